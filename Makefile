@@ -1,0 +1,28 @@
+# make run    installs what is missing, builds, starts the game
+# make test   installs what is missing, builds, runs the whole suite
+# make bench  builds and runs the benchmarks
+
+.PHONY: all setup configure build run test bench clean
+
+all: build
+
+setup:
+	@bash scripts/setup.sh
+
+configure: setup
+	@cmake --preset default >/dev/null
+
+build: configure
+	@cmake --build --preset default
+
+run: build
+	@./build/src/wanderkite/wanderkite
+
+test: build
+	@ctest --preset default
+
+bench: build
+	@for b in build/bench/*/wk_bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2s; done
+
+clean:
+	@rm -rf build build-debug
