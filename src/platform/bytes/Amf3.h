@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/bytes/AmfValue.h"
+
+namespace wk::amf {
+
+class AmfAliasRegistry;
+
+// Encodes one top-level value as standard AMF3 (big-endian), appending to `out`. Each write
+// starts fresh string, object and traits tables. Integers outside the signed 29-bit range are
+// written as doubles. A value that contains itself raises PlatformError.
+class Amf3Writer {
+public:
+    explicit Amf3Writer(std::vector<std::uint8_t>& out);
+
+    void write(const Value& value);
+
+private:
+    void writeValue(const Value& value);
+    void writeU29(std::uint32_t n);
+    void writeStringBody(const std::string& s);  // UTF-8-vr: inline or reference
+    void writeDouble(double d);
+    void writeU32(std::uint32_t n);
+    bool writeObjectReference(const void* identity);
+    void writeArray(const Array& a);
+    void writeObject(const Object& o);
+    void writeDictionary(const Dictionary& d);
+
+    std::vector<std::uint8_t>& out_;
+    std::unordered_map<std::string, std::uint32_t> strings_;
+    std::unordered_map<const void*, std::uint32_t> objects_;
+    std::unordered_map<std::string, std::uint32_t> traits_;  // keyed by alias + flags + names
+    std::vector<const void*> open_;                           // values being written, for cycles
+};
+
+// Limits of the reader. Files arrive by import, download and merge, so none is trusted.
+struct Amf3Limits {
+    int maxDepth = 64;
+    std::size_t maxElements = 1'000'000;        // array, vector, dictionary and member count, summed
+    std::size_t maxStringBytes = 16u << 20;     // one string
+    std::size_t maxTotalStringBytes = 64u << 20;  // all strings produced, references included
+    std::size_t maxInputBytes = 64u << 20;
+};
+
+// Decodes one top-level value. Any malformed input raises PlatformError with a message that
+// says what is wrong and at which offset; nothing else escapes. Typed objects must carry a
+// registered alias. A reference to a value that encloses it (a cycle) is refused, because the
+// shared value model could not free it.
+class Amf3Reader {
+public:
+    Amf3Reader(const std::uint8_t* data, std::size_t size, const AmfAliasRegistry& aliases,
+               Amf3Limits limits = {});
+    Amf3Reader(const std::uint8_t* data, std::size_t size);  // the process-wide aliases
+
+    Value read();
+    std::size_t position() const { return pos_; }  // bytes consumed so far
+
+private:
+    struct Traits {
+        std::string alias;
+        bool dynamic = false;
+        std::vector<std::string> names;
+    };
+
+    Value readValue(int depth);
+    std::uint8_t readU8();
+    std::uint32_t readU29();
+    double readDouble();
+    std::uint32_t readU32();
+    std::string readStringBody();
+    std::size_t readCount(std::size_t minBytesEach, const char* what);
+    Value readObjectReference(std::uint32_t header, const char* what);
+    Value readArray(int depth);
+    Value readObject(int depth);
+    Value readByteArray();
+    template <typename V, typename T> Value readNumberVector(Type type);
+    Value readObjectVector(int depth);
+    Value readDictionary(int depth);
+    [[noreturn]] void fail(const std::string& what) const;
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+    const AmfAliasRegistry& aliases_;
+    Amf3Limits limits_;
+    std::size_t elements_ = 0;
+    std::size_t stringBytes_ = 0;
+    std::vector<std::string> strings_;
+    std::vector<Value> objects_;
+    std::vector<bool> objectOpen_;  // parallel to objects_: still being decoded
+    std::vector<Traits> traits_;
+};
+
+}  // namespace wk::amf
