@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/image/Image.h"
+
+namespace wk {
+
+enum class ImageFormat { Unknown, Png, Jpeg, Gif };
+
+// Synchronous image codecs. Decoding refuses images wider or higher than maxSide or with more
+// than maxPixels pixels before any pixel memory is allocated. A decoded image is transparent
+// exactly when the source carries alpha (PNG alpha or tRNS, a GIF transparent index); JPEG is
+// always opaque. Every failure is a PlatformError whose message names sourceName.
+class ImageCodec {
+public:
+    static constexpr int maxSide = 8192;
+    static constexpr std::int64_t maxPixels = 64'000'000;
+
+    static ImageFormat sniff(std::span<const std::uint8_t> bytes);
+
+    // PNG, JPEG or GIF (first frame), told apart by their signatures.
+    static std::unique_ptr<Image> decode(std::span<const std::uint8_t> bytes, const std::string& sourceName = "image");
+    static std::unique_ptr<Image> decodePng(std::span<const std::uint8_t> bytes, const std::string& sourceName = "image");
+    static std::unique_ptr<Image> decodeJpeg(std::span<const std::uint8_t> bytes, const std::string& sourceName = "image");
+    static std::unique_ptr<Image> decodeGif(std::span<const std::uint8_t> bytes, const std::string& sourceName = "image");
+
+    // PNG with default settings: RGBA for transparent images, RGB for opaque ones.
+    static std::vector<std::uint8_t> encodePng(const Image& image);
+    // Baseline JPEG, quality 1..100 (clamped). Alpha is dropped.
+    static std::vector<std::uint8_t> encodeJpeg(const Image& image, int quality = 80);
+};
+
+}  // namespace wk
