@@ -1,0 +1,18 @@
+#include "level/gallery/LevelGallery.h"
+
+#include "level/gallery/LevelActionGallery.h"
+#include "obj/player/spirit/SpiritPlayer.h"
+#include "obj/system/GameObjectManager.h"
+
+LevelGallery::LevelGallery(std::string uniqueName, MainGame* game, int currentIndex)
+    : GameLevel(std::move(uniqueName), game, currentIndex) {
+    constructLevel();
+    setPartitionLayers({
+        {0, 0, 0, 20480, 12, 1, 1},
+    });
+    gameObjectManager()->registerObject(std::make_unique<SpiritPlayer>(this));
+}
+
+std::unique_ptr<GameAction> LevelGallery::createGameAction() { return std::make_unique<LevelActionGallery>(this); }
+
+void LevelGallery::gotToBeCurrent() { GameLevel::gotToBeCurrent(); }

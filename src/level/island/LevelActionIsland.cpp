@@ -1,0 +1,8 @@
+#include "level/island/LevelActionIsland.h"
+
+#include "game/GameLevel.h"
+
+void LevelActionIsland::onTimeTick() {
+    GameAction::onTimeTick();
+    if (gameLevel_->bLevelTimeStopped()) return;
+}

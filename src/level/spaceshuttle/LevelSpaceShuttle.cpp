@@ -1,0 +1,19 @@
+#include "level/spaceshuttle/LevelSpaceShuttle.h"
+
+#include "level/spaceshuttle/LevelActionSpaceShuttle.h"
+#include "obj/player/spirit/SpiritPlayer.h"
+#include "obj/system/GameObjectManager.h"
+
+LevelSpaceShuttle::LevelSpaceShuttle(std::string uniqueName, MainGame* game, int currentIndex)
+    : GameLevel(std::move(uniqueName), game, currentIndex) {
+    constructLevel();
+    setPartitionLayers({
+        {0, 0, 0, 81920, 18, 1, 1},
+        {0, 512000, 0, 409600, 20, 1, 1},
+    });
+    gameObjectManager()->registerObject(std::make_unique<SpiritPlayer>(this));
+}
+
+std::unique_ptr<GameAction> LevelSpaceShuttle::createGameAction() { return std::make_unique<LevelActionSpaceShuttle>(this); }
+
+void LevelSpaceShuttle::gotToBeCurrent() { GameLevel::gotToBeCurrent(); }

@@ -1,0 +1,72 @@
+#include "support/core/GameSupport.h"
+
+#include "game/MainGame.h"
+#include "platform/bytes/Bytes.h"
+#include "support/asset/GameSupportAsset.h"
+#include "support/asset/GameSupportBitmapTexture.h"
+#include "support/file/GameSupportFile.h"
+#include "support/forum/GameSupportForum.h"
+#include "support/localimage/GameSupportLocalImage.h"
+#include "support/sns/GameSupportSNS.h"
+
+GameSupport::GameSupport(MainGame* game) : game_(game) {}
+
+GameSupport::~GameSupport() = default;
+
+void GameSupport::notifyResize() {
+    if (gameSupportSNS_) gameSupportSNS_->notifyResize();
+}
+
+std::optional<wk::amf::Value> GameSupport::loadObject(const std::string& path) {
+    return gameSupportFile_->loadObject(path);
+}
+
+void GameSupport::loadObject(const std::string& path, wk::Bytes& buffer) { gameSupportFile_->loadObject(path, buffer); }
+
+bool GameSupport::saveObject(const wk::amf::Value& object, const std::string& path) {
+    return gameSupportFile_->saveObject(object, path);
+}
+
+bool GameSupport::saveObject(const wk::Bytes& bytes, const std::string& path) {
+    return gameSupportFile_->saveObject(bytes, path);
+}
+
+std::optional<std::string> GameSupport::getCurrentStoryPath() const { return gameSupportFile_->currentStoryPath(); }
+
+void GameSupport::setCurrentStoryPath(std::optional<std::string> storyPath) {
+    gameSupportFile_->setCurrentStoryPath(std::move(storyPath));
+}
+
+wk::amf::Value GameSupport::loadStory_a() { return gameSupportFile_->loadStory_a(); }
+
+void GameSupport::registerStory(const std::string& name, const std::string& description, const std::string& createdAt) {
+    gameSupportFile_->registerStory(name, description, createdAt);
+}
+
+void GameSupport::deleteStory(const std::string& name) { gameSupportFile_->deleteStory(name); }
+
+void GameSupport::hideSNSBtn() { gameSupportSNS_->hideSNSBtn(); }
+void GameSupport::showSNSBtn() { gameSupportSNS_->showSNSBtn(); }
+std::string GameSupport::getSNSPostStatus() const { return gameSupportSNS_->postStatus(); }
+void GameSupport::setSNSPostStatus(const std::string& status) { gameSupportSNS_->setPostStatus(status); }
+
+void GameSupport::requestPostStory(const std::string& description) { gameSupportForum_->requestPostStory(description); }
+void GameSupport::requestQueryStory() { gameSupportForum_->requestQueryStory(); }
+void GameSupport::requestDownloadStory(const std::string& url, const std::string& name, const std::string& description,
+                                       const std::string& createdAt) {
+    gameSupportForum_->requestDownloadStory(url, name, description, createdAt);
+}
+
+void GameSupport::requestLocalImage() { gameSupportLocalImage_->requestLocalImage(); }
+void GameSupport::requestAsset(const std::string& uri) { gameSupportAsset_->requestAsset(uri); }
+void GameSupport::executeAssetRequest() { gameSupportAsset_->executeAssetRequest(); }
+
+void GameSupport::assembleParseHeaderKey(GameHttpHeaders& request) const {
+    const auto& info = game_->applicationInfo();
+    auto value = [&info](const char* key) {
+        auto it = info.find(key);
+        return it == info.end() ? std::string() : it->second;
+    };
+    request.headers.emplace_back("X-Parse-Application-Id", value("parseappid"));
+    request.headers.emplace_back("X-Parse-REST-API-Key", value("parserestapikey"));
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/bytes/AmfValue.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace wk {
+class Bytes;
+}
+
+class GameSupportAsset;
+class GameSupportBitmapTexture;
+class GameSupportFile;
+class GameSupportForum;
+class GameSupportLocalImage;
+class GameSupportSNS;
+class MainGame;
+
+// A request whose header list the forum client fills before sending.
+struct GameHttpHeaders {
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// The game's single door to platform services. It holds one slot per service and forwards each
+// call to the service that does the work; a variant fills the slots.
+class GameSupport {
+public:
+    explicit GameSupport(MainGame* game);
+    virtual ~GameSupport();
+
+    GameSupport(const GameSupport&) = delete;
+    GameSupport& operator=(const GameSupport&) = delete;
+
+    MainGame* game() const { return game_; }
+
+    virtual void notifyActivated() {}
+    virtual void notifyDeactivated() {}
+    virtual void notifyLevelSwitchStart() {}
+    virtual void notifyLevelSwitchEnd() {}
+    virtual void notifyResize();
+
+    // One AMF3 object from a story file (or its embedded default); none when there is neither.
+    // A file that exists but cannot be read raises the store's error naming it.
+    virtual std::optional<wk::amf::Value> loadObject(const std::string& path);
+    // The raw bytes of a story file into buffer (left as it was when there is none).
+    virtual void loadObject(const std::string& path, wk::Bytes& buffer);
+    // Whether the write succeeded; a failure has been shown to the player.
+    virtual bool saveObject(const wk::amf::Value& object, const std::string& path);
+    virtual bool saveObject(const wk::Bytes& bytes, const std::string& path);
+    virtual std::optional<std::string> getCurrentStoryPath() const;
+    virtual void setCurrentStoryPath(std::optional<std::string> storyPath);
+    virtual wk::amf::Value loadStory_a();
+    virtual void registerStory(const std::string& name, const std::string& description,
+                               const std::string& createdAt = {});
+    virtual void deleteStory(const std::string& name);
+
+    virtual void hideSNSBtn();
+    virtual void showSNSBtn();
+    virtual std::string getSNSPostStatus() const;
+    virtual void setSNSPostStatus(const std::string& status);
+    virtual void requestPostStory(const std::string& description);
+    virtual void requestQueryStory();
+    virtual void requestDownloadStory(const std::string& url, const std::string& name, const std::string& description,
+                                      const std::string& createdAt);
+    virtual void requestLocalImage();
+    virtual void requestAsset(const std::string& uri);
+    virtual void executeAssetRequest();
+
+    // Appends the forum's two authentication headers, application id first.
+    void assembleParseHeaderKey(GameHttpHeaders& request) const;
+
+    GameSupportAsset* gameSupportAsset() const { return gameSupportAsset_.get(); }
+    GameSupportFile* gameSupportFile() const { return gameSupportFile_.get(); }
+    GameSupportSNS* gameSupportSNS() const { return gameSupportSNS_.get(); }
+    GameSupportForum* gameSupportForum() const { return gameSupportForum_.get(); }
+    GameSupportLocalImage* gameSupportLocalImage() const { return gameSupportLocalImage_.get(); }
+    GameSupportBitmapTexture* gameSupportBitmapTexture() const { return gameSupportBitmapTexture_.get(); }
+
+protected:
+    MainGame* game_;
+    std::unique_ptr<GameSupportAsset> gameSupportAsset_;
+    std::unique_ptr<GameSupportFile> gameSupportFile_;
+    std::unique_ptr<GameSupportSNS> gameSupportSNS_;
+    std::unique_ptr<GameSupportForum> gameSupportForum_;
+    std::unique_ptr<GameSupportLocalImage> gameSupportLocalImage_;
+    std::unique_ptr<GameSupportBitmapTexture> gameSupportBitmapTexture_;
+};

@@ -1,0 +1,38 @@
+#include "support/core/GameSupportDesktop.h"
+
+#include "game/GameInfoManager.h"
+#include "game/MainGame.h"
+#include "support/asset/GameSupportAsset.h"
+#include "support/asset/GameSupportBitmapTexture.h"
+#include "support/file/GameSupportDesktopFile.h"
+#include "support/forum/GameSupportForum.h"
+#include "support/localimage/GameSupportLocalImage.h"
+#include "support/sns/GameSupportSNS.h"
+
+GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFileList, IEmbedAssetList*)
+    : GameSupport(game) {
+    gameSupportAsset_ = std::make_unique<GameSupportAsset>(this);
+    gameSupportBitmapTexture_ = std::make_unique<GameSupportBitmapTexture>(this);
+    auto file = std::make_unique<GameSupportDesktopFile>(this, embedFileList);
+    file->setMessageSink([this](const std::string& html, int ms) {
+        if (GameInfoManager* info = game_->gameInfoManager()) info->setRenderDialog(html, ms);
+    });
+    gameSupportFile_ = std::move(file);
+    gameSupportForum_ = std::make_unique<GameSupportForum>(this);
+    gameSupportLocalImage_ = std::make_unique<GameSupportLocalImage>(this);
+    gameSupportSNS_ = std::make_unique<GameSupportSNS>(this);
+}
+
+GameSupportDesktop::~GameSupportDesktop() = default;
+
+void GameSupportDesktop::onExtensionStatus(const std::string& code, const std::string& level) {
+    if (code == "INIT_OK") {
+        bExtensionInitOk_ = true;
+    } else if (code == "INIT_FAIL") {
+        bExtensionInitOk_ = false;
+        // Before the overlay exists (a failure during construction) only the flag changes.
+        if (GameInfoManager* info = game_->gameInfoManager()) info->setRenderDialog("INIT_FAIL:" + level, 3000);
+    } else if (code == "NATIVE_DETECTED_TOUCH_END") {
+        // The touch pad releases its buttons here once it exists; no key changes state otherwise.
+    }
+}
