@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wk {
+
+// One entry of a folder listing.
+struct FsEntry {
+    std::string name;
+    bool isFolder = false;
+};
+
+// A path on the local file system. Every operation is synchronous; failures raise
+// PlatformError whose message carries the OS message and whose errorID is the errno.
+class FsPath {
+public:
+    FsPath() = default;
+    explicit FsPath(std::string native);
+
+    // Appends a relative path written with "/" separators; empty parts are skipped. No check
+    // is made that the result stays below this path: callers confine it with isInside.
+    FsPath resolve(std::string_view relative) const;
+
+    bool exists() const;
+    bool isFolder() const;
+    std::string name() const;       // the last part, "" for a root
+    std::string extension() const;  // the text after the last "." of name(), "" when none
+    FsPath parent() const;
+    const std::string& native() const { return native_; }
+
+    // The entries of this folder, sorted by name (byte order, so case-sensitive).
+    std::vector<FsEntry> list() const;
+
+    void makeFolder() const;  // with missing parents; an existing folder is fine
+    void removeFile() const;  // a file or an empty folder; missing is an error
+    void removeTree() const;  // a folder with everything in it (links are removed, not followed)
+
+    // The whole file. Files longer than maxBytes are refused before anything is read.
+    std::vector<std::uint8_t> readBytes(std::size_t maxBytes = kDefaultMaxRead) const;
+
+    // Replaces the file whole: missing folders are made, the bytes go to a temporary file in
+    // the same folder, which is then renamed over this path. On failure the old file stays.
+    void writeBytes(std::span<const std::uint8_t> bytes) const;
+
+    bool operator==(const FsPath&) const = default;
+
+    static constexpr std::size_t kDefaultMaxRead = std::size_t{256} << 20;
+
+private:
+    std::string native_;
+};
+
+}  // namespace wk
