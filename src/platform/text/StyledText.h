@@ -22,6 +22,7 @@ struct TextParagraph {
     bool bullet = false;
     bool byTag = false;
     TextAlign align = TextAlign::Left;
+    TextStyle style;  // style at the paragraph's start: gives an empty line its height
 };
 
 // Text made of paragraphs of styled runs, from plain text or from the HTML subset:

@@ -1,0 +1,11 @@
+#include <gtest/gtest.h>
+
+#include "platform/text/Format.h"
+
+namespace wk {
+namespace {
+
+TEST(Format, Placeholder) { SUCCEED(); }
+
+}  // namespace
+}  // namespace wk
