@@ -66,22 +66,26 @@ private:
         std::string alias;
         bool dynamic = false;
         std::vector<std::string> names;
+        std::size_t copyBytes = 0;  // alias and names, copied into every object
     };
 
     Value readValue(int depth);
+    std::size_t available() const;
+    void need(std::size_t n) const;
     std::uint8_t readU8();
     std::uint32_t readU29();
-    double readDouble();
     std::uint32_t readU32();
+    double readDouble();
     std::string readStringBody();
-    std::size_t readCount(std::size_t minBytesEach, const char* what);
-    Value readObjectReference(std::uint32_t header, const char* what);
-    Value readArray(int depth);
-    Value readObject(int depth);
-    Value readByteArray();
-    template <typename V, typename T> Value readNumberVector(Type type);
-    Value readObjectVector(int depth);
-    Value readDictionary(int depth);
+    std::size_t checkCount(std::size_t count, std::size_t minBytesEach, const char* what);
+    void countOne(const char* what);
+    bool readReference(std::uint32_t header, Value& out);
+    void enter(Value value);
+    Value readArray(std::uint32_t denseCount, int depth);
+    Value readObject(std::uint32_t header, int depth);
+    template <typename V> Value readNumberVector(std::uint32_t count);
+    Value readObjectVector(std::uint32_t count, int depth);
+    Value readDictionary(std::uint32_t count, int depth);
     [[noreturn]] void fail(const std::string& what) const;
 
     const std::uint8_t* data_;

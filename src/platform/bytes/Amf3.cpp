@@ -1,0 +1,564 @@
+#include "platform/bytes/Amf3.h"
+
+#include <algorithm>
+#include <bit>
+#include <unordered_set>
+
+#include "platform/bytes/AmfAliasRegistry.h"
+#include "platform/core/PlatformError.h"
+
+namespace wk::amf {
+
+namespace {
+
+enum Marker : std::uint8_t {
+    kUndefined = 0x00,
+    kNull = 0x01,
+    kFalse = 0x02,
+    kTrue = 0x03,
+    kInteger = 0x04,
+    kDouble = 0x05,
+    kString = 0x06,
+    kXmlDoc = 0x07,
+    kDate = 0x08,
+    kArray = 0x09,
+    kObject = 0x0A,
+    kXml = 0x0B,
+    kByteArray = 0x0C,
+    kIntVector = 0x0D,
+    kUintVector = 0x0E,
+    kDoubleVector = 0x0F,
+    kObjectVector = 0x10,
+    kDictionary = 0x11,
+};
+
+constexpr std::int32_t kMinInt29 = -(1 << 28);
+constexpr std::int32_t kMaxInt29 = (1 << 28) - 1;
+constexpr std::uint32_t kMaxLength = (1u << 28) - 1;  // a length shares its U29 with the inline flag
+constexpr int kMaxWriteDepth = 64;                    // never write what the reader refuses
+
+[[noreturn]] void writeFail(const std::string& what) { throw PlatformError("AMF3 write: " + what); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Writer
+
+Amf3Writer::Amf3Writer(std::vector<std::uint8_t>& out) : out_(out) {}
+
+void Amf3Writer::write(const Value& value) {
+    strings_.clear();
+    objects_.clear();
+    traits_.clear();
+    open_.clear();
+    writeValue(value);
+}
+
+void Amf3Writer::writeU29(std::uint32_t n) {
+    if (n < 0x80) {
+        out_.push_back(static_cast<std::uint8_t>(n));
+    } else if (n < 0x4000) {
+        out_.push_back(static_cast<std::uint8_t>(((n >> 7) & 0x7F) | 0x80));
+        out_.push_back(static_cast<std::uint8_t>(n & 0x7F));
+    } else if (n < 0x200000) {
+        out_.push_back(static_cast<std::uint8_t>(((n >> 14) & 0x7F) | 0x80));
+        out_.push_back(static_cast<std::uint8_t>(((n >> 7) & 0x7F) | 0x80));
+        out_.push_back(static_cast<std::uint8_t>(n & 0x7F));
+    } else if (n < 0x20000000) {
+        out_.push_back(static_cast<std::uint8_t>(((n >> 22) & 0x7F) | 0x80));
+        out_.push_back(static_cast<std::uint8_t>(((n >> 15) & 0x7F) | 0x80));
+        out_.push_back(static_cast<std::uint8_t>(((n >> 8) & 0x7F) | 0x80));
+        out_.push_back(static_cast<std::uint8_t>(n & 0xFF));
+    } else {
+        writeFail("number " + std::to_string(n) + " does not fit 29 bits");
+    }
+}
+
+static std::uint32_t inlineLength(std::size_t n, const char* what) {
+    if (n > kMaxLength) writeFail(std::string(what) + " too long (" + std::to_string(n) + ")");
+    return static_cast<std::uint32_t>(n << 1 | 1);
+}
+
+void Amf3Writer::writeStringBody(const std::string& s) {
+    if (s.empty()) {
+        out_.push_back(0x01);  // the empty string is never referenced
+        return;
+    }
+    const auto it = strings_.find(s);
+    if (it != strings_.end()) {
+        writeU29(it->second << 1);
+        return;
+    }
+    writeU29(inlineLength(s.size(), "string"));
+    out_.insert(out_.end(), s.begin(), s.end());
+    strings_.emplace(s, static_cast<std::uint32_t>(strings_.size()));
+}
+
+void Amf3Writer::writeU32(std::uint32_t n) {
+    out_.push_back(static_cast<std::uint8_t>(n >> 24));
+    out_.push_back(static_cast<std::uint8_t>(n >> 16));
+    out_.push_back(static_cast<std::uint8_t>(n >> 8));
+    out_.push_back(static_cast<std::uint8_t>(n));
+}
+
+void Amf3Writer::writeDouble(double d) {
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    writeU32(static_cast<std::uint32_t>(bits >> 32));
+    writeU32(static_cast<std::uint32_t>(bits));
+}
+
+// Writes the reference header and returns true when the value was written before; otherwise
+// enters it in the table and marks it open while its content is written.
+bool Amf3Writer::writeObjectReference(const void* identity) {
+    const auto it = objects_.find(identity);
+    if (it != objects_.end()) {
+        if (std::find(open_.begin(), open_.end(), identity) != open_.end())
+            writeFail("a value contains itself");
+        writeU29(it->second << 1);
+        return true;
+    }
+    if (static_cast<int>(open_.size()) >= kMaxWriteDepth)
+        writeFail("value nested deeper than " + std::to_string(kMaxWriteDepth) + " levels");
+    objects_.emplace(identity, static_cast<std::uint32_t>(objects_.size()));
+    open_.push_back(identity);
+    return false;
+}
+
+void Amf3Writer::writeValue(const Value& value) {
+    switch (value.type()) {
+    case Type::Undefined: out_.push_back(kUndefined); return;
+    case Type::Null: out_.push_back(kNull); return;
+    case Type::Bool: {
+        bool b = false;
+        value.asBool(b);
+        out_.push_back(b ? kTrue : kFalse);
+        return;
+    }
+    case Type::Integer: {
+        std::int32_t i = 0;
+        value.asInt(i);
+        if (i >= kMinInt29 && i <= kMaxInt29) {
+            out_.push_back(kInteger);
+            writeU29(static_cast<std::uint32_t>(i) & 0x1FFFFFFF);
+        } else {
+            out_.push_back(kDouble);
+            writeDouble(i);
+        }
+        return;
+    }
+    case Type::Double: {
+        double d = 0;
+        value.asNumber(d);
+        out_.push_back(kDouble);
+        writeDouble(d);
+        return;
+    }
+    case Type::String:
+        out_.push_back(kString);
+        writeStringBody(*value.asString());
+        return;
+    default: break;
+    }
+
+    // Complex values share the object reference table.
+    static constexpr std::uint8_t kMarkers[] = {kArray,      kObject,       kByteArray,   kIntVector,
+                                                kUintVector, kDoubleVector, kObjectVector, kDictionary};
+    out_.push_back(kMarkers[static_cast<int>(value.type()) - static_cast<int>(Type::Array)]);
+    if (writeObjectReference(value.identity())) return;
+
+    switch (value.type()) {
+    case Type::Array: writeArray(*value.asArray()); break;
+    case Type::Object: writeObject(*value.asObject()); break;
+    case Type::ByteArray: {
+        const auto& b = value.asByteArray()->bytes;
+        writeU29(inlineLength(b.size(), "byte array"));
+        out_.insert(out_.end(), b.begin(), b.end());
+        break;
+    }
+    case Type::IntVector: {
+        const IntVector& v = *value.asIntVector();
+        writeU29(inlineLength(v.items.size(), "vector"));
+        out_.push_back(v.fixed ? 1 : 0);
+        for (const std::int32_t i : v.items) writeU32(static_cast<std::uint32_t>(i));
+        break;
+    }
+    case Type::UintVector: {
+        const UintVector& v = *value.asUintVector();
+        writeU29(inlineLength(v.items.size(), "vector"));
+        out_.push_back(v.fixed ? 1 : 0);
+        for (const std::uint32_t i : v.items) writeU32(i);
+        break;
+    }
+    case Type::DoubleVector: {
+        const DoubleVector& v = *value.asDoubleVector();
+        writeU29(inlineLength(v.items.size(), "vector"));
+        out_.push_back(v.fixed ? 1 : 0);
+        for (const double d : v.items) writeDouble(d);
+        break;
+    }
+    case Type::ObjectVector: {
+        const ObjectVector& v = *value.asObjectVector();
+        writeU29(inlineLength(v.items.size(), "vector"));
+        out_.push_back(v.fixed ? 1 : 0);
+        writeStringBody(v.typeName);
+        for (const Value& item : v.items) writeValue(item);
+        break;
+    }
+    case Type::Dictionary: writeDictionary(*value.asDictionary()); break;
+    default: break;
+    }
+    open_.pop_back();
+}
+
+void Amf3Writer::writeArray(const Array& a) {
+    writeU29(inlineLength(a.dense.size(), "array"));
+    for (const auto& [key, value] : a.associative) {
+        if (key.empty()) writeFail("array key is empty");  // "" ends the associative part
+        writeStringBody(key);
+        writeValue(value);
+    }
+    out_.push_back(0x01);
+    for (const Value& v : a.dense) writeValue(v);
+}
+
+void Amf3Writer::writeObject(const Object& o) {
+    if (!o.dynamic && !o.dynamicMembers.empty())
+        writeFail("sealed object of class \"" + o.alias + "\" has dynamic members");
+
+    std::string key = o.alias;
+    key += o.dynamic ? '\1' : '\0';
+    for (const auto& m : o.sealed) {
+        key += m.first;
+        key += '\0';
+    }
+    const auto it = traits_.find(key);
+    if (it != traits_.end()) {
+        writeU29(it->second << 2 | 1);
+    } else {
+        if (o.sealed.size() > (0x1FFFFFFFu >> 4)) writeFail("too many members");
+        writeU29(static_cast<std::uint32_t>(o.sealed.size()) << 4 | (o.dynamic ? 0x08 : 0) | 0x03);
+        writeStringBody(o.alias);
+        for (const auto& m : o.sealed) writeStringBody(m.first);
+        traits_.emplace(std::move(key), static_cast<std::uint32_t>(traits_.size()));
+    }
+    for (const auto& m : o.sealed) writeValue(m.second);
+    if (o.dynamic) {
+        for (const auto& [name, value] : o.dynamicMembers) {
+            if (name.empty()) writeFail("dynamic member name is empty");
+            writeStringBody(name);
+            writeValue(value);
+        }
+        out_.push_back(0x01);
+    }
+}
+
+void Amf3Writer::writeDictionary(const Dictionary& d) {
+    writeU29(inlineLength(d.entries.size(), "dictionary"));
+    out_.push_back(d.weak ? 1 : 0);
+    for (const auto& [key, value] : d.entries) {
+        writeValue(key);
+        writeValue(value);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reader
+
+Amf3Reader::Amf3Reader(const std::uint8_t* data, std::size_t size, const AmfAliasRegistry& aliases,
+                       Amf3Limits limits)
+    : data_(data), size_(size), aliases_(aliases), limits_(limits) {}
+
+Amf3Reader::Amf3Reader(const std::uint8_t* data, std::size_t size)
+    : Amf3Reader(data, size, AmfAliasRegistry::global()) {}
+
+void Amf3Reader::fail(const std::string& what) const {
+    throw PlatformError("AMF3: " + what + " (at byte " + std::to_string(pos_) + ")");
+}
+
+Value Amf3Reader::read() {
+    elements_ = 0;
+    stringBytes_ = 0;
+    strings_.clear();
+    objects_.clear();
+    objectOpen_.clear();
+    traits_.clear();
+    return readValue(0);
+}
+
+void Amf3Reader::need(std::size_t n) const {
+    if (n <= available()) return;
+    if (size_ > limits_.maxInputBytes) fail("value larger than " + std::to_string(limits_.maxInputBytes) + " bytes");
+    fail("data ends too early");
+}
+
+std::size_t Amf3Reader::available() const {
+    return std::min(size_, limits_.maxInputBytes) - pos_;
+}
+
+std::uint8_t Amf3Reader::readU8() {
+    need(1);
+    return data_[pos_++];
+}
+
+std::uint32_t Amf3Reader::readU29() {
+    std::uint32_t n = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::uint8_t b = readU8();
+        if (!(b & 0x80)) return n << 7 | b;
+        n = n << 7 | (b & 0x7F);
+    }
+    return n << 8 | readU8();
+}
+
+std::uint32_t Amf3Reader::readU32() {
+    need(4);
+    const std::uint8_t* p = data_ + pos_;
+    pos_ += 4;
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+double Amf3Reader::readDouble() {
+    const std::uint64_t hi = readU32();
+    const std::uint64_t lo = readU32();
+    return std::bit_cast<double>(hi << 32 | lo);
+}
+
+std::string Amf3Reader::readStringBody() {
+    const std::size_t start = pos_;
+    const std::uint32_t header = readU29();
+    if (!(header & 1)) {
+        const std::uint32_t index = header >> 1;
+        if (index >= strings_.size()) {
+            pos_ = start;
+            fail("string reference " + std::to_string(index) + " out of range");
+        }
+        const std::string& s = strings_[index];
+        stringBytes_ += s.size();
+        if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
+        return s;
+    }
+    const std::size_t length = header >> 1;
+    if (length > limits_.maxStringBytes) fail("string of " + std::to_string(length) + " bytes exceeds the limit");
+    need(length);
+    stringBytes_ += length;
+    if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
+    std::string s(reinterpret_cast<const char*>(data_ + pos_), length);
+    pos_ += length;
+    if (length > 0) strings_.push_back(s);
+    return s;
+}
+
+// Checks a declared count before anything is allocated for it: each element takes at least
+// minBytesEach more bytes of input, and all counts together stay under the element limit.
+std::size_t Amf3Reader::checkCount(std::size_t count, std::size_t minBytesEach, const char* what) {
+    if (count > limits_.maxElements - std::min(elements_, limits_.maxElements))
+        fail(std::string(what) + " of " + std::to_string(count) + " elements exceeds the element limit");
+    if (minBytesEach > 0 && count > available() / minBytesEach)
+        fail(std::string(what) + " of " + std::to_string(count) + " elements is longer than the data");
+    elements_ += count;
+    return count;
+}
+
+void Amf3Reader::countOne(const char* what) { checkCount(1, 0, what); }
+
+// The header of a complex value: a reference (low bit 0) to an earlier complete value, or
+// inline (low bit 1).
+bool Amf3Reader::readReference(std::uint32_t header, Value& out) {
+    if (header & 1) return false;
+    const std::uint32_t index = header >> 1;
+    if (index >= objects_.size()) fail("object reference " + std::to_string(index) + " out of range");
+    if (objectOpen_[index]) fail("object reference " + std::to_string(index) + " refers to an enclosing value");
+    out = objects_[index];
+    return true;
+}
+
+void Amf3Reader::enter(Value value) {
+    objects_.push_back(std::move(value));
+    objectOpen_.push_back(true);
+}
+
+Value Amf3Reader::readValue(int depth) {
+    const std::size_t start = pos_;
+    const std::uint8_t marker = readU8();
+    switch (marker) {
+    case kUndefined: return Value();
+    case kNull: return Value::null();
+    case kFalse: return Value(false);
+    case kTrue: return Value(true);
+    case kInteger: {
+        const std::uint32_t n = readU29();
+        // Sign-extend the 29-bit value.
+        return Value(static_cast<std::int32_t>(n << 3) >> 3);
+    }
+    case kDouble: return Value(readDouble());
+    case kString: return Value(readStringBody());
+    case kArray:
+    case kObject:
+    case kByteArray:
+    case kIntVector:
+    case kUintVector:
+    case kDoubleVector:
+    case kObjectVector:
+    case kDictionary: break;
+    case kDate:
+    case kXml:
+    case kXmlDoc:
+        pos_ = start;
+        fail(std::string("unsupported ") + (marker == kDate ? "date" : "XML") + " value");
+    default: pos_ = start; fail("unknown type marker " + std::to_string(marker));
+    }
+
+    const std::uint32_t header = readU29();
+    Value ref;
+    if (readReference(header, ref)) return ref;
+    if (depth >= limits_.maxDepth) fail("values nested deeper than " + std::to_string(limits_.maxDepth) + " levels");
+
+    const std::uint32_t count = header >> 1;
+    const std::size_t index = objects_.size();  // every reader below enters its value first
+    Value result;
+    switch (marker) {
+    case kArray: result = readArray(count, depth); break;
+    case kObject: result = readObject(header, depth); break;
+    case kByteArray: {
+        need(count);
+        result = Value::byteArray(std::vector<std::uint8_t>(data_ + pos_, data_ + pos_ + count));
+        pos_ += count;
+        enter(result);
+        break;
+    }
+    case kIntVector: result = readNumberVector<IntVector>(count); break;
+    case kUintVector: result = readNumberVector<UintVector>(count); break;
+    case kDoubleVector: result = readNumberVector<DoubleVector>(count); break;
+    case kObjectVector: result = readObjectVector(count, depth); break;
+    case kDictionary: result = readDictionary(count, depth); break;
+    default: break;
+    }
+    objectOpen_[index] = false;
+    return result;
+}
+
+Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
+    auto array = std::make_shared<Array>();
+    Value result(array);
+    enter(result);
+    for (;;) {
+        std::string key = readStringBody();
+        if (key.empty()) break;
+        countOne("array");
+        Value v = readValue(depth + 1);
+        array->associative.emplace_back(std::move(key), std::move(v));
+    }
+    checkCount(denseCount, 1, "array");
+    array->dense.reserve(denseCount);
+    for (std::uint32_t i = 0; i < denseCount; ++i) array->dense.push_back(readValue(depth + 1));
+    return result;
+}
+
+Value Amf3Reader::readObject(std::uint32_t header, int depth) {
+    std::size_t traitsIndex = 0;
+    if (!(header & 2)) {
+        traitsIndex = header >> 2;
+        if (traitsIndex >= traits_.size()) fail("traits reference " + std::to_string(traitsIndex) + " out of range");
+    } else if (header & 4) {
+        const std::string alias = readStringBody();
+        fail("externalizable class \"" + alias + "\" is not supported");
+    } else {
+        Traits t;
+        t.dynamic = (header & 8) != 0;
+        const std::size_t sealedCount = header >> 4;
+        t.alias = readStringBody();
+        if (!t.alias.empty() && !aliases_.isRegistered(t.alias))
+            fail("unknown class alias \"" + t.alias + "\"");
+        checkCount(sealedCount, 1, "class member list");
+        t.names.reserve(sealedCount);
+        std::unordered_set<std::string_view> seen;
+        for (std::size_t i = 0; i < sealedCount; ++i) {
+            t.names.push_back(readStringBody());
+            if (t.names.back().empty()) fail("class \"" + t.alias + "\" has an empty member name");
+        }
+        for (const std::string& n : t.names)
+            if (!seen.insert(n).second) fail("class \"" + t.alias + "\" names member \"" + n + "\" twice");
+        t.copyBytes = t.alias.size();
+        for (const std::string& n : t.names) t.copyBytes += n.size();
+        traitsIndex = traits_.size();
+        traits_.push_back(std::move(t));
+    }
+
+    // Each object copies its class name and member names; count them like strings so that a
+    // shared traits entry cannot multiply a long name.
+    stringBytes_ += traits_[traitsIndex].copyBytes;
+    if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
+
+    // Index traits_ afresh each time: nested objects may grow it and move its entries.
+    auto object = std::make_shared<Object>();
+    object->alias = traits_[traitsIndex].alias;
+    object->dynamic = traits_[traitsIndex].dynamic;
+    const std::size_t sealedCount = traits_[traitsIndex].names.size();
+    Value result(object);
+    enter(result);
+
+    checkCount(sealedCount, 1, "object");
+    object->sealed.reserve(sealedCount);
+    for (std::size_t i = 0; i < sealedCount; ++i) {
+        Value v = readValue(depth + 1);
+        object->sealed.emplace_back(traits_[traitsIndex].names[i], std::move(v));
+    }
+    if (object->dynamic) {
+        for (;;) {
+            std::string name = readStringBody();
+            if (name.empty()) break;
+            countOne("object");
+            Value v = readValue(depth + 1);
+            object->dynamicMembers.emplace_back(std::move(name), std::move(v));
+        }
+    }
+    return result;
+}
+
+template <typename V>
+Value Amf3Reader::readNumberVector(std::uint32_t count) {
+    using T = decltype(V{}.items)::value_type;
+    constexpr std::size_t kItemBytes = sizeof(T) == 8 ? 8 : 4;
+    auto vec = std::make_shared<V>();
+    Value result(vec);
+    enter(result);
+    vec->fixed = readU8() != 0;
+    checkCount(count, kItemBytes, "vector");
+    vec->items.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if constexpr (kItemBytes == 8)
+            vec->items[i] = readDouble();
+        else
+            vec->items[i] = static_cast<T>(readU32());
+    }
+    return result;
+}
+
+Value Amf3Reader::readObjectVector(std::uint32_t count, int depth) {
+    auto vec = std::make_shared<ObjectVector>();
+    Value result(vec);
+    enter(result);
+    vec->fixed = readU8() != 0;
+    vec->typeName = readStringBody();
+    checkCount(count, 1, "vector");
+    vec->items.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) vec->items.push_back(readValue(depth + 1));
+    return result;
+}
+
+Value Amf3Reader::readDictionary(std::uint32_t count, int depth) {
+    auto dict = std::make_shared<Dictionary>();
+    Value result(dict);
+    enter(result);
+    dict->weak = readU8() != 0;
+    checkCount(count, 2, "dictionary");
+    dict->entries.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Value key = readValue(depth + 1);
+        Value value = readValue(depth + 1);
+        dict->entries.emplace_back(std::move(key), std::move(value));
+    }
+    return result;
+}
+
+}  // namespace wk::amf

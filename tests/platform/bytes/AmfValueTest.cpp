@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/bytes/AmfValue.h"
+
+namespace wk::amf {
+namespace {
+
+TEST(AmfValue, AsIntAcceptsIntegersAndWholeDoublesOnly) {
+    struct Case {
+        const char* name;
+        Value value;
+        bool ok;
+        std::int32_t expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"integer", Value(7), true, 7},
+        {"negative integer", Value(-268435456), true, -268435456},
+        {"whole double", Value(2147483647.0), true, 2147483647},
+        {"negative whole double", Value(-2147483648.0), true, -2147483647 - 1},
+        {"fraction", Value(1.5), false, 0},
+        {"beyond int32", Value(2147483648.0), false, 0},
+        {"NaN", Value(nan), false, 0},
+        {"infinity", Value(std::numeric_limits<double>::infinity()), false, 0},
+        {"numeric text", Value("5"), false, 0},
+        {"bool", Value(true), false, 0},
+        {"null", Value::null(), false, 0},
+        {"undefined", Value(), false, 0},
+        {"array", Value::array(), false, 0},
+    };
+    for (const Case& c : cases) {
+        std::int32_t out = -99;
+        EXPECT_EQ(c.value.asInt(out), c.ok) << c.name;
+        EXPECT_EQ(out, c.ok ? c.expected : -99) << c.name;
+    }
+}
+
+TEST(AmfValue, ToNumberFollowsRuntimeConversion) {
+    struct Case {
+        Value value;
+        double expected;  // NaN means NaN
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {Value(), nan},
+        {Value::null(), 0},
+        {Value(true), 1},
+        {Value(false), 0},
+        {Value(12), 12},
+        {Value(-0.25), -0.25},
+        {Value(""), 0},
+        {Value("  "), 0},
+        {Value(" 42 "), 42},
+        {Value("1e3"), 1000},
+        {Value("0x1F"), 31},
+        {Value("-Infinity"), -std::numeric_limits<double>::infinity()},
+        {Value("12abc"), nan},
+        {Value("inf"), nan},
+        {Value("nan"), nan},
+        {Value("0x"), nan},
+        {Value::object("P"), nan},
+    };
+    for (const Case& c : cases) {
+        const double n = c.value.toNumber();
+        if (std::isnan(c.expected))
+            EXPECT_TRUE(std::isnan(n)) << n;
+        else
+            EXPECT_EQ(n, c.expected);
+    }
+}
+
+TEST(AmfValue, TypedAccessorsTreatOtherShapesAsMissing) {
+    const Value point = Value::object("Point", {{"x", Value(1.5)}, {"y", Value(2)}});
+    EXPECT_NE(point.asObject("Point"), nullptr);
+    EXPECT_EQ(point.asObject("Vector3D"), nullptr);
+    EXPECT_EQ(point.asArray(), nullptr);
+    EXPECT_EQ(point.asString(), nullptr);
+    ASSERT_NE(point.member("y"), nullptr);
+    std::int32_t y = 0;
+    EXPECT_TRUE(point.member("y")->asInt(y));
+    EXPECT_EQ(y, 2);
+    EXPECT_EQ(point.member("z"), nullptr);
+    EXPECT_EQ(Value("text").member("x"), nullptr);
+
+    const Value vec = Value::objectVector("Point", {point});
+    EXPECT_NE(vec.asObjectVector("Point"), nullptr);
+    EXPECT_EQ(vec.asObjectVector("String"), nullptr);
+    EXPECT_EQ(vec.asIntVector(), nullptr);
+}
+
+TEST(AmfValue, CopiesShareComplexValues) {
+    Value a = Value::array({Value(1)});
+    Value b = a;
+    b.asArray()->dense.push_back(Value(2));
+    EXPECT_EQ(a.asArray()->dense.size(), 2u);
+    EXPECT_EQ(a.identity(), b.identity());
+    EXPECT_NE(Value::array().identity(), Value::array().identity());
+    EXPECT_EQ(Value("x").identity(), nullptr);
+}
+
+TEST(AmfValue, SettersReplaceOrAppendInOrder) {
+    Value arr = Value::array();
+    arr.asArray()->set("b", Value(1));
+    arr.asArray()->set("a", Value(2));
+    arr.asArray()->set("b", Value(3));
+    ASSERT_EQ(arr.asArray()->associative.size(), 2u);
+    EXPECT_EQ(arr.asArray()->associative[0].first, "b");
+    EXPECT_EQ(arr.asArray()->find("b")->toNumber(), 3);
+
+    Value typed = Value::object("P", {{"x", Value(1)}});
+    typed.asObject()->set("x", Value(5));
+    typed.asObject()->set("y", Value(6));
+    EXPECT_EQ(typed.asObject()->sealed.size(), 2u);
+
+    Value dyn = Value::dynamicObject();
+    dyn.asObject()->set("k", Value(1));
+    EXPECT_EQ(dyn.asObject()->dynamicMembers.size(), 1u);
+    EXPECT_TRUE(dyn.asObject()->sealed.empty());
+}
+
+TEST(AmfValue, DictionaryKeysMatchByValueOrIdentity) {
+    const Value obj = Value::object("P");
+    Value d = Value::dictionary();
+    Dictionary& dict = *d.asDictionary();
+    dict.set(Value("name"), Value(1));
+    dict.set(Value(3), Value(2));
+    dict.set(obj, Value(3));
+    dict.set(Value(3.0), Value(4));  // the same key as integer 3
+    EXPECT_EQ(dict.entries.size(), 3u);
+    EXPECT_EQ(dict.find(Value(3))->toNumber(), 4);
+    EXPECT_EQ(dict.find(Value("name"))->toNumber(), 1);
+    EXPECT_EQ(dict.find(obj)->toNumber(), 3);
+    EXPECT_EQ(dict.find(Value::object("P")), nullptr);
+    EXPECT_EQ(dict.find(Value("3")), nullptr);
+}
+
+}  // namespace
+}  // namespace wk::amf
