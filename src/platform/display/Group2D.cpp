@@ -107,7 +107,7 @@ Node2D::HitResult Group2D::hitTest(Point2D parentPoint) {
             break;
         }
     }
-    if (!hit) hit = graphics_.hitTest(local);
+    if (!hit) hit = hitTestLocal(local);
     if (hit && !target && mouseEnabled()) target = this;
     return {hit, target};
 }
