@@ -18,7 +18,7 @@ constexpr unsigned kWhite = 0xFFFFFF;
 constexpr unsigned kRed = 0xFF0000;
 constexpr unsigned kGreen = 0x00FF00;
 
-std::unique_ptr<wk::TextBlock> makeField(unsigned color, const wk::TextFormat& format, wk::TextAutoSize autoSize,
+std::unique_ptr<wk::TextBlock> makeField(unsigned color, const wk::TextFormat& format, wk::AutoSize autoSize,
                                          const std::string& text) {
     auto field = std::make_unique<wk::TextBlock>();
     field->setDefaultTextFormat(format);
@@ -39,9 +39,9 @@ std::string twoDigits(long long v) {
 }  // namespace
 
 GameInfoManager::GameInfoManager(MainGame* game) : game_(game) {
-    clockTextField_ = makeField(kYellow, QORUtils::getTextFormatS(), wk::TextAutoSize::Right, "00:00:00");
+    clockTextField_ = makeField(kYellow, QORUtils::getTextFormatS(), wk::AutoSize::Right, "00:00:00");
     clockTextField_->setVisible(false);
-    scoreTextField_ = makeField(kWhite, QORUtils::getTextFormatM(), wk::TextAutoSize::Left, "------");
+    scoreTextField_ = makeField(kWhite, QORUtils::getTextFormatM(), wk::AutoSize::Left, "------");
     scoreTextField_->setVisible(false);
 
     messageBox_ = std::make_unique<wk::Shape2D>();
@@ -50,9 +50,9 @@ GameInfoManager::GameInfoManager(MainGame* game) : game_(game) {
     messageBox_->graphics().endFill();
     messageBox_->setMouseEnabled(false);
 
-    messageTextField_ = makeField(kWhite, QORUtils::getTextFormatM(), wk::TextAutoSize::Center, "");
+    messageTextField_ = makeField(kWhite, QORUtils::getTextFormatM(), wk::AutoSize::Center, "");
     messageTextField_->setMultiline(true);
-    tagTextField_ = makeField(kWhite, QORUtils::getTextFormatS(), wk::TextAutoSize::Left, " ");
+    tagTextField_ = makeField(kWhite, QORUtils::getTextFormatS(), wk::AutoSize::Left, " ");
 
     game_->addChild(*clockTextField_);
     game_->addChild(*scoreTextField_);

@@ -47,6 +47,10 @@ void GameLevel::constructLevel() {
 
 void GameLevel::setPartitionLayers(std::vector<GamePartitionLayerDef> layers) { partitionLayers_ = std::move(layers); }
 
+void GameLevel::replaceScriptManager(std::unique_ptr<GameScriptManager> manager) {
+    gameScriptManager_ = std::move(manager);
+}
+
 std::unique_ptr<GameAction> GameLevel::createGameAction() { throw wk::PlatformError("GameLevel.createGameAction"); }
 
 void GameLevel::initLevel() {

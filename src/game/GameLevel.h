@@ -88,6 +88,8 @@ protected:
     // per-level managers, in their fixed order.
     void constructLevel();
     void setPartitionLayers(std::vector<GamePartitionLayerDef> layers);
+    // A level with its own script handling swaps the default manager right after constructLevel.
+    void replaceScriptManager(std::unique_ptr<GameScriptManager> manager);
 
     virtual std::unique_ptr<GameAction> createGameAction();
     // The level's own per-render step: pending requests, then the clock.

@@ -79,14 +79,15 @@ void MainGame::onResize() {
     const double h = stage_->height();
     auto fit = [](wk::FrameClip* clip, double maxW, double maxH, double stageW, double stageH) {
         if (!clip) return;
-        const double cw = clip->naturalWidth();
-        const double ch = clip->naturalHeight();
+        const wk::Rect2D b = clip->localBounds();
+        const double cw = b.width;
+        const double ch = b.height;
         if (cw <= 0 || ch <= 0) return;
         const double s = std::min(maxW / cw, maxH / ch);
         clip->setScaleX(s);
         clip->setScaleY(s);
-        clip->setX((stageW - cw * s) / 2);
-        clip->setY((stageH - ch * s) / 2);
+        clip->setX((stageW - cw * s) / 2 - b.x * s);
+        clip->setY((stageH - ch * s) / 2 - b.y * s);
     };
     fit(gameLogo_.get(), w / 2, h / 2, w, h);
     fit(gameInit_.get(), w, h, w, h);

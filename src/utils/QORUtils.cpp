@@ -69,6 +69,6 @@ wk::TextBlock& QORUtils::getTextField() {
     return *c.textField;
 }
 
-std::string QORUtils::formatDateTime(std::time_t time) { return wk::formatDate(time, "yyyy-MM-dd hh:mm:ss"); }
+std::string QORUtils::formatDateTime(std::time_t time) { return wk::Format::localDate(time, "yyyy-MM-dd hh:mm:ss"); }
 
 void QORUtils::resetForTest() { cache() = Cache{}; }
