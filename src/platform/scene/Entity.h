@@ -51,6 +51,9 @@ protected:
     virtual BoundingVolume fitToGeometry(BoundingVolume::Kind kind) const;
     // Nearest-triangle test in the local frame (dir not normalised); writes the ray parameter.
     virtual bool rayTestTriangles(const glm::dvec3& origin, const glm::dvec3& dir, double& t) const;
+    // The ray test against a given scene transform and its inverse.
+    bool rayTestWith(const glm::dmat4& scene, const glm::dmat4& inverse, const SceneRay& ray,
+                     PickResult& out) const;
     // Tells the scene the entity's partition record is out of date.
     void reportChange();
 

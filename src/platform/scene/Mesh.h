@@ -65,6 +65,8 @@ public:
     bool jointSceneRotation(int index, glm::dquat& out) const;
 
     bool rayTest(const SceneRay& ray, PickResult& out) const override;
+    // Camera-facing meshes report a sphere that holds them in any orientation.
+    void sceneBounds(glm::dvec3& outMin, glm::dvec3& outMax) const override;
 
 protected:
     BoundingVolume fitToGeometry(BoundingVolume::Kind kind) const override;

@@ -6,6 +6,7 @@
 
 namespace wk {
 
+class Camera;
 class Entity;
 class SceneOwner;
 
@@ -25,6 +26,7 @@ struct PickResult {
 struct SceneRay {
     glm::dvec3 origin{0.0};
     glm::dvec3 dir{0.0, 0.0, 1.0};
+    const Camera* camera = nullptr;  // turns camera-facing meshes; may be null
 };
 
 }  // namespace wk

@@ -20,7 +20,7 @@ public:
                                            double uvScaleV = 1.0);
     static std::unique_ptr<Geometry> cube(double width, double height, double depth);
     static std::unique_ptr<Geometry> sphere(double radius, int segmentsW = 32, int segmentsH = 32);
-    // Base at y = 0, apex at y = height.
+    // Centred on the origin along y: base at -height / 2, apex (or top) at +height / 2.
     static std::unique_ptr<Geometry> cone(double radius, double height, int segments = 16);
     static std::unique_ptr<Geometry> cylinder(double radius, double height, int segments = 16);
     // A unit quad from corner positions (top-left, top-right, bottom-right, bottom-left) with
