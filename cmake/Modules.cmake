@@ -42,7 +42,7 @@ function(wk_add_test target)
     return()  # a module whose sources are still being written
   endif()
   add_executable(${target} ${srcs})
-  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}")
   target_compile_options(${target} PRIVATE ${WK_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} wk_testsupport GTest::gtest_main GTest::gmock)
   # Every test renders through the offscreen video driver and writes only into temporary folders.
@@ -59,7 +59,7 @@ function(wk_add_bench target)
     return()  # a module whose sources are still being written
   endif()
   add_executable(${target} ${srcs})
-  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}")
   target_compile_options(${target} PRIVATE ${WK_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   set_property(GLOBAL APPEND PROPERTY WK_BENCH_TARGETS ${target})

@@ -2,6 +2,7 @@
 
 #include "platform/core/Signal.h"
 #include "platform/render3d/SceneView.h"
+#include "platform/scene/PickResult.h"
 
 #include <memory>
 #include <string>

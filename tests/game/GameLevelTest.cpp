@@ -1,5 +1,7 @@
 #include "tests/game/GameTestSupport.h"
 
+#include "platform/core/PlatformError.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "tests/game/GameTestSupport.h"
 
+#include "platform/core/PlatformError.h"
+
 #include "game/GameInfoManager.h"
 #include "platform/display/TextBlock.h"
 

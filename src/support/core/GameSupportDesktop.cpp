@@ -2,6 +2,7 @@
 
 #include "game/GameInfoManager.h"
 #include "game/MainGame.h"
+#include "platform/files/DocumentsFolder.h"
 #include "support/asset/GameSupportAsset.h"
 #include "support/asset/GameSupportBitmapTexture.h"
 #include "support/file/GameSupportDesktopFile.h"
@@ -13,7 +14,8 @@ GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFile
     : GameSupport(game) {
     gameSupportAsset_ = std::make_unique<GameSupportAsset>(this);
     gameSupportBitmapTexture_ = std::make_unique<GameSupportBitmapTexture>(this);
-    auto file = std::make_unique<GameSupportDesktopFile>(this, embedFileList);
+    auto file = std::make_unique<GameSupportDesktopFile>(this, embedFileList, game->uniqueName(),
+                                                         wk::DocumentsFolder::root());
     file->setMessageSink([this](const std::string& html, int ms) {
         if (GameInfoManager* info = game_->gameInfoManager()) info->setRenderDialog(html, ms);
     });
