@@ -1,0 +1,141 @@
+#include "platform/render3d/GpuGeometryCache.h"
+
+#include "platform/render3d/MeshShaders.h"
+#include "platform/scene/Geometry.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace wk {
+
+namespace {
+
+template <class T>
+std::size_t bytesOf(const std::vector<T>& v) {
+    return v.size() * sizeof(T);
+}
+
+}  // namespace
+
+GpuGeometryCache::~GpuGeometryCache() { clear(); }
+
+void GpuGeometryCache::destroy(Entry& e) {
+    if (e.vao) glDeleteVertexArrays(1, &e.vao);
+    if (e.buffer) glDeleteBuffers(1, &e.buffer);
+    if (e.indexBuffer) glDeleteBuffers(1, &e.indexBuffer);
+    e.vao = e.buffer = e.indexBuffer = 0;
+}
+
+void GpuGeometryCache::clear() {
+    for (auto& [part, e] : entries_) destroy(e);
+    entries_.clear();
+}
+
+void GpuGeometryCache::evict(std::uint64_t frame, std::uint64_t maxAge) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame - it->second.lastUsedFrame > maxAge) {
+            destroy(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const GpuGeometryCache::Entry& GpuGeometryCache::get(const SubGeometry& part, std::uint64_t frame) {
+    Entry& e = entries_[&part];
+    if (e.vao == 0 || e.version != part.version() || e.vertexCount != part.vertexCount() ||
+        e.sourceIndexCount != part.indices.size())
+        upload(part, e);
+    e.lastUsedFrame = frame;
+    return e;
+}
+
+void GpuGeometryCache::upload(const SubGeometry& part, Entry& e) {
+    if (e.vao == 0) {
+        glGenVertexArrays(1, &e.vao);
+        glGenBuffers(1, &e.buffer);
+        glGenBuffers(1, &e.indexBuffer);
+    }
+    const std::size_t n = part.vertexCount();
+    e.version = part.version();
+    e.vertexCount = n;
+    e.sourceIndexCount = part.indices.size();
+
+    // Attributes shorter than the positions are treated as absent: a constant stands in.
+    const bool hasNormals = part.normals.size() == n;
+    const bool hasTangents = part.tangents.size() == n;
+    const bool hasUv0 = part.uv0.size() == n;
+    const bool hasUv1 = part.uv1.size() == n;
+    e.skinned = n > 0 && part.jointIndices.size() == n && part.jointWeights.size() == n;
+
+    std::size_t size = bytesOf(part.positions);
+    const std::size_t normalsAt = size;
+    if (hasNormals) size += bytesOf(part.normals);
+    const std::size_t tangentsAt = size;
+    if (hasTangents) size += bytesOf(part.tangents);
+    const std::size_t uv0At = size;
+    if (hasUv0) size += bytesOf(part.uv0);
+    const std::size_t uv1At = size;
+    if (hasUv1) size += bytesOf(part.uv1);
+    const std::size_t jointsAt = size;
+    const std::size_t weightsAt = jointsAt + (e.skinned ? bytesOf(part.jointIndices) : 0);
+    if (e.skinned) size = weightsAt + bytesOf(part.jointWeights);
+
+    glBindVertexArray(e.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, e.buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size), nullptr, GL_STATIC_DRAW);
+    const auto put = [](std::size_t at, const auto& v) {
+        if (!v.empty()) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytesOf(v)), v.data());
+    };
+    const auto offset = [](std::size_t at) { return reinterpret_cast<const void*>(at); };
+    put(0, part.positions);
+    if (hasNormals) put(normalsAt, part.normals);
+    if (hasTangents) put(tangentsAt, part.tangents);
+    if (hasUv0) put(uv0At, part.uv0);
+    if (hasUv1) put(uv1At, part.uv1);
+    if (e.skinned) {
+        put(jointsAt, part.jointIndices);
+        put(weightsAt, part.jointWeights);
+    }
+
+    const auto floatAttribute = [&](GLuint location, bool present, GLint components, std::size_t at,
+                                    float x, float y, float z) {
+        if (present) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0, offset(at));
+        } else {
+            glDisableVertexAttribArray(location);
+            glVertexAttrib4f(location, x, y, z, 0.0f);
+        }
+    };
+    floatAttribute(MeshShaders::kPosition, true, 3, 0, 0, 0, 0);
+    floatAttribute(MeshShaders::kNormal, hasNormals, 3, normalsAt, 0, 0, -1);
+    floatAttribute(MeshShaders::kTangent, hasTangents, 3, tangentsAt, 1, 0, 0);
+    floatAttribute(MeshShaders::kUv0, hasUv0, 2, uv0At, 0, 0, 0);
+    floatAttribute(MeshShaders::kUv1, hasUv1, 2, uv1At, 0, 0, 0);
+    if (e.skinned) {
+        glEnableVertexAttribArray(MeshShaders::kJoints);
+        glVertexAttribIPointer(MeshShaders::kJoints, 4, GL_UNSIGNED_SHORT, 0, offset(jointsAt));
+        glEnableVertexAttribArray(MeshShaders::kWeights);
+        glVertexAttribPointer(MeshShaders::kWeights, 4, GL_FLOAT, GL_FALSE, 0, offset(weightsAt));
+    } else {
+        glDisableVertexAttribArray(MeshShaders::kJoints);
+        glDisableVertexAttribArray(MeshShaders::kWeights);
+    }
+
+    // Indices that point past the vertices are dropped rather than read out of bounds.
+    std::vector<std::uint32_t> indices;
+    indices.reserve(part.indices.size());
+    for (std::size_t t = 0; t + 2 < part.indices.size(); t += 3) {
+        const std::uint32_t a = part.indices[t], b = part.indices[t + 1], c = part.indices[t + 2];
+        if (a < n && b < n && c < n) indices.insert(indices.end(), {a, b, c});
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytesOf(indices)), indices.data(), GL_STATIC_DRAW);
+    e.indexCount = static_cast<std::int32_t>(indices.size());
+    glBindVertexArray(0);
+}
+
+}  // namespace wk

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace wk {
+
+class SubGeometry;
+
+// Vertex arrays of the sub-geometries a renderer draws, uploaded on first use and again when the
+// sub-geometry's version or sizes change. Entries unused for a while are freed, so geometries the
+// game dropped do not hold GPU memory (and a recycled address is caught by the size check).
+class GpuGeometryCache {
+public:
+    struct Entry {
+        unsigned vao = 0;
+        unsigned buffer = 0;
+        unsigned indexBuffer = 0;
+        std::int32_t indexCount = 0;
+        bool skinned = false;
+        std::uint64_t version = 0;
+        std::size_t vertexCount = 0;
+        std::size_t sourceIndexCount = 0;
+        std::uint64_t lastUsedFrame = 0;
+    };
+
+    GpuGeometryCache() = default;
+    ~GpuGeometryCache();
+    GpuGeometryCache(const GpuGeometryCache&) = delete;
+    GpuGeometryCache& operator=(const GpuGeometryCache&) = delete;
+
+    // The uploaded arrays of part (never null; an empty part gives indexCount 0).
+    const Entry& get(const SubGeometry& part, std::uint64_t frame);
+    // Frees entries not used since frame - maxAge.
+    void evict(std::uint64_t frame, std::uint64_t maxAge);
+    void clear();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    void upload(const SubGeometry& part, Entry& e);
+    static void destroy(Entry& e);
+
+    std::unordered_map<const SubGeometry*, Entry> entries_;
+};
+
+}  // namespace wk

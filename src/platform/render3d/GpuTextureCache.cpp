@@ -1,0 +1,76 @@
+#include "platform/render3d/GpuTextureCache.h"
+
+#include "platform/image/Image.h"
+#include "platform/scene/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace wk {
+
+GpuTextureCache::~GpuTextureCache() { clear(); }
+
+void GpuTextureCache::clear() {
+    for (auto& [texture, e] : entries_)
+        if (e.name) glDeleteTextures(1, &e.name);
+    entries_.clear();
+    if (white_) glDeleteTextures(1, &white_);
+    white_ = 0;
+}
+
+void GpuTextureCache::evict(std::uint64_t frame, std::uint64_t maxAge) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame - it->second.lastUsedFrame > maxAge) {
+            if (it->second.name) glDeleteTextures(1, &it->second.name);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+unsigned GpuTextureCache::white() {
+    if (white_ == 0) {
+        const std::vector<std::uint32_t> pixels(8 * 8, 0xFFFFFFFFu);
+        glGenTextures(1, &white_);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+    }
+    return white_;
+}
+
+void GpuTextureCache::upload(const Image& image, bool mipmap, unsigned name) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // 0xAARRGGBB words are BGRA with the reversed packed type on every byte order.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, image.pixels());
+    if (mipmap) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+unsigned GpuTextureCache::get(const Texture* texture, std::uint64_t frame, bool& mipmapped) {
+    mipmapped = false;
+    if (!texture) return white();
+    const std::shared_ptr<Image>& image = texture->sharedImage();
+    if (!image || image->width() <= 0 || image->height() <= 0) return white();
+
+    Entry& e = entries_[texture];
+    e.lastUsedFrame = frame;
+    const bool stale = e.name == 0 || e.textureVersion != texture->version() || e.image.lock() != image ||
+                       e.imageAddress != image.get() || e.imageVersion != image->version();
+    if (stale) {
+        if (e.name == 0) glGenTextures(1, &e.name);
+        // Asset textures are mip-mapped; bitmaps only when asked, since they may change often.
+        e.mipmapped = texture->kind() == Texture::Kind::Asset || texture->mipmap();
+        upload(*image, e.mipmapped, e.name);
+        e.textureVersion = texture->version();
+        e.image = image;
+        e.imageAddress = image.get();
+        e.imageVersion = image->version();
+    }
+    mipmapped = e.mipmapped;
+    return e.name;
+}
+
+}  // namespace wk

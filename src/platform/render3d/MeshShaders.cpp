@@ -1,0 +1,155 @@
+#include "platform/render3d/MeshShaders.h"
+
+namespace wk {
+
+namespace {
+
+std::string header(unsigned features) {
+    std::string h = "#version 330 core\n";
+    if (features & MeshShaders::kSkinned) h += "#define SKINNED 1\n";
+    if (features & MeshShaders::kTerrain) h += "#define TERRAIN 1\n";
+    h += "#define MAX_LIGHTS " + std::to_string(MeshShaders::kMaxLights) + "\n";
+    h += "#define MAX_JOINTS " + std::to_string(MeshShaders::kMaxJoints) + "\n";
+    return h;
+}
+
+const char* const kVertexBody = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aTangent;
+layout(location = 3) in vec2 aUv0;
+layout(location = 4) in vec2 aUv1;
+#ifdef SKINNED
+layout(location = 5) in uvec4 aJoints;
+layout(location = 6) in vec4 aWeights;
+layout(std140) uniform JointPalette { mat4 uJoints[MAX_JOINTS]; };
+#endif
+
+// Model-view is camera-relative and computed in double precision on the CPU, so large scene
+// coordinates never reach the GPU.
+uniform mat4 uModelView;
+uniform mat3 uNormalMatrix;
+uniform mat4 uProjection;
+
+out vec3 vViewPos;
+out vec3 vNormal;
+out vec3 vTangent;
+out vec2 vUv0;
+
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 n = aNormal;
+    vec3 t = aTangent;
+#ifdef SKINNED
+    float total = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
+    if (total > 0.0) {
+        mat4 skin = aWeights.x * uJoints[min(aJoints.x, uint(MAX_JOINTS - 1))]
+                  + aWeights.y * uJoints[min(aJoints.y, uint(MAX_JOINTS - 1))]
+                  + aWeights.z * uJoints[min(aJoints.z, uint(MAX_JOINTS - 1))]
+                  + aWeights.w * uJoints[min(aJoints.w, uint(MAX_JOINTS - 1))];
+        skin /= total;
+        p = skin * p;
+        n = mat3(skin) * n;
+        t = mat3(skin) * t;
+    }
+#endif
+    vec4 viewPos = uModelView * p;
+    vViewPos = viewPos.xyz;
+    vNormal = uNormalMatrix * n;
+    vTangent = uNormalMatrix * t;
+    vUv0 = aUv0;
+    gl_Position = uProjection * viewPos;
+}
+)GLSL";
+
+const char* const kFragmentBody = R"GLSL(
+in vec3 vViewPos;
+in vec3 vNormal;
+in vec3 vTangent;
+in vec2 vUv0;
+
+uniform sampler2D uDiffuseMap;
+uniform bool uHasDiffuseMap;
+uniform vec4 uDiffuseColour;
+uniform vec4 uColourMul;
+uniform vec4 uColourAdd;
+uniform float uAlphaThreshold;  // below 0: no cut
+
+uniform int uLightCount;  // 0: unlit
+uniform vec3 uLightDirection[MAX_LIGHTS];  // view space, the way the light travels
+uniform vec3 uLightAmbient[MAX_LIGHTS];
+uniform vec3 uLightDiffuse[MAX_LIGHTS];
+uniform vec3 uLightSpecular[MAX_LIGHTS];
+
+uniform vec3 uSpecularColour;  // colour times strength
+uniform float uGloss;
+uniform sampler2D uNormalMap;
+uniform bool uHasNormalMap;
+uniform sampler2D uSpecularMap;
+uniform bool uHasSpecularMap;
+
+#ifdef TERRAIN
+uniform sampler2D uBlendMap;
+uniform sampler2D uSplat0;
+uniform sampler2D uSplat1;
+uniform sampler2D uSplat2;
+uniform vec4 uTiling;  // base, then the three splats
+#endif
+
+out vec4 fragColour;
+
+void main() {
+#ifdef TERRAIN
+    vec4 base = texture(uDiffuseMap, vUv0 * uTiling.x);
+    vec3 weights = texture(uBlendMap, vUv0).rgb;
+    base = mix(base, texture(uSplat0, vUv0 * uTiling.y), weights.r);
+    base = mix(base, texture(uSplat1, vUv0 * uTiling.z), weights.g);
+    base = mix(base, texture(uSplat2, vUv0 * uTiling.w), weights.b);
+#else
+    vec4 base = uHasDiffuseMap ? texture(uDiffuseMap, vUv0) : uDiffuseColour;
+#endif
+    if (base.a < uAlphaThreshold) discard;
+
+    vec3 colour = base.rgb;
+    if (uLightCount > 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+#ifndef TERRAIN
+        if (uHasNormalMap) {
+            vec3 t = normalize(vTangent - n * dot(n, vTangent));
+            vec3 b = cross(n, t);
+            vec3 m = texture(uNormalMap, vUv0).xyz * 2.0 - 1.0;
+            n = normalize(mat3(t, b, n) * m);
+        }
+#endif
+        vec3 viewDir = normalize(-vViewPos);
+        vec3 ambient = vec3(0.0);
+        vec3 diffuse = vec3(0.0);
+        vec3 specular = vec3(0.0);
+        for (int i = 0; i < uLightCount; ++i) {
+            ambient += uLightAmbient[i];
+#ifndef TERRAIN
+            vec3 l = -normalize(uLightDirection[i]);
+            float lambert = max(dot(n, l), 0.0);
+            diffuse += uLightDiffuse[i] * lambert;
+            if (lambert > 0.0 && uGloss > 0.0) {
+                vec3 h = normalize(l + viewDir);
+                specular += uLightSpecular[i] * pow(max(dot(n, h), 0.0), uGloss);
+            }
+#endif
+        }
+        vec3 specularColour = uSpecularColour;
+        if (uHasSpecularMap) specularColour *= texture(uSpecularMap, vUv0).rgb;
+        colour = colour * (ambient + diffuse) + specular * specularColour;
+    }
+    fragColour = clamp(vec4(colour, base.a) * uColourMul + uColourAdd, 0.0, 1.0);
+}
+)GLSL";
+
+}  // namespace
+
+std::string MeshShaders::vertexSource(unsigned features) { return header(features) + kVertexBody; }
+
+std::string MeshShaders::fragmentSource(unsigned features) { return header(features) + kFragmentBody; }
+
+}  // namespace wk

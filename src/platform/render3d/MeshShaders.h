@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace wk {
+
+// GLSL for the mesh pass. One source, compiled per feature set so the common case carries no
+// skinning or splatting cost.
+struct MeshShaders {
+    static constexpr unsigned kSkinned = 1u << 0;
+    static constexpr unsigned kTerrain = 1u << 1;
+
+    static constexpr int kMaxLights = 4;
+    // Joint palette capacity of the uniform block (humans use 21).
+    static constexpr int kMaxJoints = 128;
+
+    // Attribute locations shared with the vertex array setup.
+    static constexpr unsigned kPosition = 0;
+    static constexpr unsigned kNormal = 1;
+    static constexpr unsigned kTangent = 2;
+    static constexpr unsigned kUv0 = 3;
+    static constexpr unsigned kUv1 = 4;
+    static constexpr unsigned kJoints = 5;
+    static constexpr unsigned kWeights = 6;
+
+    static std::string vertexSource(unsigned features);
+    static std::string fragmentSource(unsigned features);
+};
+
+}  // namespace wk

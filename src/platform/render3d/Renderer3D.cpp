@@ -1,0 +1,403 @@
+#include "platform/render3d/Renderer3D.h"
+
+#include "platform/image/Image.h"
+#include "platform/render3d/GlProgram.h"
+#include "platform/render3d/MeshShaders.h"
+#include "platform/render3d/RenderTarget.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/DrawCollector.h"
+#include "platform/scene/Geometry.h"
+#include "platform/scene/Light.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/MaterialSetting.h"
+#include "platform/scene/Mesh.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Skeleton.h"
+#include "platform/scene/Texture.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+
+namespace wk {
+
+namespace {
+
+constexpr std::uint64_t kEvictEvery = 64;
+constexpr std::uint64_t kEvictAge = 256;  // frames (about ten seconds at 25 fps)
+constexpr GLuint kJointBlockBinding = 0;
+
+// Texture units.
+constexpr int kUnitDiffuse = 0;
+constexpr int kUnitNormal = 1;
+constexpr int kUnitSpecular = 2;
+constexpr int kUnitBlend = 3;
+constexpr int kUnitSplat0 = 4;
+
+glm::vec3 rgb(std::uint32_t c) {
+    return {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f};
+}
+
+const Material& defaultMaterial() {
+    static const Material m;
+    return m;
+}
+const MaterialSetting& defaultSetting() {
+    static const MaterialSetting s;
+    return s;
+}
+
+const TerrainSplat* splatOf(const Material& m, const MaterialSetting& s) {
+    if (s.splat) return &*s.splat;
+    if (m.splat) return &*m.splat;
+    return nullptr;
+}
+
+glm::dvec3 boundsCentre(const BoundingVolume& b) {
+    switch (b.kind()) {
+        case BoundingVolume::Kind::Sphere: return b.centre();
+        case BoundingVolume::Kind::Box: return (b.min() + b.max()) * 0.5;
+        default: return glm::dvec3(0.0);
+    }
+}
+
+// Uniform locations of one program variant, looked up once.
+struct Slots {
+    GLint modelView, normalMatrix, projection;
+    GLint diffuseMap, hasDiffuseMap, diffuseColour, colourMul, colourAdd, alphaThreshold;
+    GLint lightCount, lightDirection, lightAmbient, lightDiffuse, lightSpecular;
+    GLint specularColour, gloss, normalMap, hasNormalMap, specularMap, hasSpecularMap;
+    GLint blendMap, splat0, splat1, splat2, tiling;
+};
+
+}  // namespace
+
+// The compiled variant with its uniform locations.
+class MeshProgram : public GlProgram {
+public:
+    MeshProgram(unsigned features)
+        : GlProgram(MeshShaders::vertexSource(features), MeshShaders::fragmentSource(features)) {
+        const auto u = [this](const char* n) { return uniform(n); };
+        slots = {u("uModelView"),      u("uNormalMatrix"),    u("uProjection"),      u("uDiffuseMap"),
+                 u("uHasDiffuseMap"),  u("uDiffuseColour"),   u("uColourMul"),       u("uColourAdd"),
+                 u("uAlphaThreshold"), u("uLightCount"),      u("uLightDirection"),  u("uLightAmbient"),
+                 u("uLightDiffuse"),   u("uLightSpecular"),   u("uSpecularColour"),  u("uGloss"),
+                 u("uNormalMap"),      u("uHasNormalMap"),    u("uSpecularMap"),     u("uHasSpecularMap"),
+                 u("uBlendMap"),       u("uSplat0"),          u("uSplat1"),          u("uSplat2"),
+                 u("uTiling")};
+        use();
+        glUniform1i(slots.diffuseMap, kUnitDiffuse);
+        glUniform1i(slots.normalMap, kUnitNormal);
+        glUniform1i(slots.specularMap, kUnitSpecular);
+        glUniform1i(slots.blendMap, kUnitBlend);
+        glUniform1i(slots.splat0, kUnitSplat0);
+        glUniform1i(slots.splat1, kUnitSplat0 + 1);
+        glUniform1i(slots.splat2, kUnitSplat0 + 2);
+        const GLuint block = glGetUniformBlockIndex(id(), "JointPalette");
+        if (block != GL_INVALID_INDEX) glUniformBlockBinding(id(), block, kJointBlockBinding);
+    }
+    Slots slots{};
+};
+
+Renderer3D::Renderer3D() : collector_(std::make_unique<DrawCollector>()) {}
+
+Renderer3D::~Renderer3D() { release(); }
+
+void Renderer3D::release() {
+    programs_.clear();
+    geometries_.clear();
+    textures_.clear();
+    if (jointBuffer_) glDeleteBuffers(1, &jointBuffer_);
+    jointBuffer_ = 0;
+    if (samplers_[0]) glDeleteSamplers(4, samplers_);
+    std::fill(std::begin(samplers_), std::end(samplers_), 0u);
+}
+
+GlProgram& Renderer3D::program(unsigned features) {
+    auto& slot = programs_[features];
+    if (!slot) slot = std::make_unique<MeshProgram>(features);
+    return *slot;
+}
+
+void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
+    items_.clear();
+    collector_->begin();
+    scene.collectVisible(camera, aspect, *collector_);
+    const glm::dmat4& view = camera.inverseSceneTransform();
+    const glm::dmat4& cameraScene = camera.sceneTransform();
+    glm::dmat4 model(1.0);
+
+    for (Entity* entity : collector_->entities()) {
+        const Mesh* mesh = dynamic_cast<const Mesh*>(entity);
+        if (!mesh || !mesh->geometry()) continue;
+        const Geometry& geometry = *mesh->geometry();
+        if (mesh->cameraFacing() != CameraFacing::None)
+            mesh->facingTransform(cameraScene, model);
+        else
+            model = mesh->sceneTransform();
+        // Double precision until here: the camera's large translation cancels before the cast.
+        const glm::dmat4 modelView = view * model;
+        const double depth = (modelView * glm::dvec4(boundsCentre(mesh->bounds()), 1.0)).z;
+        const bool posed = mesh->skeleton() && !mesh->jointPalette().empty();
+
+        const std::size_t parts = std::min(mesh->partCount(), geometry.partCount());
+        for (std::size_t i = 0; i < parts; ++i) {
+            const MeshPart& p = mesh->part(i);
+            DrawItem item;
+            item.mesh = mesh;
+            item.part = i;
+            item.material = p.material ? p.material : (mesh->material() ? mesh->material() : &defaultMaterial());
+            item.setting = p.setting ? p.setting : (mesh->materialSetting() ? mesh->materialSetting() : &defaultSetting());
+            item.modelView = glm::mat4(modelView);
+            item.depth = depth;
+            item.pass = item.material->depthAlways ? Pass::OnTop
+                        : item.material->isBlended() ? Pass::Blended
+                                                     : Pass::Opaque;
+            const SubGeometry& sub = geometry.part(i);
+            if (posed && sub.jointIndices.size() == sub.vertexCount() && sub.vertexCount() > 0)
+                item.features |= MeshShaders::kSkinned;
+            if (splatOf(*item.material, *item.setting)) item.features |= MeshShaders::kTerrain;
+            items_.push_back(item);
+        }
+    }
+
+    // Opaque grouped by program and material; the rest back to front, on-top parts last.
+    std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.pass != b.pass) return a.pass < b.pass;
+        if (a.pass == Pass::Opaque) {
+            if (a.features != b.features) return a.features < b.features;
+            return a.material < b.material;
+        }
+        return a.depth > b.depth;
+    });
+}
+
+void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target, std::uint32_t backgroundColour) {
+    ++frame_;
+    stats_ = {};
+    GLint previousFbo = 0;
+    GLint previousViewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFbo);
+    glGetIntegerv(GL_VIEWPORT, previousViewport);
+
+    if (samplers_[0] == 0) {
+        glGenSamplers(4, samplers_);
+        for (int i = 0; i < 4; ++i) {
+            const bool repeat = (i & 1) != 0;
+            const bool mip = (i & 2) != 0;
+            glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+            glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+            glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        }
+        glGenBuffers(1, &jointBuffer_);
+        glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
+        glBufferData(GL_UNIFORM_BUFFER, MeshShaders::kMaxJoints * sizeof(glm::mat4), nullptr, GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    }
+
+    target.bindForDrawing();
+    glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    const glm::vec3 bg = rgb(backgroundColour);
+    glClearColor(bg.x, bg.y, bg.z, 1.0f);
+    glClearDepth(0.0);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_GREATER);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    const double aspect = static_cast<double>(target.width()) / static_cast<double>(target.height());
+    collect(scene, camera, aspect);
+    const glm::mat4 projection(camera.projectionMatrix(aspect));
+    const glm::dmat4& view = camera.inverseSceneTransform();
+    for (const DrawItem& item : items_) drawItem(item, view, projection);
+
+    // Leave GL as the 2D compose expects it.
+    glBindVertexArray(0);
+    glUseProgram(0);
+    for (int unit = 0; unit < kUnitSplat0 + 3; ++unit) glBindSampler(static_cast<GLuint>(unit), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glClearDepth(1.0);
+    glFrontFace(GL_CCW);
+    glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+
+    target.resolve();
+    if (snapshot_) takeSnapshot(target);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
+    glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
+
+    if (frame_ % kEvictEvery == 0) {
+        geometries_.evict(frame_, kEvictAge);
+        textures_.evict(frame_, kEvictAge);
+    }
+}
+
+void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const glm::mat4& projection) {
+    const SubGeometry& sub = item.mesh->geometry()->part(item.part);
+    const GpuGeometryCache::Entry& gpu = geometries_.get(sub, frame_);
+    if (gpu.indexCount == 0) return;
+    const Material& m = *item.material;
+    const MaterialSetting& s = *item.setting;
+    const bool skinned = (item.features & MeshShaders::kSkinned) != 0 && gpu.skinned;
+    const unsigned features = skinned ? item.features : (item.features & ~MeshShaders::kSkinned);
+    auto& prog = static_cast<MeshProgram&>(program(features));
+    const Slots& u = prog.slots;
+    prog.use();
+
+    glUniformMatrix4fv(u.modelView, 1, GL_FALSE, glm::value_ptr(item.modelView));
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.modelView)));
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(projection));
+
+    // Colour transform of the material, then the setting's: c * m1 * m2 + o1 * m2 + o2.
+    const ColorTransform& a = m.colorTransform;
+    const ColorTransform& b = s.colorTransform;
+    const glm::vec4 mulA(a.redMultiplier, a.greenMultiplier, a.blueMultiplier, a.alphaMultiplier);
+    const glm::vec4 mulB(b.redMultiplier, b.greenMultiplier, b.blueMultiplier, b.alphaMultiplier);
+    const glm::vec4 addA(a.redOffset, a.greenOffset, a.blueOffset, a.alphaOffset);
+    const glm::vec4 addB(b.redOffset, b.greenOffset, b.blueOffset, b.alphaOffset);
+    glUniform4fv(u.colourMul, 1, glm::value_ptr(mulA * mulB));
+    glUniform4fv(u.colourAdd, 1, glm::value_ptr((addA * mulB + addB) / 255.0f));
+    glUniform4fv(u.diffuseColour, 1, glm::value_ptr(glm::vec4(rgb(s.diffuseColor.value_or(m.diffuseColor)), 1.0f)));
+    glUniform1f(u.alphaThreshold, static_cast<float>(s.alphaThreshold.value_or(m.alphaThreshold)));
+
+    // Lights, turned into camera space.
+    int lights = 0;
+    if (m.lightPicker) {
+        glm::vec3 dir[MeshShaders::kMaxLights], amb[MeshShaders::kMaxLights], dif[MeshShaders::kMaxLights],
+            spe[MeshShaders::kMaxLights];
+        for (const DirectionalLight* l : m.lightPicker->lights()) {
+            if (!l || lights == MeshShaders::kMaxLights) continue;
+            dir[lights] = glm::vec3(glm::normalize(glm::dmat3(view) * l->direction()));
+            amb[lights] = rgb(l->ambientColor) * static_cast<float>(l->ambient);
+            dif[lights] = rgb(l->color) * static_cast<float>(l->diffuse);
+            spe[lights] = rgb(l->specularColor) * static_cast<float>(l->specular);
+            ++lights;
+        }
+        if (lights > 0) {
+            glUniform3fv(u.lightDirection, lights, glm::value_ptr(dir[0]));
+            glUniform3fv(u.lightAmbient, lights, glm::value_ptr(amb[0]));
+            glUniform3fv(u.lightDiffuse, lights, glm::value_ptr(dif[0]));
+            glUniform3fv(u.lightSpecular, lights, glm::value_ptr(spe[0]));
+        }
+        // A picker with no lights still means lit: everything but emissive colour is dark.
+        if (lights == 0) {
+            const glm::vec3 zero(0.0f);
+            glUniform3fv(u.lightAmbient, 1, glm::value_ptr(zero));
+            glUniform3fv(u.lightDiffuse, 1, glm::value_ptr(zero));
+            glUniform3fv(u.lightSpecular, 1, glm::value_ptr(zero));
+            glUniform3fv(u.lightDirection, 1, glm::value_ptr(glm::vec3(0, -1, 0)));
+            lights = 1;
+        }
+    }
+    glUniform1i(u.lightCount, lights);
+    glUniform3fv(u.specularColour, 1, glm::value_ptr(rgb(s.specularColor) * static_cast<float>(s.specularStrength)));
+    glUniform1f(u.gloss, static_cast<float>(s.gloss));
+
+    const auto bind = [&](int unit, const Texture* texture, bool repeat) {
+        bool mip = false;
+        const GLuint name = textures_.get(texture, frame_, mip);
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, name);
+        glBindSampler(static_cast<GLuint>(unit), samplers_[(repeat ? 1 : 0) | (mip ? 2 : 0)]);
+    };
+
+    const Texture* diffuse = s.texture ? s.texture : m.texture;
+    if (const TerrainSplat* splat = splatOf(m, s); splat && (features & MeshShaders::kTerrain)) {
+        bind(kUnitDiffuse, splat->base ? splat->base : diffuse, true);
+        bind(kUnitBlend, splat->blend, false);
+        for (int i = 0; i < 3; ++i) bind(kUnitSplat0 + i, splat->layers[static_cast<std::size_t>(i)], true);
+        glUniform4f(u.tiling, static_cast<float>(splat->tiling[0]), static_cast<float>(splat->tiling[1]),
+                    static_cast<float>(splat->tiling[2]), static_cast<float>(splat->tiling[3]));
+    } else {
+        glUniform1i(u.hasDiffuseMap, diffuse != nullptr);
+        if (diffuse) bind(kUnitDiffuse, diffuse, m.repeat);
+        glUniform1i(u.hasNormalMap, m.normalMap != nullptr);
+        if (m.normalMap) bind(kUnitNormal, m.normalMap, m.repeat);
+        glUniform1i(u.hasSpecularMap, m.specularMap != nullptr);
+        if (m.specularMap) bind(kUnitSpecular, m.specularMap, m.repeat);
+    }
+
+    if (skinned) {
+        const std::vector<glm::mat4>& palette = item.mesh->jointPalette();
+        const std::size_t n = std::min<std::size_t>(palette.size(), MeshShaders::kMaxJoints);
+        glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(glm::mat4)), palette.data());
+        glBindBufferBase(GL_UNIFORM_BUFFER, kJointBlockBinding, jointBuffer_);
+        ++stats_.skinned;
+    }
+
+    // Pass state.
+    if (m.bothSides)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    if (item.pass == Pass::OnTop) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(item.pass == Pass::Opaque ? GL_TRUE : GL_FALSE);
+    }
+    const bool blend = m.isBlended();
+    if (blend) {
+        glEnable(GL_BLEND);
+        const GLenum src = m.alphaPremultiplied ? GL_ONE : GL_SRC_ALPHA;
+        const GLenum dst = m.blendMode == BlendMode::Add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA;
+        // The view stays opaque: destination alpha is kept.
+        glBlendFuncSeparate(src, dst, GL_ZERO, GL_ONE);
+    } else {
+        glDisable(GL_BLEND);
+    }
+
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    switch (item.pass) {
+        case Pass::Opaque: ++stats_.opaque; break;
+        case Pass::Blended: ++stats_.blended; break;
+        case Pass::OnTop: ++stats_.onTop; break;
+    }
+}
+
+void Renderer3D::takeSnapshot(const RenderTarget& target) {
+    Image& image = *snapshot_;
+    snapshot_ = nullptr;
+    const int w = std::min(image.width(), target.width());
+    const int h = std::min(image.height(), target.height());
+    if (w <= 0 || h <= 0) return;
+    readback_.resize(static_cast<std::size_t>(target.width()) * static_cast<std::size_t>(target.height()) * 4);
+    target.readPixels(readback_.data());
+    std::uint32_t* out = image.mutablePixels();
+    for (int y = 0; y < h; ++y) {
+        // GL rows run bottom-up; the image is top-left.
+        const std::uint8_t* row = readback_.data() + static_cast<std::size_t>(target.height() - 1 - y) *
+                                                         static_cast<std::size_t>(target.width()) * 4;
+        std::uint32_t* dst = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width());
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+            dst[x] = 0xFF000000u | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | std::uint32_t(p[0]);
+        }
+    }
+    image.markChanged();
+}
+
+void Renderer3D::renderNull(int width, int height, std::uint32_t backgroundColour) {
+    ++frame_;
+    stats_ = {};
+    if (!snapshot_) return;
+    Image& image = *snapshot_;
+    snapshot_ = nullptr;
+    image.fillRect({0, 0, std::min(width, image.width()), std::min(height, image.height())},
+                   0xFF000000u | (backgroundColour & 0xFFFFFFu));
+}
+
+}  // namespace wk

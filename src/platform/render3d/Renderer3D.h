@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/render3d/GpuGeometryCache.h"
+#include "platform/render3d/GpuTextureCache.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace wk {
+
+class Camera;
+class DrawCollector;
+class GlProgram;
+class Image;
+class Mesh;
+class RenderTarget;
+class Scene;
+struct Material;
+struct MaterialSetting;
+
+// Draws a scene through a camera into a render target with OpenGL 3.3 core.
+// - Camera-relative: every model-view matrix is formed in double precision and only then made
+//   float, so coordinates of several hundred thousand units keep their precision.
+// - Reversed depth: clip control zero-to-one, float depth cleared to 0, GL_GREATER.
+// - Front faces wind clockwise seen from the front (left-handed frame).
+// - Order: opaque parts, then blended parts back to front, then parts whose depth test always
+//   passes (no test, no write), back to front.
+// Needs a current GL context; GL objects are made on first use and freed by release().
+class Renderer3D {
+public:
+    Renderer3D();
+    ~Renderer3D();
+    Renderer3D(const Renderer3D&) = delete;
+    Renderer3D& operator=(const Renderer3D&) = delete;
+
+    // One pending snapshot: the next render copies the view into image (top-left, clipped to
+    // the smaller size, opaque). A new request replaces the pending one. The image must live
+    // until that render or cancelSnapshot().
+    void queueSnapshot(Image& image) { snapshot_ = &image; }
+    void cancelSnapshot() { snapshot_ = nullptr; }
+    bool snapshotPending() const { return snapshot_ != nullptr; }
+
+    // Renders and resolves the frame. backgroundColour is 0xRRGGBB.
+    void render(Scene& scene, const Camera& camera, RenderTarget& target, std::uint32_t backgroundColour);
+    // The frame without GL: a pending snapshot is filled with the background colour.
+    void renderNull(int width, int height, std::uint32_t backgroundColour);
+
+    // Frees every GL object (the renderer stays usable and re-creates them on demand).
+    void release();
+
+    // What the last render drew (for tests and benchmarks).
+    struct Stats {
+        int opaque = 0;
+        int blended = 0;
+        int onTop = 0;
+        int skinned = 0;
+    };
+    const Stats& lastStats() const { return stats_; }
+
+private:
+    enum class Pass { Opaque, Blended, OnTop };
+    struct DrawItem {
+        const Mesh* mesh = nullptr;
+        std::size_t part = 0;
+        const Material* material = nullptr;
+        const MaterialSetting* setting = nullptr;
+        glm::mat4 modelView{1.0f};
+        double depth = 0.0;  // camera-space z of the bounds centre
+        Pass pass = Pass::Opaque;
+        unsigned features = 0;
+    };
+
+    GlProgram& program(unsigned features);
+    void collect(Scene& scene, const Camera& camera, double aspect);
+    void drawItem(const DrawItem& item, const glm::dmat4& view, const glm::mat4& projection);
+    void takeSnapshot(const RenderTarget& target);
+
+    std::map<unsigned, std::unique_ptr<GlProgram>> programs_;
+    GpuGeometryCache geometries_;
+    GpuTextureCache textures_;
+    std::unique_ptr<DrawCollector> collector_;
+    std::vector<DrawItem> items_;
+    std::vector<std::uint8_t> readback_;
+    unsigned jointBuffer_ = 0;
+    unsigned samplers_[4] = {0, 0, 0, 0};  // clamp/repeat x plain/mipmapped
+    Image* snapshot_ = nullptr;
+    std::uint64_t frame_ = 0;
+    Stats stats_;
+};
+
+}  // namespace wk
