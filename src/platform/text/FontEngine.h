@@ -75,6 +75,7 @@ private:
         int shelfY = 0;       // top of the open shelf
         int shelfHeight = 0;  // tallest glyph on it
         int cursorX = 0;
+        bool dedicated = false;  // holds one oversized glyph and takes no others
     };
 
     Face& faceAt(int faceId) const;
