@@ -1,0 +1,192 @@
+#include "platform/host/Host.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Clock.h"
+#include "platform/core/PlatformError.h"
+#include "platform/host/KeyCodes.h"
+#include "platform/image/Image.h"
+#include "platform/image/ImageCodec.h"
+#include "platform/render2d/GlRenderer2D.h"
+#include "platform/stage/Stage.h"
+
+namespace wk {
+
+struct Host::Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool sdlStarted = false;
+
+    ~Window() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+Host::Host(const HostOptions& options) : options_(options), window_(std::make_unique<Window>()) {
+    if (options_.width <= 0 || options_.height <= 0) throw PlatformError("host: window size must be positive");
+    if (options_.framesPerSecond <= 0) options_.framesPerSecond = 25;
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw PlatformError(std::string("host: SDL video does not start: ") + SDL_GetError());
+    window_->sdlStarted = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    flags |= options_.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    window_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options_.width, options_.height, flags);
+    if (!window_->window) throw PlatformError(std::string("host: window cannot be created: ") + SDL_GetError());
+    window_->context = SDL_GL_CreateContext(window_->window);
+    if (!window_->context)
+        throw PlatformError(std::string("host: OpenGL 3.3 core context cannot be created: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(window_->window, window_->context);
+    if (epoxy_gl_version() < 33) throw PlatformError("host: OpenGL 3.3 or later is required");
+    // Headless runs as fast as it can; a window is paced by the pump, vsync only avoids tearing.
+    SDL_GL_SetSwapInterval(options_.headless ? 0 : 1);
+
+    SDL_GL_GetDrawableSize(window_->window, &drawableWidth_, &drawableHeight_);
+    stage_ = std::make_unique<Stage>(drawableWidth_, drawableHeight_);
+    renderer_ = std::make_unique<GlRenderer2D>();
+}
+
+Host::~Host() {
+    // GL objects go while the context is still current.
+    if (window_ && window_->context) SDL_GL_MakeCurrent(window_->window, window_->context);
+    renderer_.reset();
+    stage_.reset();
+}
+
+void Host::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        SDL_GL_GetDrawableSize(window_->window, &drawableWidth_, &drawableHeight_);
+                        stage_->setSize(drawableWidth_, drawableHeight_);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        if (!stage_->active()) stage_->activate();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (stage_->active()) stage_->deactivate();
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEMOTION: stage_->pointerMove(e.motion.x, e.motion.y); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) stage_->pointerDown(e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) stage_->pointerUp(e.button.x, e.button.y);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                KeyEvent k;
+                k.keyCode = keyCodeFromSdl(e.key.keysym.sym);
+                k.repeat = e.key.repeat != 0;
+                k.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                k.control = (e.key.keysym.mod & KMOD_CTRL) != 0;
+                k.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (e.type == SDL_KEYDOWN) {
+                    stage_->keyPressed(k);
+                } else {
+                    stage_->keyReleased(k);
+                }
+                break;
+            }
+            case SDL_TEXTINPUT: stage_->textInput.emit(std::string(e.text.text)); break;
+            default: break;
+        }
+    }
+}
+
+void Host::compose() {
+    drawList_.clear();
+    stage_->root().compose(drawList_, Matrix2D::identity(), 1.0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer_->clear(drawableWidth_, drawableHeight_, stage_->backgroundColour());
+    renderer_->render(drawList_, drawableWidth_, drawableHeight_);
+}
+
+bool Host::iterate() {
+    SDL_GL_MakeCurrent(window_->window, window_->context);
+    pumpEvents();
+    if (quit_) return false;
+    stage_->step();
+    compose();
+    stage_->refreshPointer();
+    framePresented.emit();
+    SDL_GL_SwapWindow(window_->window);
+    ++iterations_;
+    return !quit_;
+}
+
+int Host::run() {
+    const std::int64_t period = 1000 / options_.framesPerSecond;
+    std::int64_t next = Clock::runtimeMs();
+    while (!quit_) {
+        if (options_.headless && options_.frames > 0 && iterations_ >= static_cast<std::uint64_t>(options_.frames))
+            break;
+        if (!iterate()) break;
+        if (!options_.headless) {
+            // No catch-up: a slow frame pushes the next one back instead of bunching frames.
+            next += period;
+            const std::int64_t now = Clock::runtimeMs();
+            if (next > now) {
+                SDL_Delay(static_cast<Uint32>(next - now));
+            } else {
+                next = now;
+            }
+        }
+    }
+    if (options_.headless && !options_.screenshotPath.empty()) saveScreenshot(options_.screenshotPath);
+    return 0;
+}
+
+std::unique_ptr<Image> Host::captureFrame() {
+    SDL_GL_MakeCurrent(window_->window, window_->context);
+    compose();
+    glFinish();
+    return GlRenderer2D::readPixels(drawableWidth_, drawableHeight_);
+}
+
+void Host::saveScreenshot(const std::string& path) {
+    const auto image = captureFrame();
+    const std::vector<std::uint8_t> png = ImageCodec::encodePng(*image);
+    const std::filesystem::path target(path);
+    std::filesystem::path tmp = target;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) throw PlatformError("host: cannot write screenshot " + tmp.string());
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        if (!out) throw PlatformError("host: cannot write screenshot " + tmp.string());
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, target, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        throw PlatformError("host: cannot write screenshot " + target.string());
+    }
+}
+
+}  // namespace wk

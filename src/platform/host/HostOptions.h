@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace wk {
+
+struct HostOptions {
+    std::string title = "Wanderkite";
+    int width = 800;
+    int height = 480;
+    int framesPerSecond = 25;
+    // Headless: a hidden window, no frame pacing, `frames` iterations (0 = until quit), then a
+    // PNG of the last composed frame at screenshotPath when one is given.
+    bool headless = false;
+    int frames = 0;
+    std::string screenshotPath;
+};
+
+}  // namespace wk
