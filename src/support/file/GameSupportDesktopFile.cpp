@@ -1,0 +1,175 @@
+#include "support/file/GameSupportDesktopFile.h"
+
+#include "platform/bytes/Amf3.h"
+#include "platform/core/PlatformError.h"
+#include "platform/files/PathSafety.h"
+#include "support/file/ScopedStoryPath.h"
+
+#include <vector>
+
+using wk::amf::Value;
+
+namespace {
+
+const char* const kReadFailure = "\n This File Is Not OK.Try To Move It.\n";
+const char* const kWriteFailure = "Oops!\nCann't write to file:\n";
+
+// Paths and OS texts go into an HTML-styled message; keep them text.
+std::string escapeHtml(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// A refused name may hold NUL, which would cut the error text short.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\0') {
+            out += "\\0";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+wk::PlatformError readError(const std::string& shownPath, const std::string& cause, int errorID = 0) {
+    return wk::PlatformError(shownPath + kReadFailure + cause, errorID);
+}
+
+// Exactly one AMF3 value and nothing after it.
+Value decodeOne(const std::vector<std::uint8_t>& bytes) {
+    wk::amf::Amf3Reader reader(bytes.data(), bytes.size());
+    Value value = reader.read();
+    if (reader.position() != bytes.size())
+        throw wk::PlatformError("unexpected bytes after the value at offset " + std::to_string(reader.position()));
+    return value;
+}
+
+}  // namespace
+
+GameSupportDesktopFile::GameSupportDesktopFile(GameSupport* gameSupport, const IEmbedFileList* embedFileList,
+                                               std::string gameUniqueName, wk::FsPath documentsRoot)
+    : GameSupportFile(gameSupport, embedFileList) {
+    if (!wk::isPlainFileName(gameUniqueName))
+        throw wk::PlatformError("game unique name \"" + gameUniqueName + "\" is not a plain folder name");
+    gameFolder_ = documentsRoot.resolve(DISK_DIR).resolve(gameUniqueName);
+}
+
+GameSupportDesktopFile::Resolved GameSupportDesktopFile::resolve(const std::string& path) const {
+    const std::optional<std::string>& story = currentStoryPath();
+    const bool inStory = story && !story->empty();
+
+    Resolved r;
+    r.shownPath = printable(gameFolder_.native() + (inStory ? "/" + *story : std::string()) + "/" + path);
+    if (inStory && !wk::isPlainFileName(*story)) {
+        r.problem = "the story name is not a plain folder name";
+        return r;
+    }
+    if (!wk::isPlainFileName(path)) {
+        r.problem = "the file name is not a plain file name";
+        return r;
+    }
+    r.file = inStory ? gameFolder_.resolve(*story).resolve(path) : gameFolder_.resolve(path);
+    // A link inside the game folder must not carry a file out of it.
+    if (!wk::isInside(gameFolder_, r.file)) r.problem = "the file lies outside the game folder";
+    return r;
+}
+
+std::optional<Value> GameSupportDesktopFile::loadObject(const std::string& path, wk::Bytes* buffer) {
+    const Resolved r = resolve(path);
+    if (!r.problem.empty()) throw readError(r.shownPath, r.problem);
+
+    if (r.file.exists()) {
+        try {
+            if (buffer) {
+                buffer->vector() = r.file.readBytes(kMaxPictureBytes);
+                buffer->setPosition(0);
+                return std::nullopt;
+            }
+            return decodeOne(r.file.readBytes(wk::amf::Amf3Limits{}.maxInputBytes));
+        } catch (const wk::PlatformError& e) {
+            throw readError(r.file.native(), e.message(), e.errorID());
+        }
+    }
+
+    std::optional<wk::Bytes> embedded = getEmbedFile(path);
+    if (!embedded) return std::nullopt;
+    if (buffer) {
+        buffer->vector() = std::move(embedded->vector());
+        buffer->setPosition(0);
+        return std::nullopt;
+    }
+    try {
+        return decodeOne(embedded->vector());
+    } catch (const wk::PlatformError& e) {
+        throw readError("embedded file " + path, e.message(), e.errorID());
+    }
+}
+
+bool GameSupportDesktopFile::saveObject(const StoredObject& object, const std::string& path) {
+    const Resolved r = resolve(path);
+    if (!r.problem.empty()) {
+        showMessage(kWriteFailure + escapeHtml(r.shownPath) + "\n" + escapeHtml(r.problem));
+        return false;
+    }
+
+    // An unreadable path list must not cost the player the file itself: report it, write on.
+    try {
+        registerObjectPath(object, path);
+    } catch (const wk::PlatformError& e) {
+        showMessage(escapeHtml(e.message()));
+    }
+
+    try {
+        if (const wk::Bytes* bytes = object.bytes()) {
+            r.file.writeBytes(bytes->vector());
+        } else {
+            std::vector<std::uint8_t> encoded;
+            wk::amf::Amf3Writer(encoded).write(*object.value());
+            r.file.writeBytes(encoded);
+        }
+    } catch (const wk::PlatformError& e) {
+        showMessage(kWriteFailure + escapeHtml(r.file.native()) + "\n" + escapeHtml(e.message()));
+        return false;
+    }
+    return true;
+}
+
+bool GameSupportDesktopFile::deleteStory(const std::string& name) {
+    const std::string failed = "Fail to delete";
+    if (!wk::isPlainFileName(name)) {
+        failDelete.emit(failed);
+        return false;
+    }
+    const wk::FsPath folder = gameFolder_.resolve(name);
+    if (!folder.isFolder() || !wk::isInside(gameFolder_, folder)) {
+        failDelete.emit(failed);
+        return false;
+    }
+    try {
+        folder.removeTree();
+    } catch (const wk::PlatformError&) {
+        failDelete.emit(failed);
+        return false;
+    }
+
+    Value registry = loadStory_a();
+    auto& stories = registry.asArray()->associative;
+    std::erase_if(stories, [&name](const wk::amf::Member& m) { return m.first == name; });
+    {
+        ScopedStoryPath gameFolder(*this, std::nullopt);
+        saveObject(registry, getStoryRegPath());
+    }
+    successDelete.emit("Success Deleted");
+    return true;
+}

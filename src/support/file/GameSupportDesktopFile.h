@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/files/FsPath.h"
+#include "support/file/GameSupportFile.h"
+
+#include <string>
+
+// The story store on the local file system, under
+// documents folder / "qor_story" / game unique name / story path / name.
+// Every write goes to a temporary file renamed into place, so a failed save keeps the old file.
+class GameSupportDesktopFile : public GameSupportFile {
+public:
+    // documentsRoot is the documents folder (DocumentsFolder::root() in the game, a temporary
+    // folder in tests). gameUniqueName must be a plain folder name.
+    GameSupportDesktopFile(GameSupport* gameSupport, const IEmbedFileList* embedFileList, std::string gameUniqueName,
+                           wk::FsPath documentsRoot);
+
+    using GameSupportFile::loadObject;
+    std::optional<wk::amf::Value> loadObject(const std::string& path, wk::Bytes* buffer) override;
+    bool saveObject(const StoredObject& object, const std::string& path) override;
+    bool deleteStory(const std::string& name) override;
+
+    // The game folder, which holds the story registry and one folder per story.
+    const wk::FsPath& gameFolder() const { return gameFolder_; }
+
+    static constexpr std::size_t kMaxPictureBytes = std::size_t{256} << 20;
+
+private:
+    struct Resolved {
+        wk::FsPath file;
+        std::string shownPath;  // the full path, also when the name was refused
+        std::string problem;    // empty when the name is safe
+    };
+    Resolved resolve(const std::string& path) const;
+
+    wk::FsPath gameFolder_;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/bytes/AmfValue.h"
+#include "platform/bytes/Bytes.h"
+#include "platform/core/Signal.h"
+#include "support/file/StoredObject.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class GameSupport;
+class IEmbedFileList;
+
+// The story store: the current story, one object or one byte buffer per file, embedded
+// defaults for files a story lacks, the per-story path registries and the game-wide story
+// registry. Concrete stores supply the file system (loadObject, saveObject, deleteStory).
+//
+// Every name the store is given is a plain file name (no folders); the store refuses others
+// itself: a read raises its read error, a write shows its write message and returns false.
+class GameSupportFile {
+public:
+    static constexpr const char* DISK_DIR = "qor_story";
+    static constexpr const char* DEFAULT_STORY_PATH = "default";
+    static constexpr const char* HISTORY_STORY_PATH = "history";
+    static constexpr const char* ZIP_DES = "Qorvane Archive(*.zip)";
+    static constexpr const char* ZIP_EXT = "*.zip";
+    static constexpr int kMessageMs = 3000;
+
+    static const char* getAmfPathRegPath() { return "amfpathreg.dat"; }
+    static const char* getPicturePathRegPath() { return "picturepathreg.dat"; }
+    static const char* getStoryRegPath() { return "storyreg.dat"; }
+    static bool isRegistryName(std::string_view path);
+
+    // Shows a player-facing message: an HTML-styled text and a display time in milliseconds.
+    using MessageSink = std::function<void(const std::string& html, int ms)>;
+
+    // Neither argument is owned; both may be null.
+    GameSupportFile(GameSupport* gameSupport, const IEmbedFileList* embedFileList);
+    virtual ~GameSupportFile();
+    GameSupportFile(const GameSupportFile&) = delete;
+    GameSupportFile& operator=(const GameSupportFile&) = delete;
+
+    // With a buffer: the file's bytes replace the buffer's content (position 0) and none is
+    // returned; a missing file leaves the buffer as it was. Without one: the file's one AMF3
+    // value, or none when neither the story nor the embedded list has the file. A file that
+    // exists but cannot be read or decoded raises PlatformError with the message
+    // full path + "\n This File Is Not OK.Try To Move It.\n" + the cause.
+    virtual std::optional<wk::amf::Value> loadObject(const std::string& path, wk::Bytes* buffer) = 0;
+    std::optional<wk::amf::Value> loadObject(const std::string& path);
+    void loadObject(const std::string& path, wk::Bytes& buffer);
+
+    // Registers the path, then replaces the file. A failure is shown through the message sink;
+    // the result says whether the file was written.
+    virtual bool saveObject(const StoredObject& object, const std::string& path) = 0;
+
+    // The current story's path lists; a missing or malformed list is saved empty and returned.
+    std::vector<std::string> loadAmfPath_a();
+    std::vector<std::string> loadPicturePath_a();
+
+    // The story registry: an array whose associative part maps story path to
+    // {createdAt, description}. Read anew on every call; "default" is added (and saved) when
+    // missing.
+    wk::amf::Value loadStory_a();
+    // Creates or updates one entry; createdAt is set only when given and not empty. Names that
+    // are no plain folder name are refused (false).
+    bool registerStory(const std::string& name, const std::string& description,
+                       const std::optional<std::string>& createdAt = std::nullopt);
+    // Removes a story folder and its registry entry, reporting through successDelete or
+    // failDelete. The base does nothing and returns false.
+    virtual bool deleteStory(const std::string& name);
+
+    // Records a saved path in the current story's picture list (byte buffers) or AMF list
+    // (everything else); the registry names themselves are never listed.
+    void registerObjectPath(const StoredObject& object, const std::string& path);
+
+    // The embedded default of that exact name, positioned at its start, or none.
+    std::optional<wk::Bytes> getEmbedFile(const std::string& name) const;
+
+    // None (or "") while the game folder itself is meant: the story registry lives there.
+    const std::optional<std::string>& currentStoryPath() const { return currentStoryPath_; }
+    void setCurrentStoryPath(std::optional<std::string> path) { currentStoryPath_ = std::move(path); }
+
+    GameSupport* gameSupport() const { return gameSupport_; }
+    const IEmbedFileList* embedFileList() const { return embedFileList_; }
+
+    // Without a sink, messages go to the error stream.
+    void setMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
+
+    // Results of deleteStory for the local story screen: "Success Deleted" or "Fail to delete".
+    wk::Signal<const std::string&> successDelete;
+    wk::Signal<const std::string&> failDelete;
+
+protected:
+    void showMessage(const std::string& html, int ms = kMessageMs) const;
+
+private:
+    std::vector<std::string> loadPathList(const char* registryName);
+
+    std::optional<std::string> currentStoryPath_ = std::string(DEFAULT_STORY_PATH);
+    GameSupport* gameSupport_;
+    const IEmbedFileList* embedFileList_;
+    MessageSink messageSink_;
+};
