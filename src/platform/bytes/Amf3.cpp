@@ -50,6 +50,7 @@ void Amf3Writer::write(const Value& value) {
     strings_.clear();
     objects_.clear();
     traits_.clear();
+    traitsByAlias_.clear();
     open_.clear();
     writeValue(value);
 }
@@ -107,19 +108,56 @@ void Amf3Writer::writeDouble(double d) {
     writeU32(static_cast<std::uint32_t>(bits));
 }
 
+void Amf3Writer::IdentityTable::clear() {
+    slots.assign(1024, {nullptr, 0});
+    count = 0;
+}
+
+static std::size_t slotOf(const void* key, std::size_t mask) {
+    // The high bits of a multiplicative hash are the well-mixed ones.
+    const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h ^ (h >> 32)) & mask;
+}
+
+const std::uint32_t* Amf3Writer::IdentityTable::find(const void* key) const {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = slotOf(key, mask);; i = (i + 1) & mask) {
+        if (slots[i].first == key) return &slots[i].second;
+        if (slots[i].first == nullptr) return nullptr;
+    }
+}
+
+void Amf3Writer::IdentityTable::insert(const void* key, std::uint32_t index) {
+    if ((count + 1) * 2 > slots.size()) {
+        std::vector<std::pair<const void*, std::uint32_t>> old(slots.size() * 2, {nullptr, 0});
+        old.swap(slots);
+        const std::size_t mask = slots.size() - 1;
+        for (const auto& slot : old) {
+            if (!slot.first) continue;
+            std::size_t i = slotOf(slot.first, mask);
+            while (slots[i].first) i = (i + 1) & mask;
+            slots[i] = slot;
+        }
+    }
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = slotOf(key, mask);
+    while (slots[i].first) i = (i + 1) & mask;
+    slots[i] = {key, index};
+    ++count;
+}
+
 // Writes the reference header and returns true when the value was written before; otherwise
 // enters it in the table and marks it open while its content is written.
 bool Amf3Writer::writeObjectReference(const void* identity) {
-    const auto it = objects_.find(identity);
-    if (it != objects_.end()) {
+    if (const std::uint32_t* index = objects_.find(identity)) {
         if (std::find(open_.begin(), open_.end(), identity) != open_.end())
             writeFail("a value contains itself");
-        writeU29(it->second << 1);
+        writeU29(*index << 1);
         return true;
     }
     if (static_cast<int>(open_.size()) >= kMaxWriteDepth)
         writeFail("value nested deeper than " + std::to_string(kMaxWriteDepth) + " levels");
-    objects_.emplace(identity, static_cast<std::uint32_t>(objects_.size()));
+    objects_.insert(identity, static_cast<std::uint32_t>(objects_.count));
     open_.push_back(identity);
     return false;
 }
@@ -225,21 +263,16 @@ void Amf3Writer::writeObject(const Object& o) {
     if (!o.dynamic && !o.dynamicMembers.empty())
         writeFail("sealed object of class \"" + o.alias + "\" has dynamic members");
 
-    std::string key = o.alias;
-    key += o.dynamic ? '\1' : '\0';
-    for (const auto& m : o.sealed) {
-        key += m.first;
-        key += '\0';
-    }
-    const auto it = traits_.find(key);
-    if (it != traits_.end()) {
-        writeU29(it->second << 2 | 1);
+    const int known = findTraits(o);
+    if (known >= 0) {
+        writeU29(static_cast<std::uint32_t>(known) << 2 | 1);
     } else {
         if (o.sealed.size() > (0x1FFFFFFFu >> 4)) writeFail("too many members");
         writeU29(static_cast<std::uint32_t>(o.sealed.size()) << 4 | (o.dynamic ? 0x08 : 0) | 0x03);
         writeStringBody(o.alias);
         for (const auto& m : o.sealed) writeStringBody(m.first);
-        traits_.emplace(std::move(key), static_cast<std::uint32_t>(traits_.size()));
+        traitsByAlias_[o.alias].push_back(static_cast<std::uint32_t>(traits_.size()));
+        traits_.push_back(&o);  // the value being written outlives the writer's tables
     }
     for (const auto& m : o.sealed) writeValue(m.second);
     if (o.dynamic) {
@@ -250,6 +283,19 @@ void Amf3Writer::writeObject(const Object& o) {
         }
         out_.push_back(0x01);
     }
+}
+
+int Amf3Writer::findTraits(const Object& o) const {
+    const auto it = traitsByAlias_.find(o.alias);
+    if (it == traitsByAlias_.end()) return -1;
+    for (const std::uint32_t index : it->second) {
+        const Object& first = *traits_[index];
+        if (first.dynamic != o.dynamic || first.sealed.size() != o.sealed.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < o.sealed.size(); ++i) same = first.sealed[i].first == o.sealed[i].first;
+        if (same) return static_cast<int>(index);
+    }
+    return -1;
 }
 
 void Amf3Writer::writeDictionary(const Dictionary& d) {

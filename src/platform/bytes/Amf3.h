@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,14 +29,26 @@ private:
     void writeDouble(double d);
     void writeU32(std::uint32_t n);
     bool writeObjectReference(const void* identity);
+    int findTraits(const Object& o) const;
     void writeArray(const Array& a);
     void writeObject(const Object& o);
     void writeDictionary(const Dictionary& d);
 
     std::vector<std::uint8_t>& out_;
     std::unordered_map<std::string, std::uint32_t> strings_;
-    std::unordered_map<const void*, std::uint32_t> objects_;
-    std::unordered_map<std::string, std::uint32_t> traits_;  // keyed by alias + flags + names
+    // Open-addressing table from identity to reference index; the writer's hottest lookup.
+    struct IdentityTable {
+        std::vector<std::pair<const void*, std::uint32_t>> slots;
+        std::size_t count = 0;
+        void clear();
+        const std::uint32_t* find(const void* key) const;
+        void insert(const void* key, std::uint32_t index);
+    };
+
+    IdentityTable objects_;
+    // Traits written so far: the first object of each, found by alias, compared by member names.
+    std::vector<const Object*> traits_;
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>> traitsByAlias_;
     std::vector<const void*> open_;                           // values being written, for cycles
 };
 
