@@ -16,7 +16,7 @@ build: configure
 	@cmake --build --preset default
 
 run: build
-	@./build/src/wanderkite/wanderkite
+	@./build/src/wanderkite/main/wanderkite
 
 test: build
 	@ctest --preset default

@@ -66,6 +66,8 @@ void GameLevel::gotToBeCurrent() {
     gameObjectManager_->gotToBeCurrent();
     gameScriptManager_->gotToBeCurrent();
     game_->addChildAt(*this, 0);
+    // A view with no size yet covers the stage until the next resize sets it.
+    if (viewWidth() <= 0 || viewHeight() <= 0) notifyResize();
 
     wk::Stage& stage = game_->stage();
     enterFrameConnection_ = stage.listen(wk::StageEvent::EnterFrame, [&stage] { stage.requestRender(); });

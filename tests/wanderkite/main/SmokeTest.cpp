@@ -1,0 +1,85 @@
+// Starts the real game headless through the offscreen video driver and checks what it drew.
+
+#include "platform/image/Image.h"
+#include "platform/image/ImageCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shot {
+    std::unique_ptr<wk::Image> image;
+    int exitCode = -1;
+};
+
+Shot runGame(int frames, const fs::path& dir) {
+    const fs::path png = dir / ("frame" + std::to_string(frames) + ".png");
+    const std::string cmd = "WK_DOCUMENTS_DIR='" + (dir / "docs").string() + "' WK_SETTINGS_FILE='" +
+                            (dir / "settings.json").string() + "' SDL_VIDEODRIVER=offscreen '" WK_GAME_BINARY
+                            "' --headless --frames " + std::to_string(frames) + " --width 640 --height 360 --screenshot '" +
+                            png.string() + "'";
+    Shot shot;
+    shot.exitCode = std::system(cmd.c_str());
+    std::ifstream in(png, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!bytes.empty()) shot.image = wk::ImageCodec::decode(bytes, png.string());
+    return shot;
+}
+
+// Pixels in the rectangle whose colour is near rgb.
+int countNear(const wk::Image& img, int x0, int y0, int x1, int y1, std::uint32_t rgb, int tolerance) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = img.pixels()[y * img.width() + x];
+            const int dr = std::abs(static_cast<int>((p >> 16) & 255) - static_cast<int>((rgb >> 16) & 255));
+            const int dg = std::abs(static_cast<int>((p >> 8) & 255) - static_cast<int>((rgb >> 8) & 255));
+            const int db = std::abs(static_cast<int>(p & 255) - static_cast<int>(rgb & 255));
+            if (dr <= tolerance && dg <= tolerance && db <= tolerance) ++n;
+        }
+    }
+    return n;
+}
+
+class SmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("wk_smoke_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(SmokeTest, ShowsTheCoverThenLevelZeroWithItsRunningClock) {
+    const Shot cover = runGame(1, dir_);
+    ASSERT_EQ(cover.exitCode, 0);
+    ASSERT_TRUE(cover.image);
+    ASSERT_EQ(cover.image->width(), 640);
+    // The cover's sky fills the middle of the first frame.
+    const int w = cover.image->width();
+    const int h = cover.image->height();
+    const std::uint32_t mid = cover.image->pixels()[(h / 4) * w + w / 2];
+    EXPECT_GT(static_cast<int>(mid & 255), static_cast<int>((mid >> 16) & 255)) << std::hex << mid;
+
+    const Shot level = runGame(40, dir_);
+    ASSERT_EQ(level.exitCode, 0);
+    ASSERT_TRUE(level.image);
+    // The clock sits in the bottom right corner, drawn in green while the level runs.
+    EXPECT_GT(countNear(*level.image, w - 80, h - 24, w, h, 0x00FF00, 60), 10);
+    // The cover is gone: no sky blue left in the middle.
+    EXPECT_EQ(countNear(*level.image, w / 2 - 20, h / 4 - 20, w / 2 + 20, h / 4 + 20, mid & 0xFFFFFF, 8), 0);
+    // The game wrote its start-up files into the default story.
+    EXPECT_TRUE(fs::exists(dir_ / "docs" / "qor_story" / "wanderkite" / "default" / "unlocklevel.dat"));
+}
+
+}  // namespace
