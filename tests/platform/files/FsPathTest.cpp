@@ -1,8 +1,10 @@
 #include "platform/core/PlatformError.h"
 #include "platform/files/DocumentsFolder.h"
+#include "platform/files/EnvironmentGuard.h"
 #include "platform/files/FsPath.h"
 #include "platform/files/PathSafety.h"
 #include "platform/files/TemporaryFolder.h"
+#include "platform/settings/PlatformSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -195,16 +197,31 @@ TEST(PathSafety, InsideResolvesDotsAndLinks) {
     EXPECT_FALSE(wk::isInside(root, FsPath()));
 }
 
-TEST(DocumentsFolder, EnvironmentOverrideWins) {
-    const char* old = std::getenv("WK_DOCUMENTS_DIR");
-    const std::string saved = old ? old : "";
-    ::setenv("WK_DOCUMENTS_DIR", "/tmp/wk-docs-test", 1);
-    EXPECT_EQ(wk::DocumentsFolder::root().native(), "/tmp/wk-docs-test");
-    if (old) {
-        ::setenv("WK_DOCUMENTS_DIR", saved.c_str(), 1);
-    } else {
-        ::unsetenv("WK_DOCUMENTS_DIR");
+TEST(DocumentsFolder, OverridesInOrder) {
+    TemporaryFolder tmp;
+    wktest::EnvironmentGuard env;
+    env.set("WK_SETTINGS_FILE", tmp / "no-settings.json");
+    env.set("WK_DOCUMENTS_DIR", "/tmp/wk-docs-env");
+    env.set("WK_DOCUMENTSDIR", "/tmp/wk-docs-setting");
+    env.set("XDG_DOCUMENTS_DIR", "/tmp/wk-docs-xdg");
+    env.set("HOME", "/tmp/wk-home");
+
+    struct Step {
+        const char* unset;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {nullptr, "/tmp/wk-docs-env"},
+        {"WK_DOCUMENTS_DIR", "/tmp/wk-docs-setting"},
+        {"WK_DOCUMENTSDIR", "/tmp/wk-docs-xdg"},
+        {"XDG_DOCUMENTS_DIR", "/tmp/wk-home/Documents"},
+    };
+    for (const Step& step : steps) {
+        if (step.unset) env.set(step.unset, std::nullopt);
+        wk::PlatformSettings::reloadInstance();
+        EXPECT_EQ(wk::DocumentsFolder::root().native(), step.expected);
     }
+    wk::PlatformSettings::reloadInstance();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/core/PlatformError.h"
+#include "platform/files/EnvironmentGuard.h"
 #include "platform/files/TemporaryFolder.h"
 #include "platform/settings/PlatformSettings.h"
 
@@ -138,6 +139,23 @@ TEST(PlatformSettings, GettersAndSetCheckKeyAndKind) {
     EXPECT_THROW(s.set("dpi", std::string("x")), wk::PlatformError);
     s.set("dpi", 326);
     EXPECT_EQ(s.getInt("dpi"), 326);
+}
+
+TEST(PlatformSettings, TheProcessInstanceReadsTheNamedFileAndTheEnvironment) {
+    wktest::TemporaryFolder tmp;
+    const std::string path = writeFile(tmp, R"({"windowwidth": 640, "parseappid": "fromfile"})");
+    wktest::EnvironmentGuard env;
+    env.set("WK_SETTINGS_FILE", path);
+    env.set("WK_PARSEAPPID", "fromenv");
+    PlatformSettings::reloadInstance();
+    const PlatformSettings& s = PlatformSettings::instance();
+    EXPECT_EQ(s.filePath(), path);
+    EXPECT_EQ(s.getInt("windowwidth"), 640);
+    EXPECT_EQ(s.getString("parseappid"), "fromenv");
+    EXPECT_EQ(&PlatformSettings::instance(), &s);
+    env.set("WK_SETTINGS_FILE", tmp / "none.json");
+    env.set("WK_PARSEAPPID", std::nullopt);
+    PlatformSettings::reloadInstance();
 }
 
 }  // namespace
