@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -41,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(Devices, QORUtilsDensity,
                          ::testing::Values(DeviceCase{false, 326, 40, 12, 14, 28, 24, 4},
                                            DeviceCase{true, 326, 80, 24, 28, 56, 48, 8},
                                            DeviceCase{true, 816, 816 * 40 / 163.0, 816 * 12 / 163.0,
-                                                      816 * 14 / 163.0, 816 * 28 / 163.0, 816 * 24 / 163.0, 16}));
+                                                      816 * 14 / 163.0, 816 * 28 / 163.0, 816 * 24 / 163.0, 16}),
+                         [](const auto& info) {
+                             return std::string(info.param.touch ? "touch" : "mouse") + std::to_string(int(info.param.dpi));
+                         });
 
 TEST(QORUtilsTest, FormatsAreSharedAndTheUnderlinedOneIsResetOnEveryCall) {
     QORUtils::resetForTest();

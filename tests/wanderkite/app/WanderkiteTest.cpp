@@ -1,0 +1,72 @@
+#include "game/GameLevel.h"
+#include "tests/game/MemorySupport.h"
+#include "wanderkite/app/Wanderkite.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using wk::amf::Value;
+
+class TestWanderkite : public Wanderkite {
+public:
+    TestWanderkite() { gameSupport_ = std::make_unique<MemorySupport>(this); }
+    MemorySupport& store() { return static_cast<MemorySupport&>(*gameSupport_); }
+};
+
+TEST(WanderkiteTest, LevelTableAndFactory) {
+    TestWanderkite game;
+    EXPECT_EQ(game.uniqueName(), "wanderkite");
+    const char* names[] = {"gallery", "childhood", "school", "company", "spaceshuttle", "mooncity", "island"};
+    for (int i = 0; i < 7; ++i) {
+        auto level = game.createGameLevel(i);
+        ASSERT_TRUE(level) << i;
+        EXPECT_EQ(level->uniqueName(), names[i]);
+        EXPECT_EQ(level->currentIndex(), i);
+        EXPECT_FALSE(level->partitionLayers().empty());
+    }
+    EXPECT_EQ(game.createGameLevel(7), nullptr);
+    EXPECT_EQ(game.createGameLevel(-1), nullptr);
+    EXPECT_EQ(game.createGameLevel(5)->partitionLayers().at(1).y, 512000);
+    EXPECT_EQ(game.applicationInfo().at("parseappid").size(), 40u);
+}
+
+TEST(WanderkiteTest, InitGameUnlocksEveryLevelAndMovesTheOldLayoutOnce) {
+    TestWanderkite game;
+    MemorySupport& s = game.store();
+    // The older layout keeps its files directly in the game folder ("" here).
+    s.put("", "unlocklevel.dat", Value(2));
+    s.put("", "score.dat", Value(9));
+    s.put("", "school_2_b.dat",
+          Value::object("GameBuildScript",
+                        {{"buildScript_v", Value::objectVector("String", {Value("PlanePicture_SamplePPic1;ob1;Pic;")})}}));
+    s.putBytes("", "ob1_p.png", {1, 2, 3});
+    s.put("", "ob1_s.dat", Value::object("CustomSetting"));
+    s.put("", "gallery_0_i.dat", Value::dictionary({{Value("Ada"), Value::object("GameInputScript")}}));
+    s.putBytes("", "Ada_f.png", {});
+    s.put("", "island_6_b.dat", Value::object("GameBuildScript"));  // beyond the old unlock index
+
+    game.initGame();
+
+    std::int32_t unlock = 0;
+    ASSERT_TRUE(s.value("default", "unlocklevel.dat")->asInt(unlock));
+    EXPECT_EQ(unlock, 6);
+    EXPECT_EQ(s.registered, (std::vector<std::string>{"history"}));
+    std::int32_t score = 0;
+    ASSERT_TRUE(s.value("history", "score.dat")->asInt(score));
+    EXPECT_EQ(score, 9);
+    EXPECT_TRUE(s.has("history", "school_2_b.dat"));
+    EXPECT_TRUE(s.has("history", "ob1_p.png"));
+    EXPECT_TRUE(s.has("history", "ob1_s.dat"));
+    EXPECT_TRUE(s.has("history", "gallery_0_i.dat"));
+    EXPECT_FALSE(s.has("history", "Ada_f.png"));  // empty bytes are not copied
+    EXPECT_FALSE(s.has("history", "island_6_b.dat"));
+    EXPECT_EQ(s.story, std::optional<std::string>("default"));
+
+    // With "history" registered, a later start only rewrites the unlock index.
+    const auto files = s.files.size();
+    game.initGame();
+    EXPECT_EQ(s.files.size(), files);
+}
+
+}  // namespace
