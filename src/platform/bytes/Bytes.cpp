@@ -110,9 +110,13 @@ std::string Bytes::readUTF() {
 }
 
 void Bytes::writeBytes(const Bytes& source) {
-    // Copy first: source may be this buffer, and the write may reallocate it.
-    const std::vector<std::uint8_t> copy = source.bytes_;
-    writeBytes(copy.data(), copy.size());
+    if (&source == this) {
+        // The write may reallocate the very bytes it copies.
+        const std::vector<std::uint8_t> copy = source.bytes_;
+        writeBytes(copy.data(), copy.size());
+        return;
+    }
+    writeBytes(source.bytes_.data(), source.bytes_.size());
 }
 
 void Bytes::writeBytes(const std::uint8_t* data, std::size_t length) {

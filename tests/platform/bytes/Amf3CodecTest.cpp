@@ -174,6 +174,15 @@ TEST_F(Amf3Codec, RoundTripsEveryShape) {
                             {shared, Value("object")},
                             {Value::null(), Value::array()}})},
         {"byte array", Value::byteArray({0, 255, 10, 13})},
+        {"shared containers of every kind",
+         [] {
+             const Value items[] = {Value::byteArray({1}), Value::intVector({1}), Value::uintVector({2}),
+                                    Value::doubleVector({3}), Value::objectVector("P", {}),
+                                    Value::dictionary({{Value("k"), Value(1)}}), Value::array({Value(1)})};
+             std::vector<Value> twice;
+             for (const Value& v : items) twice.insert(twice.end(), {v, v});
+             return Value::array(twice);
+         }()},
         {"input script", test::sampleInputScript(3, 4, 2)},
     };
     for (const Case& c : cases) {
