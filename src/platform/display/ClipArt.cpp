@@ -1,5 +1,6 @@
 #include "platform/display/ClipArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -64,6 +65,22 @@ void drawCloud(Graphics2D& g, double x, double y, double s) {
     g.endFill();
 }
 
+// The top of an ellipse between x0 and x1, closed along the bottom edge, so the hill stays
+// inside the cover's frame.
+void drawHill(Graphics2D& g, double cx, double cy, double rx, double ry, double x0, double x1, double bottom,
+              std::uint32_t rgb) {
+    g.beginFill(rgb, 1.0);
+    g.moveTo(x0, bottom);
+    constexpr int steps = 48;
+    for (int i = 0; i <= steps; ++i) {
+        const double x = x0 + (x1 - x0) * i / steps;
+        const double t = std::clamp((x - cx) / rx, -1.0, 1.0);
+        g.lineTo(x, std::min(bottom, cy - ry * std::sqrt(1.0 - t * t)));
+    }
+    g.lineTo(x1, bottom);
+    g.endFill();
+}
+
 }  // namespace
 
 std::unique_ptr<FrameClip> makeGameInit() {
@@ -87,12 +104,8 @@ std::unique_ptr<FrameClip> makeGameInit() {
         drawCloud(g, 90 + drift, 120, 1.0);
         drawCloud(g, 470 - drift, 200, 0.8);
         // Green hills along the bottom.
-        g.beginFill(0x4C9A3C, 1.0);
-        g.drawEllipse(-120, 400, 520, 220);
-        g.endFill();
-        g.beginFill(0x5DB04A, 1.0);
-        g.drawEllipse(300, 390, 640, 240);
-        g.endFill();
+        drawHill(g, 140, 510, 260, 110, 0, 400, H, 0x4C9A3C);
+        drawHill(g, 620, 510, 320, 120, 300, W, H, 0x5DB04A);
         const double bob = 10.0 * std::sin(phase * 2.0 * std::numbers::pi);
         drawKite(g, 560 + bob * 0.5, 230 + bob, 90, phase, 250, 470);
     }

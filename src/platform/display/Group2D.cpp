@@ -97,19 +97,18 @@ Node2D::HitResult Group2D::hitTest(Point2D parentPoint) {
     if (!m.invertible()) return {};
     const Point2D local = m.inverted().apply(parentPoint);
 
+    // Children that take no pointer input are transparent: the search goes on below them,
+    // but their shapes still count for this group's own hit (the union of its children).
     bool hit = false;
-    Node2D* target = nullptr;
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         const HitResult r = (*it)->hitTest(local);
-        if (r.hit) {
-            hit = true;
-            target = mouseChildren() ? r.target : nullptr;
-            break;
-        }
+        if (!r.hit) continue;
+        hit = true;
+        if (!mouseChildren()) break;
+        if (r.target) return {true, r.target};
     }
     if (!hit) hit = hitTestLocal(local);
-    if (hit && !target && mouseEnabled()) target = this;
-    return {hit, target};
+    return {hit, hit && mouseEnabled() ? this : nullptr};
 }
 
 void Group2D::setRoot(DisplayRoot* root) {

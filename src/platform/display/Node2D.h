@@ -92,7 +92,8 @@ public:
         Node2D* target = nullptr;
     };
     // Pointer test at a point in the parent's space: whether the visible subtree is hit, and
-    // which node receives the event (nullptr when none of the hit nodes takes pointer input).
+    // which node receives the event (nullptr when none of the hit nodes takes pointer input;
+    // then the search goes on beneath, so such nodes are transparent to the pointer).
     virtual HitResult hitTest(Point2D parentPoint);
 
     Signal<> addedToStage;
