@@ -14,8 +14,10 @@ namespace wk::amf {
 class AmfAliasRegistry;
 
 // Encodes one top-level value as standard AMF3 (big-endian), appending to `out`. Each write
-// starts fresh string, object and traits tables. Integers outside the signed 29-bit range are
-// written as doubles. A value that contains itself raises PlatformError.
+// starts fresh string, object and traits tables. Integer values inside the signed 29-bit range
+// are written as integers, others as doubles; double values always as doubles. A value that
+// the reader would refuse (one that contains itself, or nests deeper than 64 levels) raises
+// PlatformError, and `out` may then hold a partial encoding.
 class Amf3Writer {
 public:
     explicit Amf3Writer(std::vector<std::uint8_t>& out);
