@@ -33,6 +33,12 @@ public:
     static std::vector<std::uint8_t> encodePng(const Image& image);
     // Baseline JPEG, quality 1..100 (clamped). Alpha is dropped.
     static std::vector<std::uint8_t> encodeJpeg(const Image& image, int quality = 80);
+    // JPEG-XR with jxrlib's quantization parameter (clamped to 1..255; higher is coarser).
+    // Transparent images keep their alpha.
+    static std::vector<std::uint8_t> encodeJpegXr(const Image& image, int quantization);
+    // The quantization the game uses for a picture of the given width: floor(15 * width / 256),
+    // clamped to 1..255 (128 -> 7, 256 -> 15, 512 -> 30, 1024 -> 60).
+    static int jpegXrQuantizationForWidth(int width);
 };
 
 }  // namespace wk
