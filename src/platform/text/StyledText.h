@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/Html.h"
 #include "platform/text/TextFormat.h"
 
 namespace wk {
@@ -45,9 +46,6 @@ public:
 private:
     std::vector<TextParagraph> paragraphs_;
 };
-
-// Escapes & < > " ' so that text from players or files shows literally in an HTML field.
-std::string escapeHtml(std::string_view text);
 
 // UTF-8 helpers shared by the text code.
 std::u32string utf8ToUtf32(std::string_view text);

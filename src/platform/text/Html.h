@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wk {
+
+// Escapes & < > " ' so that text from players or files shows literally in an HTML field.
+// Nicknames, descriptions, server texts and error messages pass through it before they reach
+// an HTML text.
+std::string escapeHtml(std::string_view text);
+
+}  // namespace wk
