@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/scene/Geometry.h"
+
 #include <memory>
 
 namespace wk {
-
-class Geometry;
 
 // Primitive geometries, each one sub-geometry with normals, tangents and uv0. Front faces wind
 // clockwise seen from the front (the face normal is cross(b - a, c - a) in this left-handed

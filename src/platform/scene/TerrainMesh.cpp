@@ -1,6 +1,7 @@
 #include "platform/scene/TerrainMesh.h"
 
 #include "platform/core/PlatformError.h"
+#include "platform/image/Image.h"
 #include "platform/scene/Geometry.h"
 
 #include <algorithm>
@@ -94,6 +95,11 @@ TerrainMesh::TerrainMesh(Material* material, const HeightMapPixels& map, Materia
 }
 
 TerrainMesh::~TerrainMesh() = default;
+
+HeightMapPixels TerrainMesh::heightMapOf(const Image& image) {
+    const std::size_t n = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
+    return {image.width(), image.height(), {image.pixels(), n}};
+}
 
 double TerrainMesh::heightAt(double x, double z) const {
     const double hw = width_ * 0.5;

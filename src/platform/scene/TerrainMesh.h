@@ -10,6 +10,7 @@
 namespace wk {
 
 class Geometry;
+class Image;
 
 // An ARGB32 height map: width x height pixels, row-major from the top row.
 struct HeightMapPixels {
@@ -30,6 +31,9 @@ public:
                 std::uint32_t maxElevation = 0xFFFFFF, std::uint32_t minElevation = 0,
                 bool smooth = false, SceneOwner* owner = nullptr);
     ~TerrainMesh() override;
+
+    // The pixels of an image as a height map (a view: the image must outlive the call).
+    static HeightMapPixels heightMapOf(const Image& image);
 
     // Height in the local frame at local (x, z); NaN outside (a point exactly on an edge is
     // outside).

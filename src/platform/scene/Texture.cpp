@@ -1,5 +1,7 @@
 #include "platform/scene/Texture.h"
 
+#include "platform/image/Image.h"
+
 namespace wk {
 
 Texture::Texture(Kind kind, std::string name, std::shared_ptr<Image> image, bool hasAlpha, bool mipmap)
@@ -15,6 +17,10 @@ std::unique_ptr<Texture> Texture::fromBitmap(std::shared_ptr<Image> image, bool 
 
 std::unique_ptr<Texture> Texture::placeholder(std::string name, bool hasAlpha) {
     return std::unique_ptr<Texture>(new Texture(Kind::Placeholder, std::move(name), nullptr, hasAlpha, false));
+}
+
+std::unique_ptr<Texture> Texture::whiteSample(bool hasAlpha) {
+    return fromBitmap(std::make_shared<Image>(8, 8, hasAlpha, 0xFFFFFFFFu), hasAlpha);
 }
 
 void Texture::setImage(std::shared_ptr<Image> image) {

@@ -22,6 +22,8 @@ public:
     static std::unique_ptr<Texture> fromBitmap(std::shared_ptr<Image> image, bool hasAlpha,
                                                bool mipmap = false);
     static std::unique_ptr<Texture> placeholder(std::string name, bool hasAlpha);
+    // A bitmap texture over a new 8 x 8 white image (the sample textures of the materials).
+    static std::unique_ptr<Texture> whiteSample(bool hasAlpha);
 
     Kind kind() const { return kind_; }
     const std::string& name() const { return name_; }

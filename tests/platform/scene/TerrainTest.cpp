@@ -1,6 +1,7 @@
 #include "SceneTestUtil.h"
 
 #include "platform/core/PlatformError.h"
+#include "platform/image/Image.h"
 #include "platform/scene/Geometry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TerrainMesh.h"
@@ -87,4 +88,12 @@ TEST(Terrain, BadInputIsRefused) {
     // Equal bounds give a flat terrain instead of a division by zero.
     TerrainMesh flat(nullptr, {1, 1, {px, 1}}, nullptr, 10, 1, 10, 1, 1, 5, 5);
     EXPECT_DOUBLE_EQ(flat.heightAt(0, 0), 0.0);
+}
+
+TEST(Terrain, BuiltFromAnImage) {
+    Image map(2, 1, false, 0xFF000000u);
+    map.setPixel32(1, 0, 0xFF0000FFu);
+    TerrainMesh t(nullptr, TerrainMesh::heightMapOf(map), nullptr, 100, 10, 100, 1, 1, 255, 0);
+    EXPECT_NEAR(t.heightAt(49.999, -49.999), 10.0, 1e-3);
+    EXPECT_NEAR(t.heightAt(-49.999, -49.999), 0.0, 1e-3);
 }
