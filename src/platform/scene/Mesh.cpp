@@ -98,6 +98,8 @@ void Mesh::jointsChanged() {
         for (std::size_t i = 0; i < jointModel_.size(); ++i) palette_[i] = glm::mat4(jointModel_[i]);
     }
     invalidateJointChildren();
+    // Meshes whose scene bounds follow their pose re-report on every new pose.
+    reportChange();
 }
 
 bool Mesh::jointTransform(int index, glm::dmat4& out) const {

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneNode.h"
 
 #include "platform/core/PlatformError.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneMath.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -147,6 +148,7 @@ bool SceneNode::isInSubtreeOf(const SceneNode& ancestor) const {
 
 void SceneNode::attach(SceneNode& child, bool keepSceneTransform, int jointIndex, ParentMode mode) {
     if (isInSubtreeOf(child)) throw PlatformError("SceneNode.attach: a node cannot hang under itself");
+    if (dynamic_cast<Scene*>(&child)) throw PlatformError("SceneNode.attach: a scene root cannot be a child");
     const glm::dmat4 oldScene = child.sceneTransform();
     if (child.parent_) {
         auto& siblings = child.parent_->children_;

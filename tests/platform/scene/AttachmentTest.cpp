@@ -159,6 +159,8 @@ TEST(Attachment, TreeOrderAndOwnershipSafety) {
     a.attach(b);
     EXPECT_THROW(b.attach(a), PlatformError);
     EXPECT_THROW(a.attach(a), PlatformError);
+    Scene other;
+    EXPECT_THROW(root.attach(other), PlatformError);
     EXPECT_TRUE(b.isInSubtreeOf(root));
     EXPECT_TRUE(a.isInSubtreeOf(a));
     EXPECT_FALSE(root.isInSubtreeOf(a));
