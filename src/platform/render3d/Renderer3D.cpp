@@ -305,8 +305,9 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
 
     const auto bind = [&](int unit, const Texture* texture, bool repeat) {
         bool mip = false;
-        const GLuint name = textures_.get(texture, frame_, mip);
+        // Select the unit first: an upload binds the texture to the active unit.
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        const GLuint name = textures_.get(texture, frame_, mip);
         glBindTexture(GL_TEXTURE_2D, name);
         glBindSampler(static_cast<GLuint>(unit), samplers_[(repeat ? 1 : 0) | (mip ? 2 : 0)]);
     };

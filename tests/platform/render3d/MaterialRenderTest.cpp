@@ -1,0 +1,234 @@
+#include "RenderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// One upright 100 x 100 plane facing the camera, at the origin unless moved.
+struct PlaneScene {
+    Frame frame;
+    std::unique_ptr<wk::Geometry> geometry = wk::Primitives::plane(100, 100);
+    wk::Material material;
+    wk::MaterialSetting setting;
+    std::unique_ptr<wk::Mesh> mesh;
+    wk::DirectionalLight light{glm::dvec3(0, 0, 1)};
+    wk::LightSet lights{std::vector<wk::DirectionalLight*>{&light}};
+
+    PlaneScene() {
+        mesh = std::make_unique<wk::Mesh>(geometry.get(), &material, &setting);
+        frame.scene.attach(*mesh);
+    }
+    std::uint32_t centre() {
+        const auto image = frame.render();
+        return image->getPixel32(frame.width / 2, frame.height / 2);
+    }
+};
+
+std::shared_ptr<wk::Image> solid(std::uint32_t argb, bool alpha) { return std::make_shared<wk::Image>(4, 4, alpha, argb); }
+
+TEST(MaterialRender, FrontFacesWindClockwiseAndBackFacesAreCulled) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    struct Case {
+        const char* what;
+        double turnY;
+        bool bothSides;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"front", 0, false, true},
+        {"back", 180, false, false},
+        {"back, both sides", 180, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaneScene s;
+        s.mesh->setRotationY(c.turnY);
+        s.material.bothSides = c.bothSides;
+        EXPECT_EQ(s.centre() == 0xFF000040u, !c.visible);
+    }
+}
+
+TEST(MaterialRender, ShadingTable) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    struct Case {
+        const char* what;
+        std::function<void(PlaneScene&)> setUp;
+        int r, g, b;  // expected, within 3
+    };
+    const Case cases[] = {
+        {"unlit diffuse colour", [](PlaneScene& s) { s.material.diffuseColor = 0x804020; }, 0x80, 0x40, 0x20},
+        {"setting colour overrides", [](PlaneScene& s) { s.setting.diffuseColor = 0x00FF00; }, 0, 255, 0},
+        {"colour transform offset and multiplier",
+         [](PlaneScene& s) {
+             s.material.diffuseColor = 0x808080;
+             s.setting.colorTransform.redOffset = 255;
+             s.setting.colorTransform.greenMultiplier = 0.5;
+         },
+         255, 64, 128},
+        {"unlit = texture x colour transform",
+         [](PlaneScene& s) {
+             static auto tex = wk::Texture::fromBitmap(solid(0xFF4080C0u, false), false);
+             s.material.texture = tex.get();
+             s.material.colorTransform.blueMultiplier = 0.5;
+         },
+         0x40, 0x80, 0x60},
+        {"lambert full on", [](PlaneScene& s) {
+             s.material.lightPicker = &s.lights;
+             s.light.ambient = 0.25;
+             s.light.diffuse = 0.5;
+             s.light.specular = 0;
+         },
+         191, 191, 191},
+        {"light along the surface: ambient only", [](PlaneScene& s) {
+             s.material.lightPicker = &s.lights;
+             s.light.setDirection({1, 0, 0});
+             s.light.ambient = 0.25;
+             s.light.diffuse = 0.5;
+             s.light.specular = 0;
+         },
+         64, 64, 64},
+        {"blinn-phong highlight facing the viewer", [](PlaneScene& s) {
+             s.material.lightPicker = &s.lights;
+             s.material.diffuseColor = 0x000000;
+             s.light.ambient = 0;
+             s.light.diffuse = 0;
+             s.light.specular = 1;
+             s.setting.specularColor = 0x00FF00;
+             s.setting.specularStrength = 0.5;
+         },
+         0, 128, 0},
+        {"additive over the background", [](PlaneScene& s) {
+             s.material.diffuseColor = 0xFF0000;
+             s.material.blendMode = wk::BlendMode::Add;
+         },
+         255, 0, 0x40},
+        {"alpha below the threshold is cut", [](PlaneScene& s) {
+             static auto tex = wk::Texture::fromBitmap(solid(0x40FF0000u, true), true);
+             s.material.texture = tex.get();
+             s.material.alphaBlending = true;
+             s.material.alphaThreshold = 0.5;
+         },
+         0, 0, 0x40},
+        {"threshold 0 blends", [](PlaneScene& s) {
+             static auto tex = wk::Texture::fromBitmap(solid(0x80FF0000u, true), true);
+             s.material.texture = tex.get();
+             s.material.alphaBlending = true;
+         },
+         128, 0, 32},
+        {"premultiplied adds the colour as given", [](PlaneScene& s) {
+             static auto tex = wk::Texture::fromBitmap(solid(0x80800000u, true), true);
+             s.material.texture = tex.get();
+             s.material.alphaBlending = true;
+             s.material.alphaPremultiplied = true;
+         },
+         128, 0, 32},
+        {"terrain: splat layers by the blend map, ambient only", [](PlaneScene& s) {
+             static auto base = wk::Texture::fromBitmap(solid(0xFFFF0000u, false), false);
+             static auto green = wk::Texture::fromBitmap(solid(0xFF00FF00u, false), false);
+             static auto blueTex = wk::Texture::fromBitmap(solid(0xFF0000FFu, false), false);
+             static auto blend = wk::Texture::fromBitmap(solid(0xFF008000u, false), false);  // G half
+             wk::TerrainSplat splat;
+             splat.base = base.get();
+             splat.layers = {blueTex.get(), green.get(), blueTex.get()};
+             splat.blend = blend.get();
+             s.material.splat = splat;
+             s.material.lightPicker = &s.lights;
+             s.light.ambient = 1.0;
+             s.light.diffuse = 1.0;  // ignored by the terrain method
+         },
+         127, 128, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaneScene s;
+        c.setUp(s);
+        const std::uint32_t px = s.centre();
+        EXPECT_NEAR(red(px), c.r, 3) << std::hex << px;
+        EXPECT_NEAR(green(px), c.g, 3) << std::hex << px;
+        EXPECT_NEAR(blue(px), c.b, 3) << std::hex << px;
+    }
+}
+
+// Two planes on the view axis: near red, far green, in both insertion orders.
+struct TwoPlanes {
+    Frame frame;
+    std::unique_ptr<wk::Geometry> geometry = wk::Primitives::plane(100, 100);
+    wk::Material nearMaterial, farMaterial;
+    std::unique_ptr<wk::Mesh> nearPlane, farPlane;
+
+    TwoPlanes(const glm::dvec3& cameraAt, double distance, double gap, bool farFirst) {
+        frame.camera.setPosition(cameraAt);
+        nearMaterial.diffuseColor = 0xFF0000;
+        farMaterial.diffuseColor = 0x00FF00;
+        nearPlane = std::make_unique<wk::Mesh>(geometry.get(), &nearMaterial);
+        farPlane = std::make_unique<wk::Mesh>(geometry.get(), &farMaterial);
+        nearPlane->setPosition(cameraAt + glm::dvec3(0, 0, distance));
+        farPlane->setPosition(cameraAt + glm::dvec3(0, 0, distance + gap));
+        frame.scene.attach(farFirst ? *farPlane : *nearPlane);
+        frame.scene.attach(farFirst ? *nearPlane : *farPlane);
+    }
+    std::uint32_t centre() { return frame.render()->getPixel32(frame.width / 2, frame.height / 2); }
+};
+
+TEST(MaterialRender, ReversedDepthResolvesNearSurfacesFarFromTheOrigin) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    struct Case {
+        glm::dvec3 camera;
+        double distance, gap;
+    };
+    const Case cases[] = {
+        {{0, 0, -400}, 400, 1},
+        {{0, 512000, 900000}, 300, 0.25},
+        {{0, 512000, 0}, 200000, 50},  // deep in the far range
+    };
+    for (const Case& c : cases) {
+        for (const bool farFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.camera.y << " " << c.distance << " " << farFirst);
+            TwoPlanes t(c.camera, c.distance, c.gap, farFirst);
+            t.geometry = wk::Primitives::plane(c.distance, c.distance);  // fill the view at any distance
+            t.nearPlane->setGeometry(t.geometry.get());
+            t.farPlane->setGeometry(t.geometry.get());
+            EXPECT_EQ(t.centre(), 0xFFFF0000u);
+        }
+    }
+}
+
+TEST(MaterialRender, DrawOrderOpaqueThenBlendedBackToFrontThenOnTop) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    {
+        // Depth "always": the far plane shows over the near one, and is drawn last.
+        TwoPlanes t({0, 0, -400}, 300, 50, false);
+        t.farMaterial.depthAlways = true;
+        EXPECT_EQ(t.centre(), 0xFF00FF00u);
+        EXPECT_EQ(t.frame.renderer.lastStats().onTop, 1);
+        EXPECT_EQ(t.frame.renderer.lastStats().opaque, 1);
+    }
+    for (const bool farFirst : {false, true}) {
+        // Half-transparent layers: near red over far green over the background, in any order.
+        TwoPlanes t({0, 0, -400}, 300, 50, farFirst);
+        t.nearMaterial.blendMode = wk::BlendMode::Layer;
+        t.farMaterial.blendMode = wk::BlendMode::Layer;
+        t.nearMaterial.colorTransform.alphaMultiplier = 0.5;
+        t.farMaterial.colorTransform.alphaMultiplier = 0.5;
+        const std::uint32_t c = t.centre();
+        EXPECT_EQ(t.frame.renderer.lastStats().blended, 2);
+        EXPECT_NEAR(red(c), 128, 3) << std::hex << c;
+        EXPECT_NEAR(green(c), 64, 3) << std::hex << c;
+        EXPECT_NEAR(blue(c), 16, 3) << std::hex << c;
+    }
+}
+
+TEST(MaterialRender, CameraFacingPlaneTurnsToTheCamera) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    for (const wk::CameraFacing facing : {wk::CameraFacing::Full, wk::CameraFacing::AboutY}) {
+        PlaneScene s;
+        s.material.diffuseColor = 0xFFFFFF;
+        s.mesh->setRotationY(180);  // back to the camera: culled unless it turns
+        s.mesh->setCameraFacing(facing);
+        EXPECT_EQ(s.centre(), 0xFFFFFFFFu);
+    }
+}
+
+}  // namespace
