@@ -42,7 +42,7 @@ public:
 
     bool requestToBeCurrent(int levelIndex, const std::string& storyPath = {}, bool bAutoSaveScript = true,
                             int delayMilliseconds = 0);
-    void notifyLevelAssetReady();
+    virtual void notifyLevelAssetReady();
     void notifyLevelRender();
 
     int loadUnlockLevelIndex();

@@ -2,6 +2,7 @@
 
 #include "game/MainGame.h"
 #include "platform/bytes/Bytes.h"
+#include "platform/stage/Stage.h"
 #include "support/asset/GameSupportAsset.h"
 #include "support/asset/GameSupportBitmapTexture.h"
 #include "support/file/GameSupportFile.h"
@@ -60,6 +61,22 @@ void GameSupport::requestDownloadStory(const std::string& url, const std::string
 void GameSupport::requestLocalImage() { gameSupportLocalImage_->requestLocalImage(); }
 void GameSupport::requestAsset(const std::string& uri) { gameSupportAsset_->requestAsset(uri); }
 void GameSupport::executeAssetRequest() { gameSupportAsset_->executeAssetRequest(); }
+
+const EngineAsset* GameSupport::getAsset(const std::string& uriOrName) const {
+    return gameSupportAsset_ ? gameSupportAsset_->getAsset(uriOrName) : nullptr;
+}
+
+void GameSupport::loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture) {
+    gameSupportBitmapTexture_->loadBitmapTexture(bytes, texture);
+}
+
+void GameSupport::postCompletion(std::function<void()> task) const {
+    if (game_->bOnStage()) {
+        game_->stage().mainQueue().post(std::move(task));
+    } else {
+        task();
+    }
+}
 
 void GameSupport::assembleParseHeaderKey(GameHttpHeaders& request) const {
     const auto& info = game_->applicationInfo();

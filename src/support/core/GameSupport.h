@@ -2,13 +2,17 @@
 
 #include "platform/bytes/AmfValue.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace wk {
 class Bytes;
-}
+class Texture;
+}  // namespace wk
+
+class EngineAsset;
 
 class GameSupportAsset;
 class GameSupportBitmapTexture;
@@ -67,6 +71,11 @@ public:
     virtual void requestLocalImage();
     virtual void requestAsset(const std::string& uri);
     virtual void executeAssetRequest();
+    virtual const EngineAsset* getAsset(const std::string& uriOrName) const;
+    virtual void loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture);
+
+    // Runs a completion later on the main thread (at once before the game is on the stage).
+    void postCompletion(std::function<void()> task) const;
 
     // Appends the forum's two authentication headers, application id first.
     void assembleParseHeaderKey(GameHttpHeaders& request) const;

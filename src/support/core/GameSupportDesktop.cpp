@@ -10,10 +10,13 @@
 #include "support/localimage/GameSupportLocalImage.h"
 #include "support/sns/GameSupportSNS.h"
 
-GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFileList, IEmbedAssetList*)
+GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFileList, IEmbedAssetList* embedAssetList)
     : GameSupport(game) {
-    gameSupportAsset_ = std::make_unique<GameSupportAsset>(this);
+    auto poster = [this](std::function<void()> task) { postCompletion(std::move(task)); };
+    gameSupportAsset_ = std::make_unique<GameSupportAsset>(this, embedAssetList);
+    gameSupportAsset_->setPoster(poster);
     gameSupportBitmapTexture_ = std::make_unique<GameSupportBitmapTexture>(this);
+    gameSupportBitmapTexture_->setPoster(poster);
     auto file = std::make_unique<GameSupportDesktopFile>(this, embedFileList, game->uniqueName(),
                                                          wk::DocumentsFolder::root());
     file->setMessageSink([this](const std::string& html, int ms) {

@@ -1,0 +1,44 @@
+#include "support/asset/GameSupportBitmapTexture.h"
+
+#include "platform/bytes/Bytes.h"
+#include "platform/core/PlatformError.h"
+#include "platform/image/Image.h"
+#include "platform/image/ImageCodec.h"
+#include "platform/scene/Texture.h"
+
+#include <vector>
+
+void GameSupportBitmapTexture::loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture) {
+    if (bytes.size() == 0 || !texture) return;
+    const std::uint64_t decode = nextDecode_++;
+    decodes_.emplace(decode, texture);
+    auto data = std::make_shared<std::vector<std::uint8_t>>(bytes.data(), bytes.data() + bytes.size());
+
+    auto complete = [this, decode, data] {
+        auto it = decodes_.find(decode);
+        if (it == decodes_.end()) return;
+        std::shared_ptr<wk::Texture> target = it->second.lock();
+        finish(decode);
+        if (!target || !target->image()) return;
+        std::unique_ptr<wk::Image> picture;
+        try {
+            picture = wk::ImageCodec::decode(*data, "picture");
+        } catch (const wk::PlatformError&) {
+            return;  // not a picture: the texture keeps what it shows
+        }
+        if (!picture || picture->width() <= 0 || picture->height() <= 0) return;
+        wk::Image& canvas = *target->image();
+        LV1_loadBitmapDataCompleteHandler_ = wk::ImageMatrix::scaleOffset(
+            static_cast<double>(canvas.width()) / picture->width(), static_cast<double>(canvas.height()) / picture->height(),
+            0, 0);
+        canvas.drawImage(*picture, LV1_loadBitmapDataCompleteHandler_, nullptr, wk::ImageBlend::Normal, nullptr, false);
+        target->markChanged();
+    };
+    if (poster_) {
+        poster_(std::move(complete));
+    } else {
+        complete();
+    }
+}
+
+void GameSupportBitmapTexture::finish(std::uint64_t decode) { decodes_.erase(decode); }

@@ -1,0 +1,148 @@
+#include "game/MainGame.h"
+#include "platform/bytes/Bytes.h"
+#include "platform/image/Image.h"
+#include "platform/image/ImageCodec.h"
+#include "platform/scene/Texture.h"
+#include "support/asset/EngineAsset.h"
+#include "support/asset/GameSupportAsset.h"
+#include "support/asset/GameSupportBitmapTexture.h"
+#include "support/asset/IEmbedAssetList.h"
+#include "support/core/GameSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Embedded files by exact name, answered by name or by id like the real pack.
+class MapAssets : public IEmbedAssetList, public AssetLoaderContext {
+public:
+    const AssetLoaderContext* getAssetLoaderContext() const override { return this; }
+    std::span<const std::uint8_t> bytesFor(std::string_view fileName) const override {
+        ++lookups;
+        const std::string id = GameSupportAsset::assetId(fileName);
+        for (const auto& [name, bytes] : files)
+            if (GameSupportAsset::assetId(name) == id) return bytes;
+        return {};
+    }
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    mutable int lookups = 0;
+};
+
+std::vector<std::uint8_t> png(int w, int h, std::uint32_t argb) {
+    wk::Image img(w, h, true, argb);
+    return wk::ImageCodec::encodePng(img);
+}
+
+class CountingGame : public MainGame {
+public:
+    CountingGame() : MainGame("wanderkite") {}
+    void notifyLevelAssetReady() override { ++ready; }
+    int ready = 0;
+};
+
+struct AssetFixture : ::testing::Test {
+    CountingGame game;
+    GameSupport support{&game};
+    MapAssets assets;
+    std::vector<std::function<void()>> queue;
+    GameSupportAsset service{&support, &assets};
+
+    void SetUp() override {
+        assets.files["t_stamp.png"] = png(4, 4, 0xFF00FF00);
+        assets.files["t_sky.png"] = png(2, 2, 0xFF0000FF);
+        assets.files["g_broken.glb"] = {'g', 'l', 'T', 'F', 2, 0, 0, 0, 99, 0, 0, 0};
+        service.setPoster([this](std::function<void()> t) { queue.push_back(std::move(t)); });
+    }
+    void deliver() {
+        while (!queue.empty()) {
+            auto q = std::move(queue);
+            queue.clear();
+            for (auto& t : q) t();
+        }
+    }
+};
+
+TEST_F(AssetFixture, NothingRequestedIsReadyAtOnceAndDropsWhatWasHeld) {
+    service.setAsset("t_old.png", EngineAsset(std::shared_ptr<wk::Texture>(wk::Texture::placeholder("x", false))));
+    service.executeAssetRequest();
+    EXPECT_EQ(game.ready, 1);
+    EXPECT_EQ(service.getAsset("t_old"), nullptr);
+}
+
+TEST_F(AssetFixture, LoadsLaterAndKeepsTexturesTheNextLevelAsksForAgain) {
+    service.requestAsset("t_stamp.atf");
+    service.requestAsset("t_stamp.png");  // same id: one request
+    service.requestAsset("t_sky.atf");
+    EXPECT_EQ(service.requestCount(), 2u);
+    service.executeAssetRequest();
+    EXPECT_EQ(game.ready, 0);  // notices come after the call returns
+    deliver();
+    EXPECT_EQ(game.ready, 1);
+    ASSERT_NE(service.getAsset("t_stamp.atf"), nullptr);
+    EXPECT_NE(service.getAsset("t_stamp")->texture(), nullptr);
+
+    // The next level asks only for a texture it already has: nothing loads, ready at once.
+    const int lookups = assets.lookups;
+    service.requestAsset("t_stamp.atf");
+    service.executeAssetRequest();
+    EXPECT_EQ(game.ready, 2);
+    EXPECT_EQ(assets.lookups, lookups);
+    EXPECT_NE(service.getAsset("t_stamp"), nullptr);
+    EXPECT_EQ(service.getAsset("t_sky"), nullptr);
+}
+
+TEST_F(AssetFixture, BrokenAndMissingFilesAreReportedAndTheSwitchStillEnds) {
+    std::vector<std::string> failed;
+    service.assetFailed.connect([&](const std::string& f) { failed.push_back(f); });
+    service.requestAsset("g_broken.awd");
+    service.requestAsset("g_missing.awd");
+    service.executeAssetRequest();
+    deliver();
+    EXPECT_EQ(game.ready, 1);
+    EXPECT_EQ(failed.size(), 2u);
+    EXPECT_EQ(service.requestCount(), 0u);
+}
+
+TEST(GameSupportBitmapTextureTest, CoversTheTextureAndIgnoresEmptyOrBrokenBytes) {
+    CountingGame game;
+    GameSupport support(&game);
+    GameSupportBitmapTexture service(&support);
+    std::vector<std::function<void()>> queue;
+    service.setPoster([&](std::function<void()> t) { queue.push_back(std::move(t)); });
+
+    auto canvas = std::make_shared<wk::Image>(1024, 1024, false, 0xFF000000);
+    std::shared_ptr<wk::Texture> texture(wk::Texture::fromBitmap(canvas, false));
+    const auto version = texture->version();
+
+    service.loadBitmapTexture(wk::Bytes(), texture);
+    EXPECT_EQ(service.runningDecodes(), 0u);
+
+    // 512 x 256, left half red, right half blue: scaled by 2 across and 4 down.
+    wk::Image picture(512, 256, false, 0xFFFF0000);
+    picture.fillRect({256, 0, 256, 256}, 0xFF0000FF);
+    const auto bytes = wk::ImageCodec::encodePng(picture);
+    wk::Bytes buffer;
+    buffer.writeBytes(bytes.data(), bytes.size());
+    service.loadBitmapTexture(buffer, texture);
+    EXPECT_EQ(service.runningDecodes(), 1u);
+    for (auto& t : queue) t();
+    queue.clear();
+    EXPECT_EQ(service.runningDecodes(), 0u);
+    EXPECT_GT(texture->version(), version);
+    EXPECT_EQ(canvas->pixels()[1023 * 1024 + 511], 0xFFFF0000u);
+    EXPECT_EQ(canvas->pixels()[1023 * 1024 + 512], 0xFF0000FFu);
+
+    wk::Bytes junk;
+    junk.writeUTFBytes("not a picture");
+    const auto v2 = texture->version();
+    service.loadBitmapTexture(junk, texture);
+    for (auto& t : queue) t();
+    EXPECT_EQ(texture->version(), v2);
+    EXPECT_EQ(service.runningDecodes(), 0u);
+}
+
+}  // namespace
