@@ -29,7 +29,9 @@ std::uint32_t DrawList::beginPrimitive(const TextureSource& texture, bool smooth
         b.firstIndex = static_cast<std::uint32_t>(indices_.size());
         batches_.push_back(b);
     }
-    vertices_.reserve(vertices_.size() + vertexCount);
+    // Grow geometrically: an exact reserve per primitive would reallocate every time.
+    const std::size_t need = vertices_.size() + vertexCount;
+    if (need > vertices_.capacity()) vertices_.reserve(std::max(need, vertices_.capacity() * 2));
     return static_cast<std::uint32_t>(vertices_.size());
 }
 

@@ -16,4 +16,8 @@ struct HostOptions {
     std::string screenshotPath;
 };
 
+// Reads --headless, --frames N, --screenshot PATH and --size WxH over the given defaults.
+// Throws PlatformError naming the option for anything else or a malformed value.
+HostOptions parseHostOptions(int argc, const char* const* argv, HostOptions defaults = {});
+
 }  // namespace wk

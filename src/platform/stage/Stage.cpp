@@ -12,6 +12,7 @@ Stage::~Stage() {
     hoverWatch_.clear();
     pressWatch_.disconnect();
     focusWatch_.disconnect();
+    root_.removeAllChildren();
 }
 
 void Stage::setSize(int width, int height) {

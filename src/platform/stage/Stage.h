@@ -106,7 +106,6 @@ private:
     int width_;
     int height_;
     std::uint32_t background_ = 0xFFFFFF;
-    DisplayRoot root_;
     Node2D* focus_ = nullptr;
     ScopedConnection focusWatch_;
     MainThreadQueue queue_;
@@ -128,6 +127,8 @@ private:
     std::vector<Node2D*> hoverChain_;   // hovered target and its ancestors, target first
     std::vector<ScopedConnection> hoverWatch_;
     ScopedConnection pressWatch_;
+    // Last, so it goes first: nodes leaving the stage at its end still find the stage whole.
+    DisplayRoot root_;
 };
 
 }  // namespace wk

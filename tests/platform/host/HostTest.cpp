@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/PlatformError.h"
 #include "platform/display/ClipArt.h"
 #include "platform/display/Shape2D.h"
 #include "platform/host/Host.h"
@@ -136,6 +137,28 @@ TEST(KeyCodes, FixedTable) {
                  {SDLK_DELETE, 46}, {SDLK_KP_0, 96}, {SDLK_KP_9, 105}, {SDLK_F1, 112}, {SDLK_F12, 123},
                  {SDLK_COMMA, 188}, {SDLK_CAPSLOCK, 0}};
     for (const Case& c : cases) EXPECT_EQ(keyCodeFromSdl(c.sdl), c.code) << c.sdl;
+}
+
+}  // namespace
+}  // namespace wk
+
+namespace wk {
+namespace {
+
+TEST(HostOptions, CommandLine) {
+    const char* ok[] = {"game", "--headless", "--frames", "12", "--screenshot", "/tmp/x.png", "--size", "320x200"};
+    const HostOptions o = parseHostOptions(8, ok);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 12);
+    EXPECT_EQ(o.screenshotPath, "/tmp/x.png");
+    EXPECT_EQ(o.width, 320);
+    EXPECT_EQ(o.height, 200);
+
+    const std::vector<std::vector<const char*>> bad = {
+        {"game", "--frames"}, {"game", "--frames", "-1"}, {"game", "--frames", "3x"},
+        {"game", "--size", "320"}, {"game", "--size", "0x10"}, {"game", "--bogus"}};
+    for (const auto& args : bad)
+        EXPECT_THROW(parseHostOptions(static_cast<int>(args.size()), args.data()), PlatformError) << args.back();
 }
 
 }  // namespace
