@@ -51,6 +51,7 @@ public:
     virtual void lookAt(const glm::dvec3& point, const glm::dvec3& up = glm::dvec3(0.0, 1.0, 0.0));
 
     const glm::dmat4& localTransform() const;
+    glm::dmat4 inverseLocalTransform() const { return glm::inverse(localTransform()); }
     // Decomposes into components (y angle in [-90, 90]).
     void setLocalTransform(const glm::dmat4& m);
 

@@ -10,6 +10,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 using namespace wk;
 
 namespace {
@@ -102,6 +104,36 @@ TEST(Attachment, FollowCameraRidesInTheBodysCoordinates) {
     truck.attach(arrow, false, -1, ParentMode::PositionOnly);
     truck.setRotationY(45);
     expectNear(glm::dvec3(arrow.sceneTransform() * glm::dvec4(0, 0, 1, 0)), {0, 0, 1}, 1e-12);
+}
+
+TEST(Attachment, JointViewPointsIgnoreTheBodysTurnAndScale) {
+    // Mode 1 on a joint: a view point at (r, r, r) is r above the joint at 1.414r horizontally,
+    // whatever the body does, and the view's own angles are its scene angles.
+    const double r = 40;
+    for (double turn : {0.0, 90.0, 200.0}) {
+        Rig rig;
+        rig.body.setRotationY(turn);
+        SceneNode view;
+        rig.body.attach(view, false, 1, ParentMode::PositionOnly);
+        view.setPosition({r, r, r});
+        view.setRotation({25, -135, 0});
+        glm::dvec3 joint;
+        ASSERT_TRUE(rig.body.jointScenePosition(1, joint));
+        const glm::dvec3 d = view.scenePosition() - joint;
+        EXPECT_NEAR(d.y, r, 1e-9);
+        EXPECT_NEAR(std::hypot(d.x, d.z), std::sqrt(2.0) * r, 1e-9);
+        expectNearMat(glm::dmat4(glm::dmat3(view.sceneTransform())), glm::dmat4(SceneMath::eulerDegreesToMatrix({25, -135, 0})), 1e-12);
+    }
+    // The human banner in mode 2 sits in front of the face: (0, -h, 2.5h) turns with the head.
+    Rig rig;
+    rig.body.setRotationY(90);
+    SceneNode banner;
+    rig.body.attach(banner, false, 1, ParentMode::PositionRotation);
+    banner.setPosition({0, -10, 25});
+    glm::dvec3 joint;
+    rig.body.jointScenePosition(1, joint);
+    // Body 90 + joint 90 about y: local +z is scene -z.
+    expectNear(banner.scenePosition() - joint, {0, -10, -25}, 1e-9);
 }
 
 TEST(Attachment, KeepSceneTransformNeverMovesTheChild) {

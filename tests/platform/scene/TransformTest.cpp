@@ -71,6 +71,7 @@ TEST(Transform, LocalSceneAndInverseCompose) {
     expectNear(b.scenePosition(), {120, 0, 0});
     expectNearMat(b.sceneTransform(), a.localTransform() * b.localTransform());
     expectNearMat(b.sceneTransform() * b.inverseSceneTransform(), glm::dmat4(1.0), 1e-12);
+    expectNearMat(a.localTransform() * a.inverseLocalTransform(), glm::dmat4(1.0), 1e-12);
     // Cached transforms follow later edits of an ancestor.
     a.setPosition({0, 0, 0});
     expectNear(b.scenePosition(), {20, 0, 0});
