@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <cstdlib>
 
 #include "platform/display/Image2D.h"
@@ -109,6 +111,33 @@ TEST(GlAgreement, ImagesReuploadWhenTheirPixelsChange) {
     img.fillRect(img.rect(), 0xFF0000FFu);
     EXPECT_EQ(host.captureFrame()->getPixel(1, 1), 0x0000FFu);
     EXPECT_EQ(host.renderer().uploads(), uploads + 1);
+}
+
+// The 3D view's path: a quad of an external GL texture whose rows run bottom-up.
+TEST(GlAgreement, ExternalTextureQuadIsFlippedUpright) {
+    Host host(headless(8, 8));
+    const std::uint8_t texels[] = {0, 0, 255, 255, 0, 0, 255, 255,    // GL row 0 (bottom): blue
+                                   255, 0, 0, 255, 255, 0, 0, 255};   // GL row 1 (top): red
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+
+    DrawList list;
+    list.addTexturedQuad(TextureSource::fromGl(tex, 2, 2), false, Matrix2D::scaling(4, 4), {0, 0, 2, 2}, 0, 0, 1, 1,
+                         {1, 1, 1, 1});
+    host.renderer().clear(8, 8, 0x000000);
+    host.renderer().render(list, 8, 8);
+    const auto frame = GlRenderer2D::readPixels(8, 8);
+    EXPECT_EQ(frame->getPixel(3, 1), 0xFF0000u);
+    EXPECT_EQ(frame->getPixel(3, 6), 0x0000FFu);
+
+    // The CPU backend cannot read GL memory and leaves the pixels alone.
+    Image cpu(8, 8, false, 0xFF00FF00u);
+    CpuRasterizer::draw(list, cpu);
+    EXPECT_EQ(cpu.getPixel(3, 1), 0x00FF00u);
+    glDeleteTextures(1, &tex);
 }
 
 }  // namespace
