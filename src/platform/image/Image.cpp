@@ -192,29 +192,37 @@ void Image::convolve3x3(const Image& src, const PixelRect& srcRect, PixelPoint d
     const CopyArea a = clipCopy(src.rect(), srcRect, dest, rect());
     if (a.empty()) return;
     const double div = divisor == 0.0 ? 1.0 : divisor;
-    // Read from a snapshot: neighbours must be the values before this pass.
-    const std::vector<std::uint32_t> in(src.pixels_);
+    // Straight colour planes of the source (transparent as black), read before any write, so
+    // src may be this image.
     const int sw = src.width_, sh = src.height_;
-    auto at = [&](int x, int y) {
-        x = std::clamp(x, 0, sw - 1);
-        y = std::clamp(y, 0, sh - 1);
-        return in[static_cast<std::size_t>(y) * sw + x];
-    };
+    std::vector<float> planes(static_cast<std::size_t>(sw) * sh * 3);
+    std::vector<std::uint32_t> alphas(static_cast<std::size_t>(sw) * sh);
+    for (std::size_t i = 0; i < alphas.size(); ++i) {
+        const Rgba p = unpack(src.pixels_[i]);
+        planes[i * 3] = static_cast<float>(p.r);
+        planes[i * 3 + 1] = static_cast<float>(p.g);
+        planes[i * 3 + 2] = static_cast<float>(p.b);
+        alphas[i] = src.pixels_[i] >> 24;
+    }
     for (int y = 0; y < a.h; ++y) {
         std::uint32_t* d = row(a.dy + y) + a.dx;
+        const int cy = a.sy + y;
+        const int rowsAt[3] = {std::max(cy - 1, 0), cy, std::min(cy + 1, sh - 1)};
         for (int x = 0; x < a.w; ++x) {
-            const int cx = a.sx + x, cy = a.sy + y;
+            const int cx = a.sx + x;
+            const int colsAt[3] = {std::max(cx - 1, 0), cx, std::min(cx + 1, sw - 1)};
             double r = 0, g = 0, b = 0;
             for (int kr = 0; kr < 3; ++kr) {
+                const std::size_t base = static_cast<std::size_t>(rowsAt[kr]) * sw;
                 for (int kc = 0; kc < 3; ++kc) {
                     const double w = kernel[kr * 3 + kc];
-                    const Rgba p = unpack(at(cx + kc - 1, cy + kr - 1));
-                    r += w * p.r;
-                    g += w * p.g;
-                    b += w * p.b;
+                    const float* p = planes.data() + (base + colsAt[kc]) * 3;
+                    r += w * p[0];
+                    g += w * p[1];
+                    b += w * p[2];
                 }
             }
-            const std::uint32_t alpha = at(cx, cy) >> 24;
+            const std::uint32_t alpha = alphas[static_cast<std::size_t>(cy) * sw + cx];
             d[x] = stored(pack(static_cast<int>(alpha), clampByte(r / div + bias), clampByte(g / div + bias),
                                clampByte(b / div + bias)));
         }
@@ -276,6 +284,37 @@ void Image::drawImage(const Image& src, const ImageMatrix& m, const ColourTransf
     const std::vector<std::uint32_t> copy = sameImage ? pixels_ : std::vector<std::uint32_t>{};
     const std::uint32_t* sp = sameImage ? copy.data() : src.pixels_.data();
     auto srcAt = [&](int x, int y) { return sp[static_cast<std::size_t>(y) * src.width_ + x]; };
+
+    // An opaque source drawn plainly covers what it lands on: the sample is the result.
+    if (!src.transparent_ && !ct && blend == ImageBlend::Normal) {
+        for (int y = area.y; y < area.bottom(); ++y) {
+            std::uint32_t* d = row(y);
+            for (int x = area.x; x < area.right(); ++x) {
+                const double cx = x + 0.5 - m.tx, cy = y + 0.5 - m.ty;
+                const double u = ia * cx + ic * cy, v = ib * cx + id * cy;
+                if (!(u >= 0.0 && u < sw && v >= 0.0 && v < sh)) continue;
+                if (!smoothing) {
+                    d[x] = srcAt(static_cast<int>(u), static_cast<int>(v)) | 0xFF000000u;
+                    continue;
+                }
+                const double fu = u - 0.5, fv = v - 0.5;
+                const int x0 = static_cast<int>(std::floor(fu)), y0 = static_cast<int>(std::floor(fv));
+                const double fx = fu - x0, fy = fv - y0;
+                const int xa = std::max(x0, 0), xb = std::min(x0 + 1, src.width_ - 1);
+                const int ya = std::max(y0, 0), yb = std::min(y0 + 1, src.height_ - 1);
+                const std::uint32_t p00 = srcAt(xa, ya), p10 = srcAt(xb, ya), p01 = srcAt(xa, yb),
+                                    p11 = srcAt(xb, yb);
+                const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
+                auto mix = [&](int shift) {
+                    return clampByte(w00 * ((p00 >> shift) & 0xFF) + w10 * ((p10 >> shift) & 0xFF) +
+                                     w01 * ((p01 >> shift) & 0xFF) + w11 * ((p11 >> shift) & 0xFF));
+                };
+                d[x] = pack(255, mix(16), mix(8), mix(0));
+            }
+        }
+        markChanged();
+        return;
+    }
 
     for (int y = area.y; y < area.bottom(); ++y) {
         std::uint32_t* d = row(y);
