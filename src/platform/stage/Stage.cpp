@@ -117,9 +117,11 @@ void Stage::dispatch(Node2D* target, Node2D::MouseSignal Node2D::*signal, Node2D
 }
 
 void Stage::updateHover(Node2D* target) {
-    std::vector<Node2D*> chain;
-    for (Node2D* n = target; n && n != &root_; n = n->parent()) chain.push_back(n);
-    if (chain == hoverChain_) return;
+    // Runs every frame for a resting pointer: the unchanged case allocates nothing.
+    scratchChain_.clear();
+    for (Node2D* n = target; n && n != &root_; n = n->parent()) scratchChain_.push_back(n);
+    if (scratchChain_ == hoverChain_) return;
+    const std::vector<Node2D*> chain = scratchChain_;
 
     const std::vector<Node2D*> old = hoverChain_;
     hoverChain_ = chain;

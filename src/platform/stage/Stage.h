@@ -126,6 +126,7 @@ private:
     Node2D* pressTarget_ = nullptr;
     std::vector<Node2D*> hoverChain_;   // hovered target and its ancestors, target first
     std::vector<ScopedConnection> hoverWatch_;
+    std::vector<Node2D*> scratchChain_;
     ScopedConnection pressWatch_;
     // Last, so it goes first: nodes leaving the stage at its end still find the stage whole.
     DisplayRoot root_;
