@@ -15,6 +15,9 @@ void GpuTextureCache::clear() {
     for (auto& [texture, e] : entries_)
         if (e.name) glDeleteTextures(1, &e.name);
     entries_.clear();
+    for (auto& [cube, e] : cubes_)
+        if (e.name) glDeleteTextures(1, &e.name);
+    cubes_.clear();
     if (white_) glDeleteTextures(1, &white_);
     white_ = 0;
 }
@@ -24,6 +27,14 @@ void GpuTextureCache::evict(std::uint64_t frame, std::uint64_t maxAge) {
         if (frame - it->second.lastUsedFrame > maxAge) {
             if (it->second.name) glDeleteTextures(1, &it->second.name);
             it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = cubes_.begin(); it != cubes_.end();) {
+        if (frame - it->second.lastUsedFrame > maxAge) {
+            if (it->second.name) glDeleteTextures(1, &it->second.name);
+            it = cubes_.erase(it);
         } else {
             ++it;
         }
@@ -70,6 +81,41 @@ unsigned GpuTextureCache::get(const Texture* texture, std::uint64_t frame, bool&
         e.imageVersion = image->version();
     }
     mipmapped = e.mipmapped;
+    return e.name;
+}
+
+unsigned GpuTextureCache::getCube(const CubeTexture* cube, std::uint64_t frame) {
+    if (!cube) return 0;
+    int size = 0;
+    for (int i = 0; i < 6; ++i) {
+        const Image* f = cube->face(i);
+        // Cube faces must be square and of one size.
+        if (!f || f->width() <= 0 || f->width() != f->height() || (size != 0 && f->width() != size)) return 0;
+        size = f->width();
+    }
+    CubeEntry& e = cubes_[cube];
+    e.lastUsedFrame = frame;
+    bool stale = e.name == 0 || e.version != cube->version();
+    for (int i = 0; i < 6; ++i)
+        stale = stale || e.faces[i] != cube->face(i) || e.faceVersions[i] != cube->face(i)->version();
+    if (stale) {
+        if (e.name == 0) glGenTextures(1, &e.name);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, e.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        for (int i = 0; i < 6; ++i) {
+            const Image* f = cube->face(i);
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA8, size, size, 0, GL_BGRA,
+                         GL_UNSIGNED_INT_8_8_8_8_REV, f->pixels());
+            e.faces[i] = f;
+            e.faceVersions[i] = f->version();
+        }
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+        e.version = cube->version();
+    }
     return e.name;
 }
 

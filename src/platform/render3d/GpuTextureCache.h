@@ -6,6 +6,7 @@
 
 namespace wk {
 
+class CubeTexture;
 class Image;
 class Texture;
 
@@ -21,6 +22,8 @@ public:
 
     // GL name to sample for texture (the white texture for null); sets mipmapped.
     unsigned get(const Texture* texture, std::uint64_t frame, bool& mipmapped);
+    // GL cube map for a sky box texture (faces +x, -x, +y, -y, +z, -z); 0 when a face is missing.
+    unsigned getCube(const CubeTexture* cube, std::uint64_t frame);
     void evict(std::uint64_t frame, std::uint64_t maxAge);
     void clear();
     std::size_t size() const { return entries_.size(); }
@@ -38,7 +41,16 @@ private:
     unsigned white();
     static void upload(const Image& image, bool mipmap, unsigned name);
 
+    struct CubeEntry {
+        unsigned name = 0;
+        std::uint64_t version = 0;
+        std::uint64_t faceVersions[6] = {0, 0, 0, 0, 0, 0};
+        const Image* faces[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        std::uint64_t lastUsedFrame = 0;
+    };
+
     std::unordered_map<const Texture*, Entry> entries_;
+    std::unordered_map<const CubeTexture*, CubeEntry> cubes_;
     unsigned white_ = 0;
 };
 

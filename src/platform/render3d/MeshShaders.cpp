@@ -8,6 +8,7 @@ std::string header(unsigned features) {
     std::string h = "#version 330 core\n";
     if (features & MeshShaders::kSkinned) h += "#define SKINNED 1\n";
     if (features & MeshShaders::kTerrain) h += "#define TERRAIN 1\n";
+    if (features & MeshShaders::kSkyBox) h += "#define SKYBOX 1\n";
     h += "#define MAX_LIGHTS " + std::to_string(MeshShaders::kMaxLights) + "\n";
     h += "#define MAX_JOINTS " + std::to_string(MeshShaders::kMaxJoints) + "\n";
     return h;
@@ -35,9 +36,11 @@ out vec3 vViewPos;
 out vec3 vNormal;
 out vec3 vTangent;
 out vec2 vUv0;
+out vec3 vLocalPos;
 
 void main() {
     vec4 p = vec4(aPosition, 1.0);
+    vLocalPos = aPosition;
     vec3 n = aNormal;
     vec3 t = aTangent;
 #ifdef SKINNED
@@ -67,6 +70,7 @@ in vec3 vViewPos;
 in vec3 vNormal;
 in vec3 vTangent;
 in vec2 vUv0;
+in vec3 vLocalPos;
 
 uniform sampler2D uDiffuseMap;
 uniform bool uHasDiffuseMap;
@@ -95,6 +99,9 @@ uniform sampler2D uSplat1;
 uniform sampler2D uSplat2;
 uniform vec4 uTiling;  // base, then the three splats
 #endif
+#ifdef SKYBOX
+uniform samplerCube uCubeMap;
+#endif
 
 out vec4 fragColour;
 
@@ -105,12 +112,15 @@ void main() {
     base = mix(base, texture(uSplat0, vUv0 * uTiling.y), weights.r);
     base = mix(base, texture(uSplat1, vUv0 * uTiling.z), weights.g);
     base = mix(base, texture(uSplat2, vUv0 * uTiling.w), weights.b);
+#elif defined(SKYBOX)
+    vec4 base = texture(uCubeMap, vLocalPos);
 #else
     vec4 base = uHasDiffuseMap ? texture(uDiffuseMap, vUv0) : uDiffuseColour;
 #endif
     if (base.a < uAlphaThreshold) discard;
 
     vec3 colour = base.rgb;
+#ifndef SKYBOX
     if (uLightCount > 0) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
@@ -142,6 +152,7 @@ void main() {
         if (uHasSpecularMap) specularColour *= texture(uSpecularMap, vUv0).rgb;
         colour = colour * (ambient + diffuse) + specular * specularColour;
     }
+#endif
     fragColour = clamp(vec4(colour, base.a) * uColourMul + uColourAdd, 0.0, 1.0);
 }
 )GLSL";

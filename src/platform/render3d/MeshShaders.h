@@ -9,6 +9,8 @@ namespace wk {
 struct MeshShaders {
     static constexpr unsigned kSkinned = 1u << 0;
     static constexpr unsigned kTerrain = 1u << 1;
+    // Sky box: colour from a cube texture along the local position, unlit.
+    static constexpr unsigned kSkyBox = 1u << 2;
 
     static constexpr int kMaxLights = 4;
     // Joint palette capacity of the uniform block (humans use 21).

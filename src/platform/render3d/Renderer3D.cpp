@@ -34,6 +34,7 @@ constexpr int kUnitNormal = 1;
 constexpr int kUnitSpecular = 2;
 constexpr int kUnitBlend = 3;
 constexpr int kUnitSplat0 = 4;
+constexpr int kUnitCube = 7;
 
 glm::vec3 rgb(std::uint32_t c) {
     return {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f};
@@ -68,7 +69,7 @@ struct Slots {
     GLint diffuseMap, hasDiffuseMap, diffuseColour, colourMul, colourAdd, alphaThreshold;
     GLint lightCount, lightDirection, lightAmbient, lightDiffuse, lightSpecular;
     GLint specularColour, gloss, normalMap, hasNormalMap, specularMap, hasSpecularMap;
-    GLint blendMap, splat0, splat1, splat2, tiling;
+    GLint blendMap, splat0, splat1, splat2, tiling, cubeMap;
 };
 
 }  // namespace
@@ -85,7 +86,7 @@ public:
                  u("uLightDiffuse"),   u("uLightSpecular"),   u("uSpecularColour"),  u("uGloss"),
                  u("uNormalMap"),      u("uHasNormalMap"),    u("uSpecularMap"),     u("uHasSpecularMap"),
                  u("uBlendMap"),       u("uSplat0"),          u("uSplat1"),          u("uSplat2"),
-                 u("uTiling")};
+                 u("uTiling"),         u("uCubeMap")};
         use();
         glUniform1i(slots.diffuseMap, kUnitDiffuse);
         glUniform1i(slots.normalMap, kUnitNormal);
@@ -94,6 +95,7 @@ public:
         glUniform1i(slots.splat0, kUnitSplat0);
         glUniform1i(slots.splat1, kUnitSplat0 + 1);
         glUniform1i(slots.splat2, kUnitSplat0 + 2);
+        glUniform1i(slots.cubeMap, kUnitCube);
         const GLuint block = glGetUniformBlockIndex(id(), "JointPalette");
         if (block != GL_INVALID_INDEX) glUniformBlockBinding(id(), block, kJointBlockBinding);
     }
@@ -157,7 +159,10 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
             const SubGeometry& sub = geometry.part(i);
             if (posed && sub.jointIndices.size() == sub.vertexCount() && sub.vertexCount() > 0)
                 item.features |= MeshShaders::kSkinned;
-            if (splatOf(*item.material, *item.setting)) item.features |= MeshShaders::kTerrain;
+            if (splatOf(*item.material, *item.setting))
+                item.features |= MeshShaders::kTerrain;
+            else if (item.material->cubeTexture)
+                item.features |= MeshShaders::kSkyBox;
             items_.push_back(item);
         }
     }
@@ -219,7 +224,7 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     // Leave GL as the 2D compose expects it.
     glBindVertexArray(0);
     glUseProgram(0);
-    for (int unit = 0; unit < kUnitSplat0 + 3; ++unit) glBindSampler(static_cast<GLuint>(unit), 0);
+    for (int unit = 0; unit <= kUnitCube; ++unit) glBindSampler(static_cast<GLuint>(unit), 0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -319,6 +324,11 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
         for (int i = 0; i < 3; ++i) bind(kUnitSplat0 + i, splat->layers[static_cast<std::size_t>(i)], true);
         glUniform4f(u.tiling, static_cast<float>(splat->tiling[0]), static_cast<float>(splat->tiling[1]),
                     static_cast<float>(splat->tiling[2]), static_cast<float>(splat->tiling[3]));
+    } else if (features & MeshShaders::kSkyBox) {
+        glActiveTexture(GL_TEXTURE0 + kUnitCube);
+        const GLuint cube = textures_.getCube(m.cubeTexture, frame_);
+        if (cube == 0) return;  // faces missing or not square: nothing sensible to show
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
     } else {
         glUniform1i(u.hasDiffuseMap, diffuse != nullptr);
         if (diffuse) bind(kUnitDiffuse, diffuse, m.repeat);

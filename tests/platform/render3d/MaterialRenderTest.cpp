@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -228,6 +229,43 @@ TEST(MaterialRender, CameraFacingPlaneTurnsToTheCamera) {
         s.mesh->setRotationY(180);  // back to the camera: culled unless it turns
         s.mesh->setCameraFacing(facing);
         EXPECT_EQ(s.centre(), 0xFFFFFFFFu);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MaterialRender, SkyBoxShowsTheCubeFaceAlongTheViewDirection) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    const std::uint32_t colours[6] = {0xFFFF0000u, 0xFF00FFFFu, 0xFF00FF00u, 0xFFFF00FFu, 0xFF0000FFu, 0xFFFFFF00u};
+    std::array<std::shared_ptr<wk::Image>, 6> faces;
+    for (int i = 0; i < 6; ++i) faces[static_cast<std::size_t>(i)] = std::make_shared<wk::Image>(8, 8, false, colours[i]);
+    wk::CubeTexture cube("t_space", faces);
+    struct Case {
+        glm::dvec3 cameraRotation;
+        int face;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 4},    // +z
+        {{0, 90, 0}, 0},   // +y turn: +z toward +x
+        {{0, -90, 0}, 1},  // -x
+        {{0, 180, 0}, 5},  // -z
+        {{-90, 0, 0}, 2},  // negative x pitch looks up
+        {{90, 0, 0}, 3},   // down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        Frame frame;
+        frame.camera.setPosition({0, 0, 0});
+        frame.camera.setRotation(c.cameraRotation);
+        auto box = wk::Primitives::skyBox(10000);
+        wk::Material material;
+        material.cubeTexture = &cube;
+        wk::Mesh sky(box.get(), &material);
+        frame.scene.attach(sky);
+        const auto image = frame.render();
+        EXPECT_EQ(image->getPixel32(frame.width / 2, frame.height / 2), colours[c.face]);
     }
 }
 

@@ -35,7 +35,7 @@ TEST(RenderTarget, ClearsAndResolvesWithAndWithoutMultisampling) {
 
 TEST(GlProgram, EveryMeshShaderVariantCompiles) {
     WK_REQUIRE_GL();
-    for (unsigned features = 0; features < 4; ++features) {
+    for (unsigned features = 0; features < 8; ++features) {
         SCOPED_TRACE(features);
         EXPECT_NO_THROW(wk::GlProgram(wk::MeshShaders::vertexSource(features), wk::MeshShaders::fragmentSource(features)));
     }
