@@ -118,6 +118,8 @@ struct TickCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
+
 class TickTable : public LevelFixture, public ::testing::WithParamInterface<TickCase> {};
 
 TEST_P(TickTable, DispatchesByTheLevelFlags) {
