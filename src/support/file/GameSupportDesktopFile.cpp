@@ -3,6 +3,7 @@
 #include "platform/bytes/Amf3.h"
 #include "platform/core/PlatformError.h"
 #include "platform/files/PathSafety.h"
+#include "platform/text/Html.h"
 #include "support/file/ScopedStoryPath.h"
 
 #include <vector>
@@ -13,21 +14,6 @@ namespace {
 
 const char* const kReadFailure = "\n This File Is Not OK.Try To Move It.\n";
 const char* const kWriteFailure = "Oops!\nCann't write to file:\n";
-
-// Paths and OS texts go into an HTML-styled message; keep them text.
-std::string escapeHtml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 // A refused name may hold NUL, which would cut the error text short.
 std::string printable(const std::string& text) {
@@ -119,7 +105,7 @@ std::optional<Value> GameSupportDesktopFile::loadObject(const std::string& path,
 bool GameSupportDesktopFile::saveObject(const StoredObject& object, const std::string& path) {
     const Resolved r = resolve(path);
     if (!r.problem.empty()) {
-        showMessage(kWriteFailure + escapeHtml(r.shownPath) + "\n" + escapeHtml(r.problem));
+        showMessage(kWriteFailure + wk::escapeHtml(r.shownPath) + "\n" + wk::escapeHtml(r.problem));
         return false;
     }
 
@@ -127,7 +113,7 @@ bool GameSupportDesktopFile::saveObject(const StoredObject& object, const std::s
     try {
         registerObjectPath(object, path);
     } catch (const wk::PlatformError& e) {
-        showMessage(escapeHtml(e.message()));
+        showMessage(wk::escapeHtml(e.message()));
     }
 
     try {
@@ -139,7 +125,7 @@ bool GameSupportDesktopFile::saveObject(const StoredObject& object, const std::s
             r.file.writeBytes(encoded);
         }
     } catch (const wk::PlatformError& e) {
-        showMessage(kWriteFailure + escapeHtml(r.file.native()) + "\n" + escapeHtml(e.message()));
+        showMessage(kWriteFailure + wk::escapeHtml(r.file.native()) + "\n" + wk::escapeHtml(e.message()));
         return false;
     }
     return true;

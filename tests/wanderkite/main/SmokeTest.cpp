@@ -25,7 +25,7 @@ Shot runGame(int frames, const fs::path& dir) {
     const fs::path png = dir / ("frame" + std::to_string(frames) + ".png");
     const std::string cmd = "WK_DOCUMENTS_DIR='" + (dir / "docs").string() + "' WK_SETTINGS_FILE='" +
                             (dir / "settings.json").string() + "' SDL_VIDEODRIVER=offscreen '" WK_GAME_BINARY
-                            "' --headless --frames " + std::to_string(frames) + " --width 640 --height 360 --screenshot '" +
+                            "' --headless --frames " + std::to_string(frames) + " --size 640x360 --screenshot '" +
                             png.string() + "'";
     Shot shot;
     shot.exitCode = std::system(cmd.c_str());
