@@ -1,7 +1,7 @@
 #include "platform/render3d/Renderer3D.h"
 
 #include "platform/image/Image.h"
-#include "platform/render3d/GlProgram.h"
+#include "platform/render3d/MeshProgram.h"
 #include "platform/render3d/MeshShaders.h"
 #include "platform/render3d/RenderTarget.h"
 #include "platform/scene/Camera.h"
@@ -26,15 +26,6 @@ namespace {
 
 constexpr std::uint64_t kEvictEvery = 64;
 constexpr std::uint64_t kEvictAge = 256;  // frames (about ten seconds at 25 fps)
-constexpr GLuint kJointBlockBinding = 0;
-
-// Texture units.
-constexpr int kUnitDiffuse = 0;
-constexpr int kUnitNormal = 1;
-constexpr int kUnitSpecular = 2;
-constexpr int kUnitBlend = 3;
-constexpr int kUnitSplat0 = 4;
-constexpr int kUnitCube = 7;
 
 glm::vec3 rgb(std::uint32_t c) {
     return {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f};
@@ -63,44 +54,7 @@ glm::dvec3 boundsCentre(const BoundingVolume& b) {
     }
 }
 
-// Uniform locations of one program variant, looked up once.
-struct Slots {
-    GLint modelView, normalMatrix, projection;
-    GLint diffuseMap, hasDiffuseMap, diffuseColour, colourMul, colourAdd, alphaThreshold;
-    GLint lightCount, lightDirection, lightAmbient, lightDiffuse, lightSpecular;
-    GLint specularColour, gloss, normalMap, hasNormalMap, specularMap, hasSpecularMap;
-    GLint blendMap, splat0, splat1, splat2, tiling, cubeMap;
-};
-
 }  // namespace
-
-// The compiled variant with its uniform locations.
-class MeshProgram : public GlProgram {
-public:
-    MeshProgram(unsigned features)
-        : GlProgram(MeshShaders::vertexSource(features), MeshShaders::fragmentSource(features)) {
-        const auto u = [this](const char* n) { return uniform(n); };
-        slots = {u("uModelView"),      u("uNormalMatrix"),    u("uProjection"),      u("uDiffuseMap"),
-                 u("uHasDiffuseMap"),  u("uDiffuseColour"),   u("uColourMul"),       u("uColourAdd"),
-                 u("uAlphaThreshold"), u("uLightCount"),      u("uLightDirection"),  u("uLightAmbient"),
-                 u("uLightDiffuse"),   u("uLightSpecular"),   u("uSpecularColour"),  u("uGloss"),
-                 u("uNormalMap"),      u("uHasNormalMap"),    u("uSpecularMap"),     u("uHasSpecularMap"),
-                 u("uBlendMap"),       u("uSplat0"),          u("uSplat1"),          u("uSplat2"),
-                 u("uTiling"),         u("uCubeMap")};
-        use();
-        glUniform1i(slots.diffuseMap, kUnitDiffuse);
-        glUniform1i(slots.normalMap, kUnitNormal);
-        glUniform1i(slots.specularMap, kUnitSpecular);
-        glUniform1i(slots.blendMap, kUnitBlend);
-        glUniform1i(slots.splat0, kUnitSplat0);
-        glUniform1i(slots.splat1, kUnitSplat0 + 1);
-        glUniform1i(slots.splat2, kUnitSplat0 + 2);
-        glUniform1i(slots.cubeMap, kUnitCube);
-        const GLuint block = glGetUniformBlockIndex(id(), "JointPalette");
-        if (block != GL_INVALID_INDEX) glUniformBlockBinding(id(), block, kJointBlockBinding);
-    }
-    Slots slots{};
-};
 
 Renderer3D::Renderer3D() : collector_(std::make_unique<DrawCollector>()) {}
 
@@ -116,7 +70,7 @@ void Renderer3D::release() {
     std::fill(std::begin(samplers_), std::end(samplers_), 0u);
 }
 
-GlProgram& Renderer3D::program(unsigned features) {
+MeshProgram& Renderer3D::program(unsigned features) {
     auto& slot = programs_[features];
     if (!slot) slot = std::make_unique<MeshProgram>(features);
     return *slot;
@@ -224,7 +178,7 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     // Leave GL as the 2D compose expects it.
     glBindVertexArray(0);
     glUseProgram(0);
-    for (int unit = 0; unit <= kUnitCube; ++unit) glBindSampler(static_cast<GLuint>(unit), 0);
+    for (int unit = 0; unit <= MeshProgram::kUnitCube; ++unit) glBindSampler(static_cast<GLuint>(unit), 0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -254,8 +208,8 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     const MaterialSetting& s = *item.setting;
     const bool skinned = (item.features & MeshShaders::kSkinned) != 0 && gpu.skinned;
     const unsigned features = skinned ? item.features : (item.features & ~MeshShaders::kSkinned);
-    auto& prog = static_cast<MeshProgram&>(program(features));
-    const Slots& u = prog.slots;
+    MeshProgram& prog = program(features);
+    const MeshProgram::Slots& u = prog.slots();
     prog.use();
 
     glUniformMatrix4fv(u.modelView, 1, GL_FALSE, glm::value_ptr(item.modelView));
@@ -319,23 +273,23 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
 
     const Texture* diffuse = s.texture ? s.texture : m.texture;
     if (const TerrainSplat* splat = splatOf(m, s); splat && (features & MeshShaders::kTerrain)) {
-        bind(kUnitDiffuse, splat->base ? splat->base : diffuse, true);
-        bind(kUnitBlend, splat->blend, false);
-        for (int i = 0; i < 3; ++i) bind(kUnitSplat0 + i, splat->layers[static_cast<std::size_t>(i)], true);
+        bind(MeshProgram::kUnitDiffuse, splat->base ? splat->base : diffuse, true);
+        bind(MeshProgram::kUnitBlend, splat->blend, false);
+        for (int i = 0; i < 3; ++i) bind(MeshProgram::kUnitSplat0 + i, splat->layers[static_cast<std::size_t>(i)], true);
         glUniform4f(u.tiling, static_cast<float>(splat->tiling[0]), static_cast<float>(splat->tiling[1]),
                     static_cast<float>(splat->tiling[2]), static_cast<float>(splat->tiling[3]));
     } else if (features & MeshShaders::kSkyBox) {
-        glActiveTexture(GL_TEXTURE0 + kUnitCube);
+        glActiveTexture(GL_TEXTURE0 + MeshProgram::kUnitCube);
         const GLuint cube = textures_.getCube(m.cubeTexture, frame_);
         if (cube == 0) return;  // faces missing or not square: nothing sensible to show
         glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
     } else {
         glUniform1i(u.hasDiffuseMap, diffuse != nullptr);
-        if (diffuse) bind(kUnitDiffuse, diffuse, m.repeat);
+        if (diffuse) bind(MeshProgram::kUnitDiffuse, diffuse, m.repeat);
         glUniform1i(u.hasNormalMap, m.normalMap != nullptr);
-        if (m.normalMap) bind(kUnitNormal, m.normalMap, m.repeat);
+        if (m.normalMap) bind(MeshProgram::kUnitNormal, m.normalMap, m.repeat);
         glUniform1i(u.hasSpecularMap, m.specularMap != nullptr);
-        if (m.specularMap) bind(kUnitSpecular, m.specularMap, m.repeat);
+        if (m.specularMap) bind(MeshProgram::kUnitSpecular, m.specularMap, m.repeat);
     }
 
     if (skinned) {
@@ -343,7 +297,7 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
         const std::size_t n = std::min<std::size_t>(palette.size(), MeshShaders::kMaxJoints);
         glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
         glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(glm::mat4)), palette.data());
-        glBindBufferBase(GL_UNIFORM_BUFFER, kJointBlockBinding, jointBuffer_);
+        glBindBufferBase(GL_UNIFORM_BUFFER, MeshProgram::kJointBlockBinding, jointBuffer_);
         ++stats_.skinned;
     }
 

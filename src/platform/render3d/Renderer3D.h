@@ -14,7 +14,7 @@ namespace wk {
 
 class Camera;
 class DrawCollector;
-class GlProgram;
+class MeshProgram;
 class Image;
 class Mesh;
 class RenderTarget;
@@ -74,12 +74,12 @@ private:
         unsigned features = 0;
     };
 
-    GlProgram& program(unsigned features);
+    MeshProgram& program(unsigned features);
     void collect(Scene& scene, const Camera& camera, double aspect);
     void drawItem(const DrawItem& item, const glm::dmat4& view, const glm::mat4& projection);
     void takeSnapshot(const RenderTarget& target);
 
-    std::map<unsigned, std::unique_ptr<GlProgram>> programs_;
+    std::map<unsigned, std::unique_ptr<MeshProgram>> programs_;
     GpuGeometryCache geometries_;
     GpuTextureCache textures_;
     std::unique_ptr<DrawCollector> collector_;
