@@ -1,5 +1,6 @@
 #include "platform/image/Image.h"
 
+#include <atomic>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -67,6 +68,11 @@ Rgba unpack(std::uint32_t p) {
 }
 
 }  // namespace
+
+std::uint64_t Image::nextVersion() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
 
 Image::Image(int width, int height, bool transparent, std::uint32_t fillColour)
     : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {

@@ -30,8 +30,10 @@ public:
     bool transparent() const { return transparent_; }
     PixelRect rect() const { return {0, 0, width_, height_}; }
 
+    // Versions are unique across all images, so a cache keyed by an image's address never takes a
+    // new image for an old one that lived at the same place.
     std::uint64_t version() const { return version_; }
-    void markChanged() { ++version_; }
+    void markChanged() { version_ = nextVersion(); }
 
     const std::uint32_t* pixels() const { return pixels_.data(); }
     std::uint32_t* mutablePixels() { return pixels_.data(); }
@@ -101,7 +103,8 @@ private:
     int height_;
     bool transparent_;
     bool disposed_ = false;
-    std::uint64_t version_ = 0;
+    static std::uint64_t nextVersion();
+    std::uint64_t version_ = nextVersion();
     std::vector<std::uint32_t> pixels_;
 };
 

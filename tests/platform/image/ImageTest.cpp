@@ -300,3 +300,22 @@ TEST(Image, CloneAndDispose) {
 
 }  // namespace
 }  // namespace wk
+
+namespace {
+
+// The GL texture cache keys images by address and version: a new image that reuses a freed
+// one's address must never look unchanged.
+TEST(ImageVersion, IsUniqueAcrossImages) {
+    std::uint64_t first = 0;
+    {
+        wk::Image a(4, 4);
+        first = a.version();
+    }
+    wk::Image b(4, 4);
+    EXPECT_NE(b.version(), first);
+    wk::Image c(4, 4);
+    c.markChanged();
+    EXPECT_NE(c.version(), b.version());
+}
+
+}  // namespace
