@@ -270,3 +270,19 @@ TEST(MaterialRender, SkyBoxShowsTheCubeFaceAlongTheViewDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MaterialRender, EditedGeometryUploadsAgainAfterCommit) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    PlaneScene s;
+    s.material.diffuseColor = 0xFFFFFF;
+    EXPECT_EQ(s.centre(), 0xFFFFFFFFu);
+    // Slide the plane's vertices 200 to the left, as the face handler edits shared geometry.
+    for (glm::vec3& p : s.geometry->part(0).positions) p.x -= 200.0f;
+    s.geometry->commit();
+    s.mesh->notifyGeometryChanged();
+    EXPECT_EQ(s.centre(), 0xFF000040u);
+}
+
+}  // namespace
