@@ -63,7 +63,7 @@ std::vector<Tri> delaunay(std::vector<glm::dvec2> pts) {
 
 const std::array<glm::vec2, FaceMask::kVertexCount>& FaceMask::layout() {
     static const std::array<glm::vec2, kVertexCount> uv = {{
-        {0.56f, 0.78f},  {0.50f, 0.79f},  {0.45f, 0.745f}, {0.50f, 0.70f},  {0.38f, 0.73f},  {0.50f, 0.98f},
+        {0.56f, 0.78f},  {0.50f, 0.79f},  {0.45f, 0.745f}, {0.50f, 0.70f},  {0.38f, 0.73f},  {0.50f, 1.0f},
         {0.42f, 0.91f},  {0.50f, 0.56f},  {0.50f, 0.47f},  {0.50f, 0.38f},  {0.50f, 0.0f},   {0.50f, 0.20f},
         {0.50f, 0.87f},  {0.30f, 0.73f},  {0.35f, 0.03f},  {0.26f, 0.36f},  {0.20f, 0.10f},  {0.38f, 0.20f},
         {0.33f, 0.27f},  {0.22f, 0.22f},  {0.33f, 0.325f}, {0.40f, 0.36f},  {0.16f, 0.78f},  {0.33f, 0.46f},
