@@ -1,0 +1,3 @@
+#include "obj/base/CommonElement.h"
+
+CommonElement::~CommonElement() = default;

@@ -1,0 +1,3 @@
+#include "obj/base/LiveGameObject.h"
+
+LiveGameObject::~LiveGameObject() = default;

@@ -1,0 +1,38 @@
+#include "obj/world/picture/PictureTemplate.h"
+
+#include "materials/CustomSetting.h"
+#include "platform/scene/Entity.h"
+
+#include <string>
+
+PictureTemplate::PictureTemplate(const PictureTemplateSpec& spec, std::string uniqueName, GameLevel* gameLevel,
+                                 std::string nickName)
+    : AbstractPicture(std::move(uniqueName), gameLevel, std::move(nickName)), spec_(spec) {
+    bgoTextureWidth_ = spec.textureWidth;
+    bgoTextureHeight_ = spec.textureHeight;
+}
+
+PictureTemplate::~PictureTemplate() = default;
+
+std::string PictureTemplate::getTexturePath() const {
+    if (!bBuilt_) return "t_samplepic" + std::to_string(spec_.index) + ".png";
+    return AbstractPicture::getTexturePath();
+}
+
+void PictureTemplate::actOnBirth() {
+    AbstractPicture::actOnBirth();
+    bgoEntity_->setScale({spec_.worldWidth, spec_.worldHeight, 1.0});
+    if (spec_.bScriptPlayer) registerActing();
+}
+
+void PictureTemplate::actOnDeath() {
+    // The script players' input scripts are dropped here once the level scripts keep them.
+    AbstractPicture::actOnDeath();
+}
+
+std::unique_ptr<CustomSetting> PictureTemplate::buildBGOCustomSetting() {
+    std::unique_ptr<CustomSetting> record = AbstractPicture::buildBGOCustomSetting();
+    // Whatever the stored record says, only the holdable kinds offer the hold marker.
+    if (!spec_.bHoldable) record->bSupportHoldModel = false;
+    return record;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "obj/world/picture/AbstractPicture.h"
+
+// One row of the template table: what sets the eighteen template pictures apart.
+struct PictureTemplateSpec {
+    int index;               // 1 to 18, the template order
+    const char* alias;       // class name and build alias
+    int textureWidth;
+    int textureHeight;
+    double worldWidth;       // the x and y scale set at birth
+    double worldHeight;
+    bool bHoldable;          // keeps the hold marker of its setting
+    bool bScriptPlayer;      // joins the acting list at birth
+    bool bFacesCamera;
+};
+
+// Base of the eighteen template pictures: while unbuilt it shows the embedded sample image
+// "t_samplepic<k>.png", it sets its texture size in the constructor and its world size at birth.
+class PictureTemplate : public AbstractPicture {
+public:
+    PictureTemplate(const PictureTemplateSpec& spec, std::string uniqueName, GameLevel* gameLevel,
+                    std::string nickName = {});
+    ~PictureTemplate() override;
+
+    const PictureTemplateSpec& spec() const { return spec_; }
+    std::string getBuildClassAlias() const override { return spec_.alias; }
+    std::string getTexturePath() const override;
+
+    void actOnBirth() override;
+    void actOnDeath() override;
+
+protected:
+    std::unique_ptr<CustomSetting> buildBGOCustomSetting() override;
+
+private:
+    const PictureTemplateSpec& spec_;
+};
