@@ -100,6 +100,34 @@ TEST(MaterialRender, ShadingTable) {
              s.setting.specularStrength = 0.5;
          },
          0, 128, 0},
+        {"flat normal map keeps the surface normal", [](PlaneScene& s) {
+             static auto map = wk::Texture::fromBitmap(solid(0xFF8080FFu, false), false);
+             s.material.lightPicker = &s.lights;
+             s.material.normalMap = map.get();
+             s.light.ambient = 0.25;
+             s.light.diffuse = 0.5;
+             s.light.specular = 0;
+         },
+         191, 191, 191},
+        {"normal map tilted along the tangent: ambient only", [](PlaneScene& s) {
+             static auto map = wk::Texture::fromBitmap(solid(0xFFFF8080u, false), false);
+             s.material.lightPicker = &s.lights;
+             s.material.normalMap = map.get();
+             s.light.ambient = 0.25;
+             s.light.diffuse = 0.5;
+             s.light.specular = 0;
+         },
+         64, 64, 64},
+        {"specular map scales the highlight", [](PlaneScene& s) {
+             static auto map = wk::Texture::fromBitmap(solid(0xFF808080u, false), false);
+             s.material.lightPicker = &s.lights;
+             s.material.specularMap = map.get();
+             s.material.diffuseColor = 0x000000;
+             s.light.ambient = 0;
+             s.light.diffuse = 0;
+             s.light.specular = 1;
+         },
+         128, 128, 128},
         {"additive over the background", [](PlaneScene& s) {
              s.material.diffuseColor = 0xFF0000;
              s.material.blendMode = wk::BlendMode::Add;
