@@ -13,6 +13,9 @@ public:
         return context;
     }
     bool ok() const { return context_ != nullptr; }
+    // Leaves the thread without a current context (the headless case), and back.
+    void makeNoneCurrent() { SDL_GL_MakeCurrent(window_, nullptr); }
+    void makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
     const std::string& error() const { return error_; }
 
 private:

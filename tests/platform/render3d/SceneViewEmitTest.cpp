@@ -2,6 +2,7 @@
 #include "GlTestContext.h"
 
 #include "platform/display/DrawList.h"
+#include "platform/image/Image.h"
 #include "platform/render3d/SceneView.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,26 @@ TEST(SceneView, EmitsItsTextureAsAQuadAfterDrawing) {
     EXPECT_EQ(view.localBounds().height, 32);
     view.dispose();
     EXPECT_EQ(view.colourTexture(), 0u);
+}
+
+TEST(SceneView, WithoutAContextSnapshotsTakeTheBackground) {
+    WK_REQUIRE_GL();
+    GlTestContext::instance().makeNoneCurrent();
+    {
+        wk::SceneView view;
+        view.setViewSize(4, 16);
+        view.setBackgroundColor(0x336699);
+        wk::Image image(8, 8, false, 0xFF000000u);
+        view.renderer().queueSnapshot(image);
+        view.draw();
+        EXPECT_EQ(image.getPixel32(3, 7), 0xFF336699u);
+        EXPECT_EQ(image.getPixel32(4, 0), 0xFF000000u);
+        EXPECT_EQ(view.colourTexture(), 0u);
+        wk::DrawList list;
+        view.emit(list, wk::Matrix2D::identity(), 1.0);
+        EXPECT_TRUE(list.empty());
+    }
+    GlTestContext::instance().makeCurrent();
 }
 
 }  // namespace

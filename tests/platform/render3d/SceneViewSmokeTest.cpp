@@ -149,16 +149,4 @@ TEST_F(SceneViewSmoke, BitmapTextureUploadsAgainWhenItsPixelsChange) {
     EXPECT_LT(red(c), 60) << std::hex << c;
 }
 
-TEST(SceneViewHeadless, SnapshotWithoutGlTakesTheBackground) {
-    // No context is current on this thread's fresh view? The shared test context is, so make
-    // the null path explicit through the renderer.
-    wk::Image image(8, 8, false, 0xFF000000u);
-    wk::Renderer3D renderer;
-    renderer.queueSnapshot(image);
-    renderer.renderNull(4, 16, 0x336699);
-    EXPECT_EQ(image.getPixel32(3, 7), 0xFF336699u);
-    EXPECT_EQ(image.getPixel32(4, 0), 0xFF000000u);
-    EXPECT_FALSE(renderer.snapshotPending());
-}
-
 }  // namespace
