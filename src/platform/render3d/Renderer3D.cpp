@@ -19,6 +19,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <functional>
 
 namespace wk {
 
@@ -107,6 +108,7 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
             item.setting = p.setting ? p.setting : (mesh->materialSetting() ? mesh->materialSetting() : &defaultSetting());
             item.modelView = glm::mat4(modelView);
             item.depth = depth;
+            item.order = static_cast<std::uint32_t>(items_.size());
             item.pass = item.material->depthAlways ? Pass::OnTop
                         : item.material->isBlended() ? Pass::Blended
                                                      : Pass::Opaque;
@@ -121,14 +123,17 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
         }
     }
 
-    // Opaque grouped by program and material; the rest back to front, on-top parts last.
-    std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Opaque grouped by program and material; the rest back to front, on-top parts last. Ties
+    // keep collection order (std::sort, unlike stable_sort, needs no scratch memory per frame).
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.pass != b.pass) return a.pass < b.pass;
         if (a.pass == Pass::Opaque) {
             if (a.features != b.features) return a.features < b.features;
-            return a.material < b.material;
+            if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        } else if (a.depth != b.depth) {
+            return a.depth > b.depth;
         }
-        return a.depth > b.depth;
+        return a.order < b.order;
     });
 }
 

@@ -72,6 +72,7 @@ private:
         double depth = 0.0;  // camera-space z of the bounds centre
         Pass pass = Pass::Opaque;
         unsigned features = 0;
+        std::uint32_t order = 0;  // collection order, the last tie-breaker
     };
 
     MeshProgram& program(unsigned features);
