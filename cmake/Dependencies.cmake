@@ -57,4 +57,4 @@ endif()
 # Debian ships tinygltf as a shared library with its CMake package.
 find_package(TinyGLTF REQUIRED)
 add_library(wk::tinygltf INTERFACE IMPORTED)
-target_link_libraries(wk::tinygltf INTERFACE TinyGLTF nlohmann_json::nlohmann_json)
+target_link_libraries(wk::tinygltf INTERFACE TinyGLTF::TinyGLTF nlohmann_json::nlohmann_json)

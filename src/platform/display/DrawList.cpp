@@ -14,7 +14,7 @@ void DrawList::clear() {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
-    blend_ = BlendMode::Normal;
+    blend_ = DrawBlend::Normal;
 }
 
 std::uint32_t DrawList::beginPrimitive(const TextureSource& texture, bool smoothing, std::uint32_t vertexCount) {

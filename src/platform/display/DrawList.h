@@ -9,7 +9,7 @@ namespace wk {
 
 class Image;
 
-enum class BlendMode : std::uint8_t { Normal, Add };
+enum class DrawBlend : std::uint8_t { Normal, Add };
 
 // What a textured batch samples. An Image is uploaded (and re-uploaded when its version changes)
 // by the GL backend and sampled directly by the CPU backend; an external GL texture (the 3D view's
@@ -45,7 +45,7 @@ struct DrawVertex {
 struct DrawBatch {
     TextureSource texture;
     bool smoothing = false;
-    BlendMode blend = BlendMode::Normal;
+    DrawBlend blend = DrawBlend::Normal;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
 };
@@ -76,8 +76,8 @@ public:
     void pushVertex(const DrawVertex& v) { vertices_.push_back(v); }
     void pushIndex(std::uint32_t i);
 
-    void setBlend(BlendMode mode) { blend_ = mode; }
-    BlendMode blend() const { return blend_; }
+    void setBlend(DrawBlend mode) { blend_ = mode; }
+    DrawBlend blend() const { return blend_; }
 
     const std::vector<DrawVertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
@@ -88,7 +88,7 @@ private:
     std::vector<DrawVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<DrawBatch> batches_;
-    BlendMode blend_ = BlendMode::Normal;
+    DrawBlend blend_ = DrawBlend::Normal;
 };
 
 }  // namespace wk

@@ -70,7 +70,7 @@ bool ownsTies(float ax, float ay, float bx, float by, bool clockwise) {
 }
 
 void rasterTriangle(const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2, const Sampler* sampler,
-                    BlendMode blend, Image& target) {
+                    DrawBlend blend, Image& target) {
     const float area = edge(v0.x, v0.y, v1.x, v1.y, v2.x, v2.y);
     if (area == 0.0f || !std::isfinite(area)) return;
     const bool cw = area > 0;
@@ -104,12 +104,12 @@ void rasterTriangle(const DrawVertex& v0, const DrawVertex& v1, const DrawVertex
                 const Rgba t = sampler->sample(w0 * v0.u + w1 * v1.u + w2 * v2.u, w0 * v0.v + w1 * v1.v + w2 * v2.v);
                 s = {s.r * t.r, s.g * t.g, s.b * t.b, s.a * t.a};
             }
-            if (s.a <= 0.0f && blend == BlendMode::Normal) continue;
+            if (s.a <= 0.0f && blend == DrawBlend::Normal) continue;
 
             std::uint32_t& dp = px[static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + x];
             const Rgba d = premulTexel(opaque ? (dp | 0xFF000000u) : dp);
             Rgba o;
-            if (blend == BlendMode::Add) {
+            if (blend == DrawBlend::Add) {
                 o = {std::min(1.0f, d.r + s.r), std::min(1.0f, d.g + s.g), std::min(1.0f, d.b + s.b),
                      std::min(1.0f, d.a + s.a)};
             } else {

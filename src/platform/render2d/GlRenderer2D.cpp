@@ -200,7 +200,7 @@ void GlRenderer2D::render(const DrawList& list, int width, int height) {
         glActiveTexture(GL_TEXTURE0);
         for (const DrawBatch& b : list.batches()) {
             if (b.indexCount == 0) continue;
-            if (b.blend == BlendMode::Add) {
+            if (b.blend == DrawBlend::Add) {
                 glBlendFunc(GL_ONE, GL_ONE);
             } else {
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
