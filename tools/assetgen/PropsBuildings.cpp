@@ -188,19 +188,19 @@ void school(OutputFiles& out) {
     wall(walls, 500, -600, 500, -195, 0, 350, 10);
     wall(walls, 500, -195, 500, -95, 300, 50, 10);
     walls.box({-500, 350, -600}, {500, 360, -95});
-    // Corridor x 500..1000, z -250..-95.
-    wall(walls, 500, -95, 1000, -95, 0, 350, 10);
-    wall(walls, 500, -250, 1000, -250, 0, 350, 10);
-    walls.box({500, 350, -250}, {1000, 360, -95});
-    // Graduation hall x 1000..1950, z -1300..-200.
-    wall(walls, 1000, -200, 1950, -200, 0, 400, 10);
-    wall(walls, 1000, -1300, 1950, -1300, 0, 400, 10);
-    wall(walls, 1950, -1300, 1950, -200, 0, 400, 10);
-    wall(walls, 1000, -1300, 1000, -250, 0, 400, 10);
-    walls.box({1000, 400, -1300}, {1950, 410, -200});
+    // Corridor x 500..950, z -250..-95.
+    wall(walls, 500, -95, 950, -95, 0, 350, 10);
+    wall(walls, 500, -250, 950, -250, 0, 350, 10);
+    walls.box({500, 350, -250}, {950, 360, -95});
+    // Graduation hall x 950..1950, z -1270..-200, inside the level's partition (z within 1280).
+    wall(walls, 950, -200, 1950, -200, 0, 400, 10);
+    wall(walls, 950, -1270, 1950, -1270, 0, 400, 10);
+    wall(walls, 1950, -1270, 1950, -200, 0, 400, 10);
+    wall(walls, 950, -1270, 950, -250, 0, 400, 10);
+    walls.box({950, 400, -1270}, {1950, 410, -200});
     floor.box({-500, -10, -600}, {500, 0, -95});
-    floor.box({500, -10, -250}, {1000, 0, -95});
-    floor.box({1000, -10, -1300}, {1950, 0, -200});
+    floor.box({500, -10, -250}, {950, 0, -95});
+    floor.box({950, -10, -1270}, {1950, 0, -200});
     board.box({-494, 90, -450}, {-490, 220, -200});
     windows.setUvUnit(100);
     for (int i = 0; i < 3; ++i) windows.box({-350 + 250.0f * i, 120, -604}, {-200 + 250.0f * i, 280, -596});
@@ -211,8 +211,8 @@ void school(OutputFiles& out) {
     writeModel(out, "g_school",
                {walls.build("classroom_geom"), floor.build("classroomfloor_geom"), board.build("classroomblackboard_geom"),
                 windows.build("classroomwindow_geom"), rostrum.build("classroomrostrum_geom"), door.build("classroomdoor_geom"),
-                path("schoolpath0_geom", {{-495, -595, 495, -100, 0}, {495, -245, 1005, -100, 0},
-                                          {1005, -1295, 1650, -205, 0}, {1650, -1295, 1945, -1050, 0},
+                path("schoolpath0_geom", {{-495, -595, 495, -100, 0}, {495, -245, 955, -100, 0},
+                                          {955, -1265, 1650, -205, 0}, {1650, -1265, 1945, -1050, 0},
                                           {1650, -450, 1945, -205, 0}, {1650, -1050, 1945, -450, 40}})});
 
     MeshBuilder desk;

@@ -18,16 +18,17 @@ void launchFacility(OutputFiles& out) {
     gantry.box({-1200, 0, -1200}, {1200, 1661, 1200});
     gantry.box({1800, 1661, 1800}, {2200, 1760, 2200});
     gantry.box({1190, 1661, 1900}, {1800, 1700, 2100});  // catwalk from the platform to the deck
-    // A ramp of steps up to the lift floor (622), from the start area toward the tower.
+    // Steps from the start area (west of the tower) up to a landing level with the lift floor
+    // at its bottom stop (560 + 62), each rise 100.
     std::vector<Rect> walk;
-    for (int i = 0; i < 6; ++i) {
-        const float y = 100.0f * (i + 1) + 22.0f;
-        const float z0 = 4600 - 80.0f * i;
-        gantry.box({-420, 0, z0 - 80}, {-260, y, z0});
-        walk.push_back({-420, z0 - 80, -260, z0, y});
+    for (int i = 0; i < 5; ++i) {
+        const float y = 122.0f + 100.0f * i;
+        const float x0 = -810.0f + 80.0f * i;
+        gantry.box({x0, 0, 4200}, {x0 + 80, y, 4380});
+        walk.push_back({x0, 4200, x0 + 80, 4380, y});
     }
-    gantry.box({-420, 0, 4040}, {-250, 622, 4120});
-    walk.push_back({-420, 4040, -250, 4120, 622});
+    gantry.box({-410, 0, 4200}, {-245, 622, 4380});
+    walk.push_back({-410, 4200, -245, 4380, 622});
     walk.push_back({-1200, -1200, 1200, 1200, 1661});
     walk.push_back({1800, 1800, 2200, 2200, 1760});
     walk.push_back({1190, 1900, 1800, 2100, 1700});
@@ -72,7 +73,7 @@ void towerArms(OutputFiles& out) {
         w.joints[0] = p.z > 3000 ? 1 : (p.z > 1100 ? 2 : 3);
         return w;
     });
-    mb.box({-120, 10800, 200}, {120, 10862, 3990});      // walkway deck
+    mb.box({-120, 10800, 200}, {120, 10862, 4040});      // walkway deck, reaching the lift at its top stop
     mb.box({-120, 10862, 200}, {-110, 10962, 3990});     // rails
     mb.box({110, 10862, 200}, {120, 10962, 3990});
     mb.box({-130, 10700, 3900}, {130, 11100, 4000});     // the pivot frame at the tower
@@ -81,7 +82,7 @@ void towerArms(OutputFiles& out) {
     const int s = file.addSkeleton(skel);
     file.addGeometry(mb.build("towerarms_geom"), s);
     // The walkway path is written in bind (model) space; the game moves it with joint 3.
-    file.addGeometry(path("towerarmspath_geom", {{-110, 200, 110, 3990, 10862}}));
+    file.addGeometry(path("towerarmspath_geom", {{-110, 200, 110, 4040, 10862}}));
     ClipDef clip;
     clip.name = "anim_towerarms_away";
     clip.loop = false;

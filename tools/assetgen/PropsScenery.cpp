@@ -179,14 +179,15 @@ void earth(OutputFiles& out) {
 void moai(OutputFiles& out) {
     MeshBuilder mb;
     mb.setUvUnit(150);
-    mb.box({-150, 0, -110}, {150, 260, 110});          // torso
-    mb.box({-175, 260, -140}, {175, 520, 150});        // head
-    mb.box({-160, 520, -130}, {160, 600, 130});        // brow and crown
-    mb.box({-30, 330, 150}, {30, 470, 200});           // nose
-    mb.box({-175, 470, 150}, {175, 510, 175});         // brow ridge
-    mb.box({-80, 290, 150}, {80, 310, 165});           // lips
-    mb.box({-200, 300, -40}, {-175, 480, 40});         // ears
-    mb.box({175, 300, -40}, {200, 480, 40});
+    mb.box({-150, 0, -110}, {150, 240, 110});          // torso
+    mb.box({-165, 240, -120}, {165, 300, 140});        // chin and jaw
+    mb.box({-150, 300, -120}, {150, 600, 120});        // long head
+    mb.box({-160, 470, 120}, {160, 520, 175});         // heavy brow ridge
+    mb.box({-35, 330, 120}, {35, 470, 200});           // long nose
+    mb.box({-55, 320, 120}, {55, 345, 185});           // nostrils
+    mb.box({-80, 270, 140}, {80, 290, 160});           // pursed lips
+    mb.box({-175, 320, -30}, {-150, 520, 30});         // long ears
+    mb.box({150, 320, -30}, {175, 520, 30});
     writeModel(out, "g_moai", {mb.build("moai_geom")});
 }
 

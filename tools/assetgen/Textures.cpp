@@ -365,10 +365,10 @@ Image moonTerrain() {
 }
 
 Image space() {
-    // Cube faces side by side: +x, -x, +y, -y, +z, -z.
-    Image img(6 * 128, 128, rgb(0x02030a));
+    // Cube faces of 128 in a 3 x 2 grid: +x, -x, +y on the top row, -y, +z, -z below.
+    Image img(3 * 128, 2 * 128, rgb(0x02030a));
     for (int i = 0; i < 900; ++i) {
-        const float x = hashNoise(i, 1, 99) * img.width(), y = hashNoise(i, 2, 99) * 128;
+        const float x = hashNoise(i, 1, 99) * img.width(), y = hashNoise(i, 2, 99) * img.height();
         const float b = hashNoise(i, 3, 99);
         img.disc(x, y, 0.4f + b, Rgba{255, 255, static_cast<std::uint8_t>(200 + 55 * b), static_cast<std::uint8_t>(120 + 135 * b)}, 0.8f);
     }

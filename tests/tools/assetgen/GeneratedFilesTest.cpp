@@ -69,13 +69,16 @@ TEST(GeneratedPackContents, HoldsEveryListedAssetAndEmbeddedFileAndNothingElse) 
     for (const auto& n : names) EXPECT_GT(*generated::pack().sizeOf(n), 0u) << n;
 }
 
-TEST(GeneratedPackContents, EveryPngDecodesAtASmallSize) {
+TEST(GeneratedPackContents, EveryPngDecodesAndTexturesStaySmall) {
+    std::set<std::string> textures;
+    for (const auto& n : generated::fixtureLines("asset-files.txt")) textures.insert(generated::generatedName(n));
     for (const auto& n : generated::pack().names()) {
         if (n.size() < 4 || n.substr(n.size() - 4) != ".png") continue;
         Picture p;
         ASSERT_TRUE(decodePng(generated::bytes(n), p)) << n;
         EXPECT_GE(std::min(p.width, p.height), 64) << n;
-        EXPECT_LE(std::max(p.width, p.height), 1024) << n;
+        // Engine textures stay within 512; default story pictures have their bitmap sizes (up to 1024).
+        EXPECT_LE(std::max(p.width, p.height), textures.count(n) ? 512 : 1024) << n;
     }
 }
 
