@@ -38,6 +38,7 @@ GameObjectManager::~GameObjectManager() {
     // Later objects may hang entities under earlier ones; release in reverse order of arrival.
     releaseDead();
     acting_v_.clear();
+    actingSet_.clear();
     for (auto it = registration_v_.rbegin(); it != registration_v_.rend(); ++it) {
         auto entry = gameObject_o_.find((*it)->uniqueName());
         if (entry != gameObject_o_.end()) entry->second.owned.reset();
@@ -118,7 +119,7 @@ GameObject* GameObjectManager::findByAnyName(const std::string& anyName) const {
 }
 
 void GameObjectManager::registerActing(GameObject* gameObject, int priority) {
-    if (!gameObject || isActing(gameObject)) return;
+    if (!gameObject || !actingSet_.insert(gameObject).second) return;
     if (priority < 0 || static_cast<std::size_t>(priority) >= acting_v_.size()) {
         acting_v_.push_back(gameObject);
     } else {
@@ -129,6 +130,7 @@ void GameObjectManager::registerActing(GameObject* gameObject, int priority) {
 }
 
 void GameObjectManager::unRegisterActing(GameObject* gameObject) {
+    if (actingSet_.erase(gameObject) == 0) return;
     auto rit = std::find(acting_v_.rbegin(), acting_v_.rend(), gameObject);
     if (rit == acting_v_.rend()) return;
     auto it = std::next(rit).base();
@@ -145,7 +147,7 @@ void GameObjectManager::unRegisterActing(GameObject* gameObject) {
 }
 
 bool GameObjectManager::isActing(const GameObject* gameObject) const {
-    return std::find(acting_v_.rbegin(), acting_v_.rend(), gameObject) != acting_v_.rend();
+    return actingSet_.count(gameObject) != 0;
 }
 
 GameObject* GameObjectManager::getGOCommonElement() const { return findByName(GOCOMMONELEMENT_NAME); }
@@ -189,6 +191,7 @@ void GameObjectManager::ceaseToBeCurrent() {
         if (findByName(t->uniqueName()) == t.get()) deathThenUnRegister(t.get());
     }
     acting_v_.clear();
+    actingSet_.clear();
     releaseDead();
 }
 

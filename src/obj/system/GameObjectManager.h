@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class BuildableGameObject;
@@ -122,6 +123,7 @@ private:
     std::vector<GameObject*> registration_v_;
     std::unordered_map<std::string, std::vector<std::string>> nickName_o_;
     std::vector<GameObject*> acting_v_;
+    std::unordered_set<const GameObject*> actingSet_;  // membership of acting_v_
     std::vector<std::unique_ptr<BuildableGameObject>> templates_;
     std::vector<std::unique_ptr<GameObject>> dead_;
     std::optional<std::uint32_t> nextGlobalID_;
