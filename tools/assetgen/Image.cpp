@@ -35,12 +35,12 @@ float hashNoise(int x, int y, std::uint32_t seed) {
     return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
 }
 
-float valueNoise(float x, float y, int period, std::uint32_t seed) {
+float valueNoise(float x, float y, int period, std::uint32_t seed, int periodY) {
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float fx = x - x0, fy = y - y0;
     auto at = [&](int i, int j) {
-        const int p = std::max(period, 1);
-        return hashNoise(((i % p) + p) % p, ((j % p) + p) % p, seed);
+        const int p = std::max(period, 1), q = std::max(periodY > 0 ? periodY : period, 1);
+        return hashNoise(((i % p) + p) % p, ((j % q) + q) % q, seed);
     };
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;

@@ -52,7 +52,7 @@ private:
 
 // Deterministic hash-based noise used by the textures and the meshes.
 float hashNoise(int x, int y, std::uint32_t seed);                      // 0..1
-float valueNoise(float x, float y, int period, std::uint32_t seed);     // smooth, periodic
+float valueNoise(float x, float y, int period, std::uint32_t seed, int periodY = 0);  // smooth, periodic
 float fractalNoise(float x, float y, int period, std::uint32_t seed);   // 4 octaves, periodic
 
 }  // namespace wk::assetgen

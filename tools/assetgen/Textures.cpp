@@ -109,7 +109,8 @@ Image bark(Rgba base, std::uint32_t seed) {
     Image img(256, 256, base);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
-            const float n = fractalNoise(x / 16.0f, y / 64.0f, 16, seed);
+            const float n = 0.5f * valueNoise(x / 16.0f, y / 64.0f, 16, seed, 4) +
+                            0.5f * valueNoise(x / 8.0f, y / 32.0f, 32, seed + 1, 8);
             const float ridge = 0.5f + 0.5f * std::sin(x / 256.0f * glm::two_pi<float>() * 12 + n * 6);
             img.set(x, y, shade(base, 0.6f + 0.5f * ridge * n + 0.2f * n));
         }
@@ -121,7 +122,7 @@ Image hair(Rgba base, std::uint32_t seed) {
     for (int x = 0; x < 256; ++x) {
         const float t = hashNoise(x, 0, seed);
         for (int y = 0; y < 256; ++y) {
-            const float n = valueNoise(x / 4.0f, y / 32.0f, 64, seed);
+            const float n = valueNoise(x / 4.0f, y / 32.0f, 64, seed, 8);
             img.set(x, y, shade(base, 0.75f + 0.35f * t * n + 0.1f * n));
         }
     }

@@ -241,3 +241,41 @@ TEST_F(EmbeddedDefaultsTest, CustomAnimationSetHoldsTheTwoSampleClips) {
 }
 
 }  // namespace
+
+namespace {
+
+// Textures drawn with repeat must not show a seam: the jump across the wrap edge is no larger
+// than the largest jump between neighbouring interior texel lines (pattern edges such as plank
+// gaps or grout lines may sit on the border, as they do inside).
+TEST(GeneratedPackContents, RepeatingTexturesTileSeamlessly) {
+    const char* tiled[] = {"t_groundgrass1", "t_groundgrass2", "t_groundgrass4", "t_groundgrass5", "t_groundrock1",
+                           "t_groundrock2", "t_groundsand1", "t_groundsand2", "t_groundsoil1", "t_groundsoil2",
+                           "t_groundsoil3", "t_rock1", "t_rock3", "t_rock4", "t_treebark1", "t_treebark3",
+                           "t_treeleaves1", "t_bushes", "t_wood", "t_wallpaperflower", "t_marblefloor", "t_steel",
+                           "t_metalgold", "t_controlpanel", "t_sea", "t_stream", "t_atmosphere", "t_road2",
+                           "t_cloth02", "t_cloth04", "t_leather", "t_fabric1", "t_groundflowers5", "t_bush"};
+    for (const char* name : tiled) {
+        Picture p;
+        ASSERT_TRUE(decodePng(generated::bytes(std::string(name) + ".png"), p)) << name;
+        auto px = [&](int x, int y) { return &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4]; };
+        auto columnJump = [&](int a, int b) {
+            double sum = 0;
+            for (int y = 0; y < p.height; ++y)
+                for (int c = 0; c < 4; ++c) sum += std::abs(px(a, y)[c] - px(b, y)[c]);
+            return sum / p.height;
+        };
+        auto rowJump = [&](int a, int b) {
+            double sum = 0;
+            for (int x = 0; x < p.width; ++x)
+                for (int c = 0; c < 4; ++c) sum += std::abs(px(x, a)[c] - px(x, b)[c]);
+            return sum / p.width;
+        };
+        double interiorX = 0, interiorY = 0;
+        for (int x = 0; x + 1 < p.width; ++x) interiorX = std::max(interiorX, columnJump(x, x + 1));
+        for (int y = 0; y + 1 < p.height; ++y) interiorY = std::max(interiorY, rowJump(y, y + 1));
+        EXPECT_LE(columnJump(p.width - 1, 0), 1.25 * interiorX + 4) << name << " has a seam across u";
+        EXPECT_LE(rowJump(p.height - 1, 0), 1.25 * interiorY + 4) << name << " has a seam across v";
+    }
+}
+
+}  // namespace
