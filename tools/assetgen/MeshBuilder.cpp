@@ -38,7 +38,7 @@ std::uint32_t MeshBuilder::vertex(const glm::vec3& p, const glm::vec3& n, const 
     const glm::vec3 wp = apply(p);
     positions_.push_back(wp);
     normals_.push_back(applyNormal(n));
-    uvs_.push_back(uv);
+    uvs_.push_back(uvMin_ + uv * (uvMax_ - uvMin_));
     if (skin_) {
         skins_.push_back(skin_(wp));
         anySkin_ = true;

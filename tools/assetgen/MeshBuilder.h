@@ -32,6 +32,11 @@ public:
     void setSkin(SkinFunction f) { skin_ = std::move(f); }
     // World units per texture repeat for box, frustum and quad UVs; 0 maps each face 0..1.
     void setUvUnit(float unitsPerRepeat) { uvUnit_ = unitsPerRepeat; }
+    // Maps the following primitives' 0..1 UVs into this part of the texture (an atlas region).
+    void setUvRect(const glm::vec2& min, const glm::vec2& max) {
+        uvMin_ = min;
+        uvMax_ = max;
+    }
 
     // Axis-aligned box (before the transform).
     void box(const glm::vec3& min, const glm::vec3& max);
@@ -68,6 +73,7 @@ private:
     glm::mat4 transform_{1.0f};
     SkinFunction skin_;
     float uvUnit_ = 0.0f;
+    glm::vec2 uvMin_{0.0f}, uvMax_{1.0f};
     bool anySkin_ = false;
 
     std::vector<glm::vec3> positions_;

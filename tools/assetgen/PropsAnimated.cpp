@@ -52,7 +52,18 @@ void button(OutputFiles& out) {
 // Hands point up (+y) from the pivot, lying just in front of the dial on its +x face.
 void hand(MeshBuilder& mb, int joint, float x, float pivotY, float length, float width) {
     mb.setJoint(joint);
+    mb.setUvRect({0.74f, 0.49f}, {0.76f, 0.51f});  // the black hub of the dial
     mb.box({x, pivotY - length * 0.15f, -width * 0.5f}, {x + 0.4f, pivotY + length, width * 0.5f});
+}
+
+// The case texture is an atlas: wood on the left half, the dial face on the right half.
+void caseRegion(MeshBuilder& mb) { mb.setUvRect({0.0f, 0.0f}, {0.5f, 1.0f}); }
+
+// A square dial facing +x at height y, in front of the case front at x.
+void dial(MeshBuilder& mb, int joint, float x, float y, float radius) {
+    mb.setJoint(joint);
+    mb.setUvRect({0.5f, 0.25f}, {1.0f, 0.75f});
+    mb.quad({x, y - radius, radius}, {x, y - radius, -radius}, {x, y + radius, -radius}, {x, y + radius, radius});
 }
 
 void clock(OutputFiles& out) {
@@ -60,12 +71,15 @@ void clock(OutputFiles& out) {
                                 {-1, 0, 1, 1, 1, 1}, {{0, 0, 0}, {0, 0, 0}, {0, 132, 0}, {0, 153, 0}, {0, 153, 0}, {0, 153, 0}});
     MeshBuilder mb;
     mb.setJoint(1);
+    caseRegion(mb);
     mb.box({-15, 0, -25}, {15, 10, 25});     // plinth
     mb.box({-12, 10, -20}, {12, 135, 20});   // trunk with the pendulum window
     mb.box({-14, 135, -24}, {14, 172, 24});  // hood around the dial
     mb.box({-15, 172, -26}, {15, 180, 26});  // crown
+    dial(mb, 1, 14.05f, 153, 18);
     // Pendulum: rod and bob hanging from the pivot at 132, in front of the trunk.
     mb.setJoint(2);
+    mb.setUvRect({0.74f, 0.49f}, {0.76f, 0.51f});
     mb.box({12.2f, 60, -0.5f}, {12.8f, 132, 0.5f});
     mb.frustum({12.2f, 60, 0}, {13.6f, 60, 0}, 5, 5, 12);
     hand(mb, 3, 14.2f, 153, 9, 1.6f);
@@ -82,8 +96,10 @@ void attendanceMachine(OutputFiles& out) {
                                 {-1, 0, 1, 1, 1}, {{0, 0, 0}, {0, 0, 0}, {0, 18, 0}, {0, 18, 0}, {0, 18, 0}});
     MeshBuilder mb;
     mb.setJoint(1);
+    caseRegion(mb);
     mb.box({-6, -6, -12}, {6, 30, 12});     // case on the wall
     mb.box({6, 2, -6}, {8, 8, 6});          // card slot where the hand punches in
+    dial(mb, 1, 6.05f, 18, 9);
     hand(mb, 2, 6.2f, 18, 5, 1.0f);
     hand(mb, 3, 6.7f, 18, 7, 0.8f);
     hand(mb, 4, 7.2f, 18, 7.5f, 0.3f);

@@ -291,15 +291,20 @@ Image stampText(const std::string& word, Rgba ink) {
     return img;
 }
 
-Image dialCase(Rgba caseColour, int size) {
+// Atlas for the clock and the time clock: case wood on the left half, the dial (facing +x on
+// the model) on the right half, a square centred at (0.75, 0.5).
+Image dialCase(Rgba caseColour) {
     Image img = planks(caseColour, 4, 9);
-    img.disc(size / 2.0f, size / 2.0f, size * 0.3f, rgb(0xf6f0dc));
-    img.ring(size / 2.0f, size / 2.0f, size * 0.3f, 4, rgb(0x202020));
+    const float cx = 192, cy = 128, r = 60;
+    img.rect(128, 64, 256, 192, shade(caseColour, 0.7f));
+    img.disc(cx, cy, r, rgb(0xf6f0dc));
+    img.ring(cx, cy, r, 4, rgb(0x202020));
     for (int i = 0; i < 12; ++i) {
         const float a = glm::two_pi<float>() * i / 12;
-        img.line(size / 2.0f + std::cos(a) * size * 0.24f, size / 2.0f + std::sin(a) * size * 0.24f,
-                 size / 2.0f + std::cos(a) * size * 0.28f, size / 2.0f + std::sin(a) * size * 0.28f, 3, rgb(0x202020));
+        img.line(cx + std::cos(a) * r * 0.78f, cy + std::sin(a) * r * 0.78f, cx + std::cos(a) * r * 0.92f,
+                 cy + std::sin(a) * r * 0.92f, i % 3 == 0 ? 5.0f : 3.0f, rgb(0x202020));
     }
+    img.disc(cx, cy, 4, rgb(0x101010));
     return img;
 }
 
@@ -627,10 +632,10 @@ std::map<std::string, std::pair<Painter, bool>> table() {
         img.disc(128, 128, 70, rgb(0xfff4b0), 40);
         return img;
     });
-    opaque("t_clock", [] { return dialCase(rgb(0x6a3e22), 256); });
+    opaque("t_clock", [] { return dialCase(rgb(0x6a3e22)); });
     opaque("t_attendancemachine", [] {
-        Image img = dialCase(rgb(0x8a8e92), 256);
-        img.rect(90, 200, 166, 216, rgb(0x202020));
+        Image img = dialCase(rgb(0x8a8e92));
+        img.rect(40, 200, 90, 216, rgb(0x202020));
         return img;
     });
     opaque("t_fish", [] {
