@@ -204,16 +204,22 @@ Rgba earthAt(float u, float v, std::uint32_t seed) {
     return mix(rgb(0x0b2c6b), rgb(0x1f5fa8), n * 1.6f);
 }
 
-Image sky(Rgba zenith, Rgba horizon, float clouds, std::uint32_t seed, bool sun) {
+Image sky(Rgba zenith, Rgba horizon, float clouds, std::uint32_t seed, bool sun, bool hills = false) {
     Image img(512, 512, zenith);
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 512; ++x) {
             const float dx = (x + 0.5f) / 512 - 0.5f, dy = (y + 0.5f) / 512 - 0.5f;
             const float rho = std::sqrt(dx * dx + dy * dy) / 0.45f;  // 1 at the horizon
-            Rgba c = rho > 1 ? shade(horizon, 0.8f) : mix(zenith, horizon, rho * rho);
-            if (clouds > 0) {
+            Rgba c = rho > 1 ? (hills ? rgb(0x4a6a4a) : shade(horizon, 0.8f)) : mix(zenith, horizon, rho * rho);
+            if (clouds > 0 && rho <= 1) {
                 const float n = fractalNoise(x / 64.0f, y / 64.0f, 8, seed);
                 c = mix(c, rgb(0xf4f6f8), std::clamp((n - (1 - clouds)) * 3, 0.0f, 1.0f));
+            }
+            if (hills && rho <= 1) {
+                // A distant landscape on the horizon, its ridge line varying around the dome.
+                const float angle = std::atan2(dy, dx) / glm::two_pi<float>() + 0.5f;
+                const float ridge = 0.02f + 0.16f * valueNoise(angle * 24, 0.5f, 24, seed + 3);
+                if (rho > 1 - ridge) c = mix(rgb(0x5a7a5a), rgb(0x8aa08a), (1 - rho) / ridge);
             }
             img.set(x, y, c);
         }
@@ -460,8 +466,8 @@ std::map<std::string, std::pair<Painter, bool>> table() {
     alpha("t_whitecircle", whiteCircle);
 
     // Skies (polar layout, zenith at the centre).
-    opaque("t_landscapecloudy2", [] { return sky(rgb(0x5d86c2), rgb(0xc9d6e4), 0.55f, 12, false); });
-    opaque("t_landscapecloudy3", [] { return sky(rgb(0x4f79b8), rgb(0xd0dae6), 0.6f, 13, false); });
+    opaque("t_landscapecloudy2", [] { return sky(rgb(0x5d86c2), rgb(0xc9d6e4), 0.55f, 12, false, true); });
+    opaque("t_landscapecloudy3", [] { return sky(rgb(0x4f79b8), rgb(0xd0dae6), 0.6f, 13, false, true); });
     opaque("t_skysundayblue", [] { return sky(rgb(0x2f6fd6), rgb(0xb8d8f6), 0.15f, 14, true); });
 
     // Terrain layers.
