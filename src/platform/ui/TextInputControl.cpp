@@ -1,0 +1,160 @@
+#include "platform/ui/TextInputControl.h"
+
+#include "platform/display/DisplayRoot.h"
+#include "platform/stage/Stage.h"
+
+namespace wk {
+
+namespace {
+
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+
+// Decodes UTF-8; malformed bytes come out as U+FFFD so they can be refused.
+std::vector<std::pair<char32_t, std::string>> codePoints(const std::string& s) {
+    std::vector<std::pair<char32_t, std::string>> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) {
+            out.emplace_back(0xFFFD, std::string());
+            ++i;
+            continue;
+        }
+        char32_t cp = n == 1 ? c : c & (0x7F >> n);
+        bool ok = true;
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if ((b >> 6) != 2) ok = false;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        out.emplace_back(ok ? cp : 0xFFFD, ok ? s.substr(i, n) : std::string());
+        i += ok ? n : 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+TextInputControl::TextInputControl() {
+    setMouseChildren(false);
+    field_.setMouseEnabled(false);
+    addChild(field_);
+    clickConnection_ = mouseDown.connect([this](const MouseEvent2D&) {
+        if (enabled_) focus();
+    });
+    redraw();
+}
+
+TextInputControl::~TextInputControl() {
+    Stage* s = stage();
+    if (s && s->focus() == this) s->setFocus(nullptr);
+}
+
+void TextInputControl::setText(const std::string& text) { apply(text); }
+
+void TextInputControl::setPlaceholder(const std::string& placeholder) {
+    placeholder_ = placeholder;
+    redraw();
+}
+
+void TextInputControl::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    redraw();
+}
+
+void TextInputControl::setSize(double width, double height) {
+    width_ = width;
+    height_ = height;
+    redraw();
+}
+
+void TextInputControl::setTextFormat(const TextFormat& format) {
+    field_.setDefaultTextFormat(format);
+    redraw();
+}
+
+void TextInputControl::focus() {
+    if (Stage* s = stage()) s->setFocus(this);
+}
+
+bool TextInputControl::bFocused() const {
+    const Stage* s = stage();
+    return s && s->focus() == this;
+}
+
+void TextInputControl::setRoot(DisplayRoot* root) {
+    Group2D::setRoot(root);
+    stageConnections_.clear();
+    Stage* s = stage();
+    if (!s) return;
+    stageConnections_.emplace_back(s->textInput.connect([this](const std::string& t) { onText(t); }));
+    stageConnections_.emplace_back(s->keyDown.connect([this](const KeyEvent& e) { onKeyDown(e); }));
+    stageConnections_.emplace_back(s->focusChanged.connect([this](Node2D*) { redraw(); }));
+}
+
+void TextInputControl::onText(const std::string& utf8) {
+    if (!bFocused() || !enabled_ || !editable_) return;
+    std::string added;
+    for (const auto& [cp, bytes] : codePoints(utf8)) {
+        if (bytes.empty() || cp < 0x20 || cp == 0x7F) continue;  // one line: no controls
+        if (restrict_ && !restrict_(cp)) continue;
+        if (maxChars_ && text_.size() + added.size() + bytes.size() > maxChars_) break;
+        added += bytes;
+    }
+    if (!added.empty()) apply(text_ + added);
+}
+
+void TextInputControl::onKeyDown(const KeyEvent& e) {
+    if (!bFocused() || !enabled_) return;
+    if (e.keyCode == kEnter) {
+        entered.emit();
+        return;
+    }
+    if (e.keyCode != kBackspace || !editable_ || text_.empty()) return;
+    std::size_t cut = text_.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(text_[cut]) >> 6) == 2) --cut;
+    apply(text_.substr(0, cut));
+}
+
+void TextInputControl::apply(std::string text) {
+    if (maxChars_ && text.size() > maxChars_) {
+        std::size_t cut = maxChars_;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) >> 6) == 2) --cut;
+        text.resize(cut);
+    }
+    if (text == text_) return;
+    text_ = std::move(text);
+    redraw();
+    changed.emit();
+}
+
+void TextInputControl::redraw() {
+    const bool focused = bFocused();
+    Graphics2D& g = graphics();
+    g.clear();
+    g.beginFill(0xFFFFFF, enabled_ ? 1.0 : 0.6);
+    g.lineStyle(focused ? 2 : 0, focused ? 0x3080FF : 0x808080);
+    g.drawRect(0, 0, width_, height_);
+    g.endFill();
+    g.lineStyleNone();
+    const bool showPlaceholder = text_.empty();
+    field_.setText(showPlaceholder ? placeholder_ : text_);
+    field_.setTextColor(showPlaceholder ? 0x999999 : 0x000000);
+    field_.setWidth(std::max(0.0, width_ - 8));
+    field_.setHeight(std::max(0.0, field_.textHeight() + 2 * TextBlock::kGutter));
+    // Long text keeps its end in view: the field slides left under the box.
+    const double overflow = field_.textWidth() + 2 * TextBlock::kGutter - (width_ - 8);
+    field_.setX(showPlaceholder || overflow <= 0 ? 4 : 4 - overflow);
+    field_.setY((height_ - field_.height()) / 2);
+    if (focused) {
+        const double caretX = showPlaceholder ? 6 : std::min(width_ - 4, 4 + field_.textWidth() + TextBlock::kGutter);
+        g.lineStyle(1, 0x000000);
+        g.moveTo(caretX, height_ * 0.2);
+        g.lineTo(caretX, height_ * 0.8);
+        g.lineStyleNone();
+    }
+}
+
+}  // namespace wk
