@@ -132,6 +132,28 @@ TEST_F(RegistryFixture, BirthsRunSharedElementsThenTemplatesThenTheRest) {
     EXPECT_EQ(m->findByName(kTemplates[0]), nullptr);
 }
 
+TEST_F(RegistryFixture, AnObjectKilledByAnotherDeathDiesOnce) {
+    m->gotToBeCurrent();
+    auto* a = add<EntityObject>("a", level.get(), &log);
+    auto* b = add<EntityObject>("b", level.get(), &log);
+    b->onTick = nullptr;
+    log.clear();
+    struct Killer : EntityObject {
+        using EntityObject::EntityObject;
+        void actOnDeath() override {
+            EntityObject::actOnDeath();
+            if (victim) gameLevel()->gameObjectManager()->deathThenUnRegister(victim);
+        }
+        GameObject* victim = nullptr;
+    };
+    auto* k = add<Killer>("k", level.get(), &log);
+    k->victim = a;
+    m->ceaseToBeCurrent();
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"k.death", "a.death", "b.death"}));
+    EXPECT_EQ(m->findByName("a"), nullptr);
+    EXPECT_EQ(m->findByName("b"), b);
+}
+
 TEST_F(RegistryFixture, RegisterRefusesATakenNameAndTheRefusedObjectIsNotBorn) {
     EXPECT_FALSE(m->registerObject(std::make_unique<EntityObject>("spiritplayer", level.get(), &log)));
     EXPECT_EQ(m->registerThenBirth(std::make_unique<EntityObject>("spiritplayer", level.get(), &log)), nullptr);

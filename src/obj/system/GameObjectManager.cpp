@@ -36,6 +36,8 @@ GameObjectManager::GameObjectManager(GameLevel* gameLevel) : gameLevel_(gameLeve
 
 GameObjectManager::~GameObjectManager() {
     // Later objects may hang entities under earlier ones; release in reverse order of arrival.
+    walkDepth_ = 0;
+    holdDepth_ = 0;
     releaseDead();
     acting_v_.clear();
     actingSet_.clear();
@@ -74,7 +76,7 @@ void GameObjectManager::deathThenUnRegister(GameObject* gameObject) {
     gameLevel_->gameAction()->onDeath(gameObject);
     // The object may be the one ticking right now, or be deleted from its own hooks.
     if (std::unique_ptr<GameObject> owned = unRegister(gameObject)) dead_.push_back(std::move(owned));
-    if (walkDepth_ == 0) releaseDead();
+    releaseDead();
 }
 
 std::unique_ptr<GameObject> GameObjectManager::unRegister(GameObject* gameObject) {
@@ -162,6 +164,7 @@ bool GameObjectManager::isTemplate(const GameObject* gameObject) const {
 }
 
 void GameObjectManager::gotToBeCurrent() {
+    const HoldDead hold(*this);
     // Births may register others (born by registerThenBirth); walk the order as it stood.
     const std::vector<GameObject*> order = registration_v_;
     auto stillRegistered = [this](GameObject* o) {
@@ -183,6 +186,7 @@ void GameObjectManager::gotToBeCurrent() {
 }
 
 void GameObjectManager::ceaseToBeCurrent() {
+    const HoldDead hold(*this);
     const std::vector<GameObject*> order = registration_v_;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if (!isTemplate(*it) && findByName((*it)->uniqueName()) == *it) gameLevel_->gameAction()->onDeath(*it);
@@ -192,7 +196,6 @@ void GameObjectManager::ceaseToBeCurrent() {
     }
     acting_v_.clear();
     actingSet_.clear();
-    releaseDead();
 }
 
 std::string GameObjectManager::generateUniqueName() {
@@ -217,6 +220,7 @@ std::string GameObjectManager::generateUniqueName() {
 void GameObjectManager::notifyLevelRender() { releaseDead(); }
 
 void GameObjectManager::releaseDead() {
+    if (walkDepth_ > 0 || holdDepth_ > 0) return;
     while (!dead_.empty()) {
         std::vector<std::unique_ptr<GameObject>> batch = std::move(dead_);
         dead_.clear();

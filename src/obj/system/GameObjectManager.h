@@ -70,7 +70,7 @@ public:
         for (walkCursor_ = 0; walkCursor_ < acting_v_.size(); ++walkCursor_) fn(acting_v_[walkCursor_]);
         --walkDepth_;
         walkCursor_ = saved;
-        if (walkDepth_ == 0) releaseDead();
+        releaseDead();
     }
 
     GameObject* getGOCommonElement() const;
@@ -116,7 +116,19 @@ private:
         return nullptr;
     }
     bool addToRegistry(GameObject* gameObject, std::unique_ptr<GameObject> owned);
+    // Releases killed objects unless a walk or a birth or death sequence may still reach them.
     void releaseDead();
+    // Keeps killed objects alive for the guard's scope.
+    struct HoldDead {
+        explicit HoldDead(GameObjectManager& m) : m_(m) { ++m_.holdDepth_; }
+        ~HoldDead() {
+            --m_.holdDepth_;
+            m_.releaseDead();
+        }
+        HoldDead(const HoldDead&) = delete;
+        HoldDead& operator=(const HoldDead&) = delete;
+        GameObjectManager& m_;
+    };
 
     GameLevel* gameLevel_;
     std::unordered_map<std::string, Entry> gameObject_o_;
@@ -130,4 +142,5 @@ private:
     bool bBuilding_ = false;
     std::size_t walkCursor_ = 0;
     int walkDepth_ = 0;
+    int holdDepth_ = 0;
 };

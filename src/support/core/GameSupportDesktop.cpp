@@ -2,6 +2,8 @@
 
 #include "game/GameInfoManager.h"
 #include "game/MainGame.h"
+#include "native/ExtensionEntry.h"
+#include "native/NativeBridge.h"
 #include "platform/files/DocumentsFolder.h"
 #include "support/asset/GameSupportAsset.h"
 #include "support/asset/GameSupportBitmapTexture.h"
@@ -13,6 +15,18 @@
 GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFileList, IEmbedAssetList* embedAssetList)
     : GameSupport(game) {
     auto poster = [this](std::function<void()> task) { postCompletion(std::move(task)); };
+    // The extension bridge comes first, before any service; a failing init reports at once.
+    extensionEntry_ = std::make_unique<ExtensionEntry>([poster](const std::string& contextId) {
+        wk::NativeBridge::Options options;
+        options.poster = poster;
+        return wk::NativeBridge::open(contextId, options);
+    });
+    for (const char* type : {ExtensionEvent::INIT_OK, ExtensionEvent::INIT_FAIL, CompensationEvent::NATIVE_DETECTED_TOUCH_END}) {
+        extensionEntry_->addEventListener(type, [this](const ExtensionEntryEvent& e) {
+            onExtensionStatus(e.type(), e.data().value_or(""));
+        });
+    }
+    extensionEntry_->init();
     gameSupportAsset_ = std::make_unique<GameSupportAsset>(this, embedAssetList);
     gameSupportAsset_->setPoster(poster);
     gameSupportBitmapTexture_ = std::make_unique<GameSupportBitmapTexture>(this);

@@ -2,8 +2,10 @@
 
 #include "support/core/GameSupport.h"
 
+#include <memory>
 #include <string>
 
+class ExtensionEntry;
 class IEmbedAssetList;
 class IEmbedFileList;
 
@@ -20,6 +22,9 @@ public:
     bool bExtensionInitOk() const { return bExtensionInitOk_; }
     void setBExtensionInitOk(bool ok) { bExtensionInitOk_ = ok; }
 
+    ExtensionEntry* extensionEntry() const { return extensionEntry_.get(); }
+
 private:
     bool bExtensionInitOk_ = false;
+    std::unique_ptr<ExtensionEntry> extensionEntry_;
 };
