@@ -61,7 +61,8 @@ void MainGame::onStartupFrame() {
         // A store read that fails leaves the phase where it is, so phase 0 runs again.
         try {
             initGame();
-        } catch (const wk::PlatformError&) {
+        } catch (const wk::PlatformError& e) {
+            if (gameInfoManager_) gameInfoManager_->setRenderDialog(e.what());
             return;
         }
         startupPhase_ = 1;

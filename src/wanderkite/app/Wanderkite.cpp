@@ -1,5 +1,6 @@
 #include "wanderkite/app/Wanderkite.h"
 
+#include "animators/CustomAnimAliases.h"
 #include "level/childhood/LevelChildhood.h"
 #include "level/company/LevelCompany.h"
 #include "level/gallery/LevelGallery.h"
@@ -116,6 +117,7 @@ void Wanderkite::migrateOldLayout() {
     const int unlock = loadIntegerObject(support, "unlocklevel.dat");
     const int globalId = loadIntegerObject(support, "objectglobalid.dat");
     const int score = loadIntegerObject(support, "score.dat");
+    registerCustomAnimAliases();
     std::optional<wk::amf::Value> customAnim = support.loadObject("humanplayer_customanim.dat");
     toHistory();
     saveIntegerObject(support, unlock, "unlocklevel.dat");

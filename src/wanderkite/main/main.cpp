@@ -5,12 +5,17 @@
 #include "game/GameInfoManager.h"
 #include "platform/core/PlatformError.h"
 #include "platform/device/Device.h"
+#include "platform/assetpack/AssetPack.h"
 #include "platform/host/Host.h"
 #include "platform/settings/PlatformSettings.h"
 #include "platform/stage/Stage.h"
 #include "wanderkite/app/WanderkiteDesktop.h"
+#include "wanderkite/embed/EmbedAssetList_wander_kite_desktop.h"
+#include "wanderkite/embed/EmbedFileList_wander_kite.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 int main(int argc, char** argv) {
     const wk::PlatformSettings& settings = wk::PlatformSettings::instance();
@@ -30,8 +35,14 @@ int main(int argc, char** argv) {
     wk::Device::setDpi(settings.getInt("dpi"));
 
     try {
+        // The generated assets and default story files, packed by the build.
+        const char* packPath = std::getenv("WK_ASSET_PACK");
+        const std::unique_ptr<wk::AssetPack> pack = wk::AssetPack::open(packPath ? packPath : WK_ASSET_PACK);
+        EmbedFileList_wander_kite embedFiles(*pack);
+        EmbedAssetList_wander_kite_desktop embedAssets(*pack);
+
         wk::Host host(options);
-        WanderkiteDesktop game(nullptr, nullptr);
+        WanderkiteDesktop game(&embedFiles, &embedAssets);
         host.stage().root().addChild(game);
         game.placeOnStage(host.stage());
 

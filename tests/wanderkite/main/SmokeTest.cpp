@@ -79,7 +79,10 @@ TEST_F(SmokeTest, ShowsTheCoverThenLevelZeroWithItsRunningClock) {
     // The cover is gone: no sky blue left in the middle.
     EXPECT_EQ(countNear(*level.image, w / 2 - 20, h / 4 - 20, w / 2 + 20, h / 4 + 20, mid & 0xFFFFFF, 8), 0);
     // The game wrote its start-up files into the default story.
-    EXPECT_TRUE(fs::exists(dir_ / "docs" / "qor_story" / "wanderkite" / "default" / "unlocklevel.dat"));
+    const fs::path game = dir_ / "docs" / "qor_story" / "wanderkite";
+    EXPECT_TRUE(fs::exists(game / "default" / "unlocklevel.dat"));
+    // The first start moved the (empty) old layout into "history", the embedded animations included.
+    EXPECT_TRUE(fs::exists(game / "history" / "humanplayer_customanim.dat"));
 }
 
 }  // namespace
