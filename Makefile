@@ -22,7 +22,7 @@ test: build
 	@ctest --preset default
 
 bench: build
-	@for b in build/bench/*/wk_bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2s; done
+	@for b in build/bench/*/wk_bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done
 
 clean:
 	@rm -rf build build-debug
