@@ -153,6 +153,7 @@ void ListControl::userSelect(int index) {
     select(index);
     scrollTo(index);
     if (change) changed.emit();
+    itemPicked.emit(index);
 }
 
 void ListControl::userScroll(int position) {

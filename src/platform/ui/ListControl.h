@@ -64,6 +64,9 @@ public:
     int rowAt(Point2D local) const;
 
     Signal<> changed;
+    // A row picked by the user (a click, or a key that moves the selection), also the one already
+    // selected.
+    Signal<int> itemPicked;
     Signal<> scrolled;
     Signal<> dataChanged;
     Signal<> resized;
