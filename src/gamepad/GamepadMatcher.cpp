@@ -11,6 +11,7 @@
 #include "gamepad/GamepadTouchUI.h"
 #include "platform/bytes/AmfValue.h"
 #include "platform/core/Clock.h"
+#include "platform/text/Html.h"
 #include "support/core/GameSupport.h"
 
 namespace {
@@ -61,7 +62,8 @@ std::vector<int> GamepadMatcher::loadMapping(const char* path) {
             return std::vector<int>(v->items.begin(), v->items.end());
         failure = std::string("The key match file ") + path + " holds no key list; it is not used.";
     } catch (const std::exception& e) {
-        failure = std::string("The key match file ") + path + " cannot be read: " + e.what();
+        // The overlay shows HTML; the store's text may carry anything.
+        failure = std::string("The key match file ") + path + " cannot be read: " + wk::escapeHtml(e.what());
     }
     // The overlay is made after the pad at start-up; the manager shows the message at its first step.
     loadMessage_ += loadMessage_.empty() ? failure : "\n" + failure;
