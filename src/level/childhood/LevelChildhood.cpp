@@ -2,6 +2,11 @@
 
 #include "level/childhood/LevelActionChildhood.h"
 #include "obj/player/spirit/SpiritPlayer.h"
+#include "obj/system/GOCommonElement.h"
+#include "obj/environment/GameSceneLight.h"
+#include "obj/environment/Sky_LandscapeCloudy2.h"
+#include "obj/environment/Terrain_Grass.h"
+#include "platform/scene/Light.h"
 #include "obj/system/GameObjectManager.h"
 
 LevelChildhood::LevelChildhood(std::string uniqueName, MainGame* game, int currentIndex)
@@ -10,9 +15,22 @@ LevelChildhood::LevelChildhood(std::string uniqueName, MainGame* game, int curre
     setPartitionLayers({
         {0, 0, 0, 81920, 10, 10, 10},
     });
+    gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(std::make_unique<Sky_LandscapeCloudy2>(Sky::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(std::make_unique<Terrain_Grass>(GameTerrain::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<SpiritPlayer>(this));
 }
 
 std::unique_ptr<GameAction> LevelChildhood::createGameAction() { return std::make_unique<LevelActionChildhood>(this); }
 
-void LevelChildhood::gotToBeCurrent() { GameLevel::gotToBeCurrent(); }
+void LevelChildhood::gotToBeCurrent() {
+    GameLevel::gotToBeCurrent();
+    if (auto* light = dynamic_cast<GameSceneLight*>(gameObjectManager()->findByName(GameSceneLight::UNIQUE_NAME))) {
+        light->light0()->ambient = 0.9;
+        light->light1()->diffuse = 0.15;
+        light->light1()->ambient = 0.45;
+        light->light2()->diffuse = 0.05;
+        light->light2()->ambient = 0.45;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "level/gallery/LevelActionGallery.h"
 #include "obj/player/spirit/SpiritPlayer.h"
+#include "obj/system/GOCommonElement.h"
 #include "obj/system/GameObjectManager.h"
 
 LevelGallery::LevelGallery(std::string uniqueName, MainGame* game, int currentIndex)
@@ -10,6 +11,7 @@ LevelGallery::LevelGallery(std::string uniqueName, MainGame* game, int currentIn
     setPartitionLayers({
         {0, 0, 0, 20480, 12, 1, 1},
     });
+    gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<SpiritPlayer>(this));
 }
 

@@ -2,6 +2,9 @@
 
 #include "level/school/LevelActionSchool.h"
 #include "obj/player/spirit/SpiritPlayer.h"
+#include "obj/system/GOCommonElement.h"
+#include "obj/environment/GameSceneLight.h"
+#include "platform/scene/Light.h"
 #include "obj/system/GameObjectManager.h"
 
 LevelSchool::LevelSchool(std::string uniqueName, MainGame* game, int currentIndex)
@@ -10,9 +13,20 @@ LevelSchool::LevelSchool(std::string uniqueName, MainGame* game, int currentInde
     setPartitionLayers({
         {0, 0, 0, 81920, 7, 20, 10},
     });
+    gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<SpiritPlayer>(this));
 }
 
 std::unique_ptr<GameAction> LevelSchool::createGameAction() { return std::make_unique<LevelActionSchool>(this); }
 
-void LevelSchool::gotToBeCurrent() { GameLevel::gotToBeCurrent(); }
+void LevelSchool::gotToBeCurrent() {
+    GameLevel::gotToBeCurrent();
+    if (auto* light = dynamic_cast<GameSceneLight*>(gameObjectManager()->findByName(GameSceneLight::UNIQUE_NAME))) {
+        light->light0()->ambient = 0.7;
+        light->light1()->diffuse = 0.15;
+        light->light1()->ambient = 0.35;
+        light->light2()->diffuse = 0.05;
+        light->light2()->ambient = 0.35;
+    }
+}

@@ -2,6 +2,9 @@
 
 #include "level/spaceshuttle/LevelActionSpaceShuttle.h"
 #include "obj/player/spirit/SpiritPlayer.h"
+#include "obj/system/GOCommonElement.h"
+#include "obj/environment/GameSceneLight.h"
+#include "obj/environment/Terrain_GrassSandSoilRock.h"
 #include "obj/system/GameObjectManager.h"
 
 LevelSpaceShuttle::LevelSpaceShuttle(std::string uniqueName, MainGame* game, int currentIndex)
@@ -11,6 +14,9 @@ LevelSpaceShuttle::LevelSpaceShuttle(std::string uniqueName, MainGame* game, int
         {0, 0, 0, 81920, 18, 1, 1},
         {0, 512000, 0, 409600, 20, 1, 1},
     });
+    gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(std::make_unique<Terrain_GrassSandSoilRock>(GameTerrain::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<SpiritPlayer>(this));
 }
 

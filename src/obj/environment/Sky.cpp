@@ -1,5 +1,6 @@
 #include "obj/environment/Sky.h"
 
+#include "obj/environment/AssetServiceCheck.h"
 #include "animators/GameUVAnimator.h"
 #include "game/GameLevel.h"
 #include "materials/GameMaterial.h"
@@ -10,7 +11,7 @@
 
 Sky::Sky(std::string uniqueName, GameLevel* gameLevel, std::string nickName)
     : GameObject(std::move(uniqueName), gameLevel, std::move(nickName)) {
-    requestAsset("g_sky.awd");
+    if (assetServiceReady(gameLevel_)) requestAsset("g_sky.awd");
 }
 
 Sky::~Sky() = default;

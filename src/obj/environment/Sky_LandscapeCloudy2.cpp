@@ -1,11 +1,12 @@
 #include "obj/environment/Sky_LandscapeCloudy2.h"
 
+#include "obj/environment/AssetServiceCheck.h"
 #include "platform/scene/Mesh.h"
 #include "support/asset/EngineAsset.h"
 
 Sky_LandscapeCloudy2::Sky_LandscapeCloudy2(std::string uniqueName, GameLevel* gameLevel, std::string nickName)
     : Sky(std::move(uniqueName), gameLevel, std::move(nickName)) {
-    requestAsset("t_landscapecloudy2.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_landscapecloudy2.atf");
 }
 
 wk::Texture* Sky_LandscapeCloudy2::getTexture() {

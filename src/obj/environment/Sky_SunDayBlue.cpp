@@ -1,11 +1,12 @@
 #include "obj/environment/Sky_SunDayBlue.h"
 
+#include "obj/environment/AssetServiceCheck.h"
 #include "platform/scene/Mesh.h"
 #include "support/asset/EngineAsset.h"
 
 Sky_SunDayBlue::Sky_SunDayBlue(std::string uniqueName, GameLevel* gameLevel, std::string nickName)
     : Sky(std::move(uniqueName), gameLevel, std::move(nickName)) {
-    requestAsset("t_skysundayblue.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_skysundayblue.atf");
 }
 
 wk::Texture* Sky_SunDayBlue::getTexture() {

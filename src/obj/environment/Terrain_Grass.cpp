@@ -1,15 +1,16 @@
 #include "obj/environment/Terrain_Grass.h"
 
+#include "obj/environment/AssetServiceCheck.h"
 #include "platform/scene/Texture.h"
 #include "support/asset/EngineAsset.h"
 
 Terrain_Grass::Terrain_Grass(std::string uniqueName, GameLevel* gameLevel, std::string nickName)
     : GameTerrain(std::move(uniqueName), gameLevel, std::move(nickName)) {
-    requestAsset("t_groundgrass4.atf");
-    requestAsset("t_groundgrass2.atf");
-    requestAsset("t_groundgrass5.atf");
-    requestAsset("t_groundgrass1.atf");
-    requestAsset("t_groundblend3.png");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundgrass4.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundgrass2.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundgrass5.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundgrass1.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundblend3.png");
 }
 
 wk::Texture* Terrain_Grass::texture(const char* id) const {

@@ -1,16 +1,17 @@
 #include "obj/environment/Terrain_GrassRockIsland.h"
 
+#include "obj/environment/AssetServiceCheck.h"
 #include "platform/scene/Texture.h"
 #include "support/asset/EngineAsset.h"
 
 Terrain_GrassRockIsland::Terrain_GrassRockIsland(std::string uniqueName, GameLevel* gameLevel, std::string nickName)
     : GameTerrain(std::move(uniqueName), gameLevel, std::move(nickName)) {
-    requestAsset("t_groundrock2.atf");
-    requestAsset("t_groundgrass2.atf");
-    requestAsset("t_groundsand1.atf");
-    requestAsset("t_groundsoil1.atf");
-    requestAsset("t_groundblend2.png");
-    requestAsset("t_island.png");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundrock2.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundgrass2.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundsand1.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundsoil1.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundblend2.png");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_island.png");
 }
 
 wk::Texture* Terrain_GrassRockIsland::texture(const char* id) const {

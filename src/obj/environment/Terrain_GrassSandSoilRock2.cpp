@@ -1,15 +1,16 @@
 #include "obj/environment/Terrain_GrassSandSoilRock2.h"
 
+#include "obj/environment/AssetServiceCheck.h"
 #include "platform/scene/Texture.h"
 #include "support/asset/EngineAsset.h"
 
 Terrain_GrassSandSoilRock2::Terrain_GrassSandSoilRock2(std::string uniqueName, GameLevel* gameLevel, std::string nickName)
     : GameTerrain(std::move(uniqueName), gameLevel, std::move(nickName)) {
-    requestAsset("t_groundrock1.atf");
-    requestAsset("t_groundgrass1.atf");
-    requestAsset("t_groundsand1.atf");
-    requestAsset("t_groundsoil2.atf");
-    requestAsset("t_groundblend1.png");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundrock1.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundgrass1.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundsand1.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundsoil2.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_groundblend1.png");
 }
 
 wk::Texture* Terrain_GrassSandSoilRock2::texture(const char* id) const {

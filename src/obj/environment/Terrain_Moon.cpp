@@ -1,11 +1,12 @@
 #include "obj/environment/Terrain_Moon.h"
 
+#include "obj/environment/AssetServiceCheck.h"
 #include "platform/scene/Texture.h"
 #include "support/asset/EngineAsset.h"
 
 Terrain_Moon::Terrain_Moon(std::string uniqueName, GameLevel* gameLevel, std::string nickName)
     : GameTerrain(std::move(uniqueName), gameLevel, std::move(nickName)) {
-    requestAsset("t_moonterrain.png");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_moonterrain.png");
 }
 
 wk::Texture* Terrain_Moon::texture(const char* id) const {

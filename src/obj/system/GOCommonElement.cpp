@@ -1,5 +1,6 @@
 #include "obj/system/GOCommonElement.h"
 
+#include "obj/environment/AssetServiceCheck.h"
 #include "game/GameLevel.h"
 #include "materials/GameMaterial.h"
 #include "materials/GameMaterialManager.h"
@@ -43,9 +44,9 @@ GOCommonElement::GOCommonElement(const std::string& /*uniqueName*/, GameLevel* g
       yUpPlane_(wk::Primitives::plane(1, 1, 1, 1, false)),
       standardSphere_(wk::Primitives::sphere(1, 32, 32)),
       simpleCone_(wk::Primitives::cone(1, 2, 16)) {
-    requestAsset("g_ctrljoint.awd");
-    requestAsset("t_crystalball.atf");
-    requestAsset("t_signpost.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("g_ctrljoint.awd");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_crystalball.atf");
+    if (assetServiceReady(gameLevel_)) requestAsset("t_signpost.atf");
 }
 
 GOCommonElement::~GOCommonElement() = default;
