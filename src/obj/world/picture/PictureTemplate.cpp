@@ -5,24 +5,24 @@
 
 #include <string>
 
-PictureTemplate::PictureTemplate(const PictureTemplateSpec& spec, std::string uniqueName, GameLevel* gameLevel,
+PictureTemplate::PictureTemplate(const PictureTemplateInfo& info, std::string uniqueName, GameLevel* gameLevel,
                                  std::string nickName)
-    : AbstractPicture(std::move(uniqueName), gameLevel, std::move(nickName)), spec_(spec) {
-    bgoTextureWidth_ = spec.textureWidth;
-    bgoTextureHeight_ = spec.textureHeight;
+    : AbstractPicture(std::move(uniqueName), gameLevel, std::move(nickName)), info_(info) {
+    bgoTextureWidth_ = info.textureWidth;
+    bgoTextureHeight_ = info.textureHeight;
 }
 
 PictureTemplate::~PictureTemplate() = default;
 
 std::string PictureTemplate::getTexturePath() const {
-    if (!bBuilt_) return "t_samplepic" + std::to_string(spec_.index) + ".png";
+    if (!bBuilt_) return "t_samplepic" + std::to_string(info_.index) + ".png";
     return AbstractPicture::getTexturePath();
 }
 
 void PictureTemplate::actOnBirth() {
     AbstractPicture::actOnBirth();
-    bgoEntity_->setScale({spec_.worldWidth, spec_.worldHeight, 1.0});
-    if (spec_.bScriptPlayer) registerActing();
+    bgoEntity_->setScale({info_.worldWidth, info_.worldHeight, 1.0});
+    if (info_.bScriptPlayer) registerActing();
 }
 
 void PictureTemplate::actOnDeath() {
@@ -33,6 +33,6 @@ void PictureTemplate::actOnDeath() {
 std::unique_ptr<CustomSetting> PictureTemplate::buildBGOCustomSetting() {
     std::unique_ptr<CustomSetting> record = AbstractPicture::buildBGOCustomSetting();
     // Whatever the stored record says, only the holdable kinds offer the hold marker.
-    if (!spec_.bHoldable) record->bSupportHoldModel = false;
+    if (!info_.bHoldable) record->bSupportHoldModel = false;
     return record;
 }

@@ -3,7 +3,7 @@
 #include "obj/world/picture/AbstractPicture.h"
 
 // One row of the template table: what sets the eighteen template pictures apart.
-struct PictureTemplateSpec {
+struct PictureTemplateInfo {
     int index;               // 1 to 18, the template order
     const char* alias;       // class name and build alias
     int textureWidth;
@@ -19,12 +19,12 @@ struct PictureTemplateSpec {
 // "t_samplepic<k>.png", it sets its texture size in the constructor and its world size at birth.
 class PictureTemplate : public AbstractPicture {
 public:
-    PictureTemplate(const PictureTemplateSpec& spec, std::string uniqueName, GameLevel* gameLevel,
+    PictureTemplate(const PictureTemplateInfo& info, std::string uniqueName, GameLevel* gameLevel,
                     std::string nickName = {});
     ~PictureTemplate() override;
 
-    const PictureTemplateSpec& spec() const { return spec_; }
-    std::string getBuildClassAlias() const override { return spec_.alias; }
+    const PictureTemplateInfo& info() const { return info_; }
+    std::string getBuildClassAlias() const override { return info_.alias; }
     std::string getTexturePath() const override;
 
     void actOnBirth() override;
@@ -34,5 +34,5 @@ protected:
     std::unique_ptr<CustomSetting> buildBGOCustomSetting() override;
 
 private:
-    const PictureTemplateSpec& spec_;
+    const PictureTemplateInfo& info_;
 };

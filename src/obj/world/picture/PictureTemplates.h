@@ -12,127 +12,127 @@
 // build-script line (unique name and nickname from fields 1 and 2).
 class PlanePicture_SamplePPic1 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit PlanePicture_SamplePPic1(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit PlanePicture_SamplePPic1(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class PlanePicture_SamplePPic2 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit PlanePicture_SamplePPic2(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit PlanePicture_SamplePPic2(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class PlanePicture_SamplePPic3 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit PlanePicture_SamplePPic3(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit PlanePicture_SamplePPic3(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class SpritePicture_SampleSPic1 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit SpritePicture_SampleSPic1(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit SpritePicture_SampleSPic1(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class SpritePicture_SampleSPic2 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit SpritePicture_SampleSPic2(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit SpritePicture_SampleSPic2(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class SpritePicture_SampleSPic3 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit SpritePicture_SampleSPic3(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit SpritePicture_SampleSPic3(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class HoldablePlanePicture_SamplePPic1 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit HoldablePlanePicture_SamplePPic1(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit HoldablePlanePicture_SamplePPic1(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class HoldablePlanePicture_SamplePPic2 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit HoldablePlanePicture_SamplePPic2(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit HoldablePlanePicture_SamplePPic2(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class HoldablePlanePicture_SamplePPic3 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit HoldablePlanePicture_SamplePPic3(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit HoldablePlanePicture_SamplePPic3(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class HoldableSpritePicture_SampleSPic1 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit HoldableSpritePicture_SampleSPic1(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit HoldableSpritePicture_SampleSPic1(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class HoldableSpritePicture_SampleSPic2 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit HoldableSpritePicture_SampleSPic2(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit HoldableSpritePicture_SampleSPic2(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class HoldableSpritePicture_SampleSPic3 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit HoldableSpritePicture_SampleSPic3(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit HoldableSpritePicture_SampleSPic3(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class PlanePictureScriptPlayer_SamplePPic1 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit PlanePictureScriptPlayer_SamplePPic1(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit PlanePictureScriptPlayer_SamplePPic1(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class PlanePictureScriptPlayer_SamplePPic2 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit PlanePictureScriptPlayer_SamplePPic2(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit PlanePictureScriptPlayer_SamplePPic2(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class PlanePictureScriptPlayer_SamplePPic3 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit PlanePictureScriptPlayer_SamplePPic3(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit PlanePictureScriptPlayer_SamplePPic3(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class SpritePictureScriptPlayer_SampleSPic1 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit SpritePictureScriptPlayer_SampleSPic1(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit SpritePictureScriptPlayer_SampleSPic1(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class SpritePictureScriptPlayer_SampleSPic2 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit SpritePictureScriptPlayer_SampleSPic2(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit SpritePictureScriptPlayer_SampleSPic2(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
 class SpritePictureScriptPlayer_SampleSPic3 : public PictureTemplate {
 public:
-    static const PictureTemplateSpec SPEC;
-    explicit SpritePictureScriptPlayer_SampleSPic3(std::string uniqueName = SPEC.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
+    static const PictureTemplateInfo INFO;
+    explicit SpritePictureScriptPlayer_SampleSPic3(std::string uniqueName = INFO.alias, GameLevel* gameLevel = nullptr, std::string nickName = {});
     static std::unique_ptr<BuildableGameObject> buildObject(const std::string& buildScript, GameLevel* gameLevel);
 };
 
