@@ -3,6 +3,7 @@
 #include "game/GameLevel.h"
 #include "game/MainGame.h"
 #include "gamepad/GamepadManager.h"
+#include "gamepad/GamepadMenuUI.h"
 #include "platform/stage/Stage.h"
 #include "platform/text/Format.h"
 #include "say/GameQuickWordsUI.h"
@@ -73,7 +74,12 @@ GameSayManager::~GameSayManager() {
     if (wk::Group2D* parent = gameQuickWordsUI_->parent()) parent->removeChild(*gameQuickWordsUI_);
 }
 
-wk::Group2D* GameSayManager::quickWordsParent() const { return gameLevel_ ? gameLevel_->game() : nullptr; }
+wk::Group2D* GameSayManager::quickWordsParent() const {
+    if (!gameLevel_ || !gameLevel_->game()) return nullptr;
+    const GamepadManager* pad = gameLevel_->game()->gamepadManager();
+    if (pad && pad->gamepadMenuUI()) return pad->gamepadMenuUI();
+    return gameLevel_->game();
+}
 
 void GameSayManager::updateInputWords(const std::string* words) {
     inputWords_ = words ? std::optional<std::string>(*words) : std::nullopt;

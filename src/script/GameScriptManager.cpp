@@ -22,16 +22,6 @@ constexpr const char* kStartMark = "[SIS]";
 constexpr const char* kEndMark = "[EIS]";
 constexpr std::size_t kMaxPlayers = 10000;
 
-// The pad manager's held state of a key; the pad gives it per render.
-template <class Pad>
-int liveHeldState(const Pad& pad, int keyCode) {
-    if constexpr (requires { pad.getStateGameDown(keyCode); }) {
-        return pad.getStateGameDown(keyCode);
-    } else {
-        return -1;
-    }
-}
-
 GameSupport* supportOf(GameLevel* level) {
     return level && level->game() ? level->game()->gameSupport() : nullptr;
 }
@@ -348,7 +338,7 @@ void GameScriptManager::updateInputScriptForOptForNow(const std::string& name) {
     held.fill(-1);
     const GamepadManager* pad = gameLevel_ && gameLevel_->game() ? gameLevel_->game()->gamepadManager() : nullptr;
     if (pad)
-        for (int k = 0; k < GameInputScript::KEY_COUNT; ++k) held[k] = liveHeldState(*pad, GameInputScript::KEY_CODES[k]);
+        for (int k = 0; k < GameInputScript::KEY_COUNT; ++k) held[k] = pad->getStateGameDown(GameInputScript::KEY_CODES[k]);
     updateInputScriptForOptForNow(name, held);
 }
 

@@ -279,3 +279,24 @@ TEST_F(BadInputFiles, AFileOfAnotherTopShapeGivesAnEmptyDictionaryWithoutComplai
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LiveRecording, KeysComeFromThePadStateOfThisRender) {
+    ScriptWorld world;
+    ClockedScripts& s = world.scripts();
+    wk::KeyEvent w;
+    w.keyCode = 87;
+    world.stage.keyPressed(w);
+    world.stage.step();
+    s.now = 400;
+    s.updateInputScriptForOptForNow("Ada");
+    world.stage.keyReleased(w);
+    world.stage.step();
+    world.stage.step();
+    s.now = 440;
+    s.updateInputScriptForOptForNow("Ada");
+    EXPECT_EQ(s.levelInputScript_d().at("Ada").opt_v[W], (std::vector<GISOptSubElement>{{400, 440}}));
+}
+
+}  // namespace
