@@ -67,8 +67,16 @@ private:
                 // Triggers rest at 0, sticks at the centre: both read 0 here.
                 rest_ = 0;
             } else if (kind_ == Kind::JoyAxis) {
+                // A stick rests at the centre; an axis found near one end (a trigger) rests there.
                 Sint16 initial = 0;
-                rest_ = SDL_JoystickGetAxisInitialState(owner_->joy_, index_, &initial) ? initial : 0;
+                const bool known = SDL_JoystickGetAxisInitialState(owner_->joy_, index_, &initial) == SDL_TRUE;
+                const int now = SDL_JoystickGetAxis(owner_->joy_, index_);
+                rest_ = 0;
+                if (known && std::abs(initial) > SDL_JOYSTICK_AXIS_MAX / 2) {
+                    rest_ = initial;
+                } else if (std::abs(now) > SDL_JOYSTICK_AXIS_MAX / 2) {
+                    rest_ = now;
+                }
             }
         }
         double value() const override {
