@@ -66,14 +66,11 @@ void GameScriptManager::gotToBeCurrent() {
     rebuild();
 }
 
-std::optional<wk::amf::Value> GameScriptManager::loadScriptFile(const std::string& path,
-                                                                bool (*check)(const wk::amf::Value&)) {
+void GameScriptManager::loadScriptFile(const std::string& path, const std::function<void(const wk::amf::Value&)>& decode) {
     GameSupport* support = supportOf(gameLevel_);
-    if (!support) return std::nullopt;
+    if (!support) return;
     try {
-        std::optional<wk::amf::Value> value = support->loadObject(path);
-        if (value && check) check(*value);
-        return value;
+        if (std::optional<wk::amf::Value> value = support->loadObject(path)) decode(*value);
     } catch (const wk::PlatformError& error) {
         // Keep the unreadable bytes, so the level's next save does not destroy them.
         const std::string aside = path + ".bad";
@@ -86,37 +83,34 @@ std::optional<wk::amf::Value> GameScriptManager::loadScriptFile(const std::strin
         }
         report(path + " cannot be read (" + error.what() + "); " +
                (bKept ? "it is kept as " + aside + " and " : std::string()) + "the level starts without it.");
-        return std::nullopt;
     }
 }
 
 void GameScriptManager::loadBuildScript() {
     levelBuildScript_ = GameBuildScript();
     const int index = gameLevel_ ? gameLevel_->currentIndex() : 0;
-    auto check = [](const wk::amf::Value& v) { return GameBuildScript::fromAmf(v).has_value(); };
-    std::optional<wk::amf::Value> value = loadScriptFile(getBuildScriptPath(index), check);
-    if (!value) return;
-    if (std::optional<GameBuildScript> script = GameBuildScript::fromAmf(*value)) levelBuildScript_ = std::move(*script);
+    loadScriptFile(getBuildScriptPath(index), [this](const wk::amf::Value& value) {
+        if (std::optional<GameBuildScript> script = GameBuildScript::fromAmf(value)) levelBuildScript_ = std::move(*script);
+    });
 }
 
 void GameScriptManager::loadInputScript() {
+    lastPlayer_ = {nullptr, nullptr};
     levelInputScript_d_.clear();
     levelInputScriptIndex_d_.clear();
     const int index = gameLevel_ ? gameLevel_->currentIndex() : 0;
-    auto check = [](const wk::amf::Value& v) {
-        const wk::amf::Dictionary* d = v.asDictionary();
-        if (!d) return false;
+    loadScriptFile(getInputScriptPath(index), [this](const wk::amf::Value& value) {
+        const wk::amf::Dictionary* d = value.asDictionary();
+        if (!d) return;
         if (d->entries.size() > kMaxPlayers) throw wk::PlatformError("input script: too many players");
+        std::map<std::string, GameInputScript> scripts;
         for (const auto& [key, script] : d->entries) {
-            if (!key.asString()) throw wk::PlatformError("input script: a player name is not a text");
-            GameInputScript::fromAmf(script);
+            const std::string* name = key.asString();
+            if (!name) throw wk::PlatformError("input script: a player name is not a text");
+            scripts[*name] = GameInputScript::fromAmf(script);
         }
-        return true;
-    };
-    std::optional<wk::amf::Value> value = loadScriptFile(getInputScriptPath(index), check);
-    const wk::amf::Dictionary* d = value ? value->asDictionary() : nullptr;
-    if (!d) return;
-    for (const auto& [key, script] : d->entries) levelInputScript_d_[*key.asString()] = GameInputScript::fromAmf(script);
+        levelInputScript_d_ = std::move(scripts);
+    });
 }
 
 void GameScriptManager::rebuild() {
@@ -191,8 +185,12 @@ bool GameScriptManager::saveInputScript() {
 }
 
 GameScriptManager::Player GameScriptManager::player(const std::string& name, int t) {
-    GameInputScript& script = levelInputScript_d_[name];
-    GameInputScriptIndex& index = levelInputScriptIndex_d_[name];
+    if (!lastPlayer_.script || name != lastName_) {
+        lastPlayer_ = {&levelInputScript_d_[name], &levelInputScriptIndex_d_[name]};
+        lastName_ = name;
+    }
+    GameInputScript& script = *lastPlayer_.script;
+    GameInputScriptIndex& index = *lastPlayer_.index;
     // The clock went back (time in after a time stop): scan again from the start, so every
     // element at the new time is found and recording inserts in order.
     if (t < index.lastLevelTime) index = GameInputScriptIndex();
@@ -374,6 +372,7 @@ void GameScriptManager::removeInputScriptFromNowOn(const std::string& name) {
 }
 
 void GameScriptManager::removeInputScript(const std::string& name) {
+    lastPlayer_ = {nullptr, nullptr};
     levelInputScript_d_.erase(name);
     levelInputScriptIndex_d_.erase(name);
 }

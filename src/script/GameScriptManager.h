@@ -3,6 +3,7 @@
 #include "script/GameBuildScript.h"
 #include "script/GameInputScript.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,12 +75,16 @@ private:
     static void recordKeyUp(std::vector<GISOptSubElement>& track, std::size_t& cursor, int t);
     static void recordKeyHeld(std::vector<GISOptSubElement>& track, std::size_t& cursor, int t);
     void mark(const std::string& name, const char* mark, const char* opposite);
-    // Reads a script file; a file that cannot be read is kept aside under ".bad" and gives none.
-    std::optional<wk::amf::Value> loadScriptFile(const std::string& path, bool (*check)(const wk::amf::Value&));
+    // Reads a script file and hands it to decode; a file that cannot be read or decoded is kept
+    // aside under its name plus ".bad" and reported, and decode's work is dropped.
+    void loadScriptFile(const std::string& path, const std::function<void(const wk::amf::Value&)>& decode);
     void rebuild();
 
     GameLevel* gameLevel_;
     GameBuildScript levelBuildScript_;
     std::map<std::string, GameInputScript> levelInputScript_d_;
     std::map<std::string, GameInputScriptIndex> levelInputScriptIndex_d_;
+    // A player asks several times per tick; map entries stay put while others are added.
+    std::string lastName_;
+    Player lastPlayer_{nullptr, nullptr};
 };
