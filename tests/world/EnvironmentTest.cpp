@@ -4,6 +4,7 @@
 #include "obj/environment/GameSceneLight.h"
 #include "obj/environment/GameTerrain.h"
 #include "obj/environment/Sky.h"
+#include "platform/scene/MaterialSetting.h"
 #include "obj/environment/Sky_LandscapeCloudy3.h"
 #include "platform/image/Image.h"
 #include "platform/scene/Mesh.h"
@@ -70,6 +71,8 @@ TEST_F(Environment, BaseSkyTurnsAFixedAngleEachTick) {
     w.frames(9);
     EXPECT_NEAR(sky->uvAnimator()->current().rotation, 10 * perTick, 1e-10);
     EXPECT_EQ(sky->uvAnimator()->absoluteTime(), 400.0);
+    // The mesh draws the turn through its texture-coordinate transform.
+    EXPECT_NEAR(sky->skySetting()->uvTransform.rotation, 10 * perTick, 1e-10);
     // Paused: the acting list is not ticked, so the sky stands.
     w.level().requestLevelPause();
     w.frames(5);

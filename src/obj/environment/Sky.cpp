@@ -42,5 +42,9 @@ void Sky::actOnBirth() {
 }
 
 void Sky::actOnTimeTick() {
-    if (uvAnimator_) uvAnimator_->deltaUpdate(TICK_MILLISECONDS);
+    if (!uvAnimator_) return;
+    uvAnimator_->deltaUpdate(TICK_MILLISECONDS);
+    // The turning texture is drawn through the sky mesh's texture-coordinate transform.
+    const UVFrame& f = uvAnimator_->current();
+    setting_->uvTransform = {f.offsetU, f.offsetV, f.scaleU, f.scaleV, f.rotation};
 }

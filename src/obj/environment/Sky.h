@@ -30,6 +30,7 @@ public:
     wk::Mesh* skyMesh() const { return skyMesh_.get(); }
     // The turning texture's animator; none for a still sky.
     GameUVAnimator* uvAnimator() const { return uvAnimator_.get(); }
+    const wk::MaterialSetting* skySetting() const { return setting_.get(); }
 
     virtual wk::Texture* getTexture() { return nullptr; }
     // Milliseconds of level time for one full turn; 0 keeps the sky still.

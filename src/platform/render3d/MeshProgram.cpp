@@ -15,7 +15,7 @@ MeshProgram::MeshProgram(unsigned features)
               u("uLightDiffuse"),   u("uLightSpecular"),  u("uSpecularColour"), u("uGloss"),
               u("uNormalMap"),      u("uHasNormalMap"),   u("uSpecularMap"),    u("uHasSpecularMap"),
               u("uBlendMap"),       u("uSplat0"),         u("uSplat1"),         u("uSplat2"),
-              u("uTiling"),         u("uCubeMap")};
+              u("uTiling"),         u("uCubeMap"),        u("uUvMatrix"),       u("uUvOffset")};
     use();
     glUniform1i(slots_.diffuseMap, kUnitDiffuse);
     glUniform1i(slots_.normalMap, kUnitNormal);

@@ -22,6 +22,7 @@ public:
         int lightCount, lightDirection, lightAmbient, lightDiffuse, lightSpecular;
         int specularColour, gloss, normalMap, hasNormalMap, specularMap, hasSpecularMap;
         int blendMap, splat0, splat1, splat2, tiling, cubeMap;
+        int uvMatrix, uvOffset;
     };
 
     explicit MeshProgram(unsigned features);

@@ -31,6 +31,9 @@ layout(std140) uniform JointPalette { mat4 uJoints[MAX_JOINTS]; };
 uniform mat4 uModelView;
 uniform mat3 uNormalMatrix;
 uniform mat4 uProjection;
+// Texture-coordinate transform about the centre: rows of R*S, then the offset.
+uniform mat2 uUvMatrix;
+uniform vec2 uUvOffset;
 
 out vec3 vViewPos;
 out vec3 vNormal;
@@ -60,7 +63,7 @@ void main() {
     vViewPos = viewPos.xyz;
     vNormal = uNormalMatrix * n;
     vTangent = uNormalMatrix * t;
-    vUv0 = aUv0;
+    vUv0 = uUvMatrix * (aUv0 - vec2(0.5)) + vec2(0.5) + uUvOffset;
     gl_Position = uProjection * viewPos;
 }
 )GLSL";

@@ -15,6 +15,7 @@
 #include "platform/scene/Skeleton.h"
 #include "platform/scene/Texture.h"
 
+#include <cmath>
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -233,6 +234,17 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     glUniform4fv(u.colourAdd, 1, glm::value_ptr((addA * mulB + addB) / 255.0f));
     glUniform4fv(u.diffuseColour, 1, glm::value_ptr(glm::vec4(rgb(s.diffuseColor.value_or(m.diffuseColor)), 1.0f)));
     glUniform1f(u.alphaThreshold, static_cast<float>(s.alphaThreshold.value_or(m.alphaThreshold)));
+    {
+        const UvTransform& t = s.uvTransform;
+        const double r = glm::radians(t.rotation);
+        const double c = std::cos(r);
+        const double sn = std::sin(r);
+        // Column-major R*S: first column (c*su, sn*su), second (-sn*sv, c*sv).
+        const float uv[4] = {static_cast<float>(c * t.scaleU), static_cast<float>(sn * t.scaleU),
+                             static_cast<float>(-sn * t.scaleV), static_cast<float>(c * t.scaleV)};
+        glUniformMatrix2fv(u.uvMatrix, 1, GL_FALSE, uv);
+        glUniform2f(u.uvOffset, static_cast<float>(t.offsetU), static_cast<float>(t.offsetV));
+    }
 
     // Lights, turned into camera space.
     int lights = 0;

@@ -59,8 +59,18 @@ void GameSupport::requestDownloadStory(const std::string& url, const std::string
 }
 
 void GameSupport::requestLocalImage() { gameSupportLocalImage_->requestLocalImage(); }
-void GameSupport::requestAsset(const std::string& uri) { gameSupportAsset_->requestAsset(uri); }
-void GameSupport::executeAssetRequest() { gameSupportAsset_->executeAssetRequest(); }
+// A facade without an asset service (tests of the shell) has nothing to load and is ready at once.
+void GameSupport::requestAsset(const std::string& uri) {
+    if (gameSupportAsset_) gameSupportAsset_->requestAsset(uri);
+}
+
+void GameSupport::executeAssetRequest() {
+    if (gameSupportAsset_) {
+        gameSupportAsset_->executeAssetRequest();
+    } else {
+        game_->notifyLevelAssetReady();
+    }
+}
 
 const EngineAsset* GameSupport::getAsset(const std::string& uriOrName) const {
     return gameSupportAsset_ ? gameSupportAsset_->getAsset(uriOrName) : nullptr;

@@ -314,3 +314,47 @@ TEST(MaterialRender, EditedGeometryUploadsAgainAfterCommit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A texture red on one half and blue on the other: a half turn or a half-width offset about the
+// texture's centre swaps what each side of the plane shows; a scale of 1 and no offset keep it.
+TEST(MaterialRender, UvTransformTurnsAndSlidesAboutTheTextureCentre) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    auto halves = std::make_shared<wk::Image>(8, 8, false, 0xFFFF0000u);
+    halves->fillRect({4, 0, 4, 8}, 0xFF0000FFu);
+    static auto tex = wk::Texture::fromBitmap(halves, false);
+    auto sideColours = [](const wk::UvTransform& uv) {
+        PlaneScene s;
+        s.material.texture = tex.get();
+        s.material.repeat = true;
+        s.setting.uvTransform = uv;
+        const auto image = s.frame.render();
+        const glm::ivec2 left = s.frame.pixelOf({-25, 0, 0});
+        const glm::ivec2 right = s.frame.pixelOf({25, 0, 0});
+        return std::pair{image->getPixel32(left.x, left.y), image->getPixel32(right.x, right.y)};
+    };
+    const auto [left, right] = sideColours({});
+    ASSERT_NE(left, right);
+    EXPECT_TRUE(left == 0xFFFF0000u || left == 0xFF0000FFu) << std::hex << left;
+
+    struct Case {
+        const char* what;
+        wk::UvTransform uv;
+        bool swapped;
+    };
+    const Case cases[] = {
+        {"half turn", {0, 0, 1, 1, 180}, true},
+        {"offset by half a width", {0.5, 0, 1, 1, 0}, true},
+        {"full turn", {0, 0, 1, 1, 360}, false},
+        {"vertical offset only", {0, 0.25, 1, 1, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [l, r] = sideColours(c.uv);
+        EXPECT_EQ(l, c.swapped ? right : left);
+        EXPECT_EQ(r, c.swapped ? left : right);
+    }
+}
+
+}  // namespace
