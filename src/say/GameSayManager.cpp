@@ -4,6 +4,7 @@
 #include "game/MainGame.h"
 #include "gamepad/GamepadManager.h"
 #include "gamepad/GamepadMenuUI.h"
+#include "platform/input/InputMethod.h"
 #include "platform/stage/Stage.h"
 #include "platform/text/Format.h"
 #include "say/GameQuickWordsUI.h"
@@ -44,6 +45,7 @@ GameSayManager::GameSayManager(GameLevel* gameLevel)
         gameQuickWordsUI_->wordClicked.connect([this](const std::string& label) { onQuickWordClicked(label); }));
     connections_.emplace_back(ui.shown.connect([this] {
         if (wk::Stage* s = gameSayUI_->stage()) {
+            wk::InputMethod::setEnabled(true);
             gameSayUI_->sayTextInput.focus();
             layoutSayUI();
             resizeConnection_ = s->listen(wk::StageEvent::Resize, [this] { layoutSayUI(); });
@@ -51,6 +53,7 @@ GameSayManager::GameSayManager(GameLevel* gameLevel)
     }));
     connections_.emplace_back(ui.hidden.connect([this] {
         resizeConnection_.disconnect();
+        wk::InputMethod::setEnabled(false);
         if (gameLevel_ && gameLevel_->game() && gameLevel_->game()->bOnStage()) gameLevel_->game()->stage().setFocus(nullptr);
     }));
     if (gameLevel_) {

@@ -1,6 +1,7 @@
 #include "tests/game/GameTestSupport.h"
 
 #include "game/Qorcore.h"
+#include "platform/input/InputMethod.h"
 #include "say/GameQuickWordsUI.h"
 #include "say/GameSayManager.h"
 #include "say/GameSayUI.h"
@@ -51,6 +52,7 @@ TEST_F(SayFixture, TypedWordsConfirmedByEnterReachTheFirstTickAfterTheScreenClos
     EXPECT_TRUE(say().bSayUIOpen());
     EXPECT_EQ(g.log.count("pad.stop"), 1);
     EXPECT_EQ(g.stage.focus(), &ui().sayTextInput);
+    EXPECT_TRUE(wk::InputMethod::enabled());
     EXPECT_DOUBLE_EQ(ui().alpha(), 0.75);
     const double b = QORUtils::getBtnSize();
     EXPECT_DOUBLE_EQ(ui().okButton.x(), 640 - b);
@@ -70,6 +72,7 @@ TEST_F(SayFixture, TypedWordsConfirmedByEnterReachTheFirstTickAfterTheScreenClos
     EXPECT_FALSE(ui().onStage());
     EXPECT_EQ(g.log.count("pad.start"), 1);
     EXPECT_EQ(g.stage.focus(), nullptr);
+    EXPECT_FALSE(wk::InputMethod::enabled());
     EXPECT_EQ(say().inputWords(), nullptr);
     g.frames(1);
     EXPECT_FALSE(g.level().bLevelBlocked());

@@ -1,6 +1,7 @@
 #include "platform/ui/TextInputControl.h"
 
 #include "platform/display/DisplayRoot.h"
+#include "platform/input/InputMethod.h"
 #include "platform/stage/Stage.h"
 
 namespace wk {
@@ -76,7 +77,11 @@ void TextInputControl::setTextFormat(const TextFormat& format) {
 }
 
 void TextInputControl::focus() {
-    if (Stage* s = stage()) s->setFocus(this);
+    Stage* s = stage();
+    if (!s) return;
+    // Text events only come while the input method is on.
+    InputMethod::setEnabled(true);
+    s->setFocus(this);
 }
 
 bool TextInputControl::bFocused() const {
