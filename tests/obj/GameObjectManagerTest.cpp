@@ -2,9 +2,10 @@
 
 #include "materials/CustomSetting.h"
 #include "obj/base/IHoldableGameObject.h"
-#include "obj/system/BuildClassRegistry.h"
+#include "script/GameBuildClassTable.h"
 #include "obj/world/picture/PictureTemplates.h"
 #include "platform/bytes/AmfAliasRegistry.h"
+#include "platform/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST_F(RegistryFixture, TemplatesAreMadeInOrderAndRegisteredOnlyWhileCurrent) {
         EXPECT_EQ(t.getTexturePath(), "t_samplepic" + std::to_string(i + 1) + ".png");
         EXPECT_FALSE(t.bBuilt());
         EXPECT_EQ(m->findByName(kTemplates[i]), nullptr);
-        EXPECT_TRUE(BuildClassRegistry::global().isRegistered(kTemplates[i]));
+        EXPECT_NE(GameBuildClassTable::find(kTemplates[i]), nullptr);
         EXPECT_TRUE(wk::amf::AmfAliasRegistry::global().isRegistered(kTemplates[i]));
     }
     EXPECT_EQ(m->templates()[0]->bgoTextureHeight(), 1024);
@@ -96,19 +97,45 @@ TEST_F(RegistryFixture, NonHoldableTemplatesSwitchTheStoredHoldMarkerOff) {
 }
 
 TEST_F(RegistryFixture, FactoryMakesAnUnbuiltObjectNamedByTheLine) {
-    auto o = BuildClassRegistry::global().buildObject(
-        "HoldableSpritePicture_SampleSPic2;ob7;My Kite;t_samplepic11.png;1;2;3;0;0;0;1;1;1;0;0;0;", level.get());
+    const GameBuildClassTable::BuildClass* c = GameBuildClassTable::find("HoldableSpritePicture_SampleSPic2");
+    ASSERT_NE(c, nullptr);
+    auto o = c->buildObject("HoldableSpritePicture_SampleSPic2;ob7;My Kite;t_samplepic11.png;1;2;3;0;0;0;1;1;1;0;0;0;",
+                            level.get());
     ASSERT_NE(o, nullptr);
-    EXPECT_NE(dynamic_cast<HoldableSpritePicture_SampleSPic2*>(o.get()), nullptr);
+    auto* picture = dynamic_cast<HoldableSpritePicture_SampleSPic2*>(o.get());
+    ASSERT_NE(picture, nullptr);
     EXPECT_EQ(o->uniqueName(), "ob7");
     EXPECT_EQ(o->nickName(), "My Kite");
-    EXPECT_FALSE(o->bBuilt());
-    auto unnamed = BuildClassRegistry::global().buildObject("PlanePicture_SamplePPic1;ob8;;;", level.get());
+    EXPECT_FALSE(picture->bBuilt());
+    EXPECT_EQ(picture->getTexturePath(), "t_samplepic11.png");
+    auto unnamed = GameBuildClassTable::find("PlanePicture_SamplePPic1")->buildObject("PlanePicture_SamplePPic1;ob8;;;", level.get());
     EXPECT_EQ(unnamed->nickName(), "ob8");
-    EXPECT_EQ(BuildClassRegistry::global().buildObject("NoSuchClass;ob9;;", level.get()), nullptr);
-    EXPECT_EQ(BuildClassRegistry::field("a;b;c;", 2), "c");
-    EXPECT_EQ(BuildClassRegistry::field("a;b;c;", 3), "");
-    EXPECT_EQ(BuildClassRegistry::field("a;b", 7), "");
+}
+
+TEST_F(RegistryFixture, BuildingFromALinePlacesTheObjectAndWritesTheLineBack) {
+    m->gotToBeCurrent();
+    const std::string line = "PlanePicture_SamplePPic3;ob3;Sign;t_samplepic3.png;10;-2.5;0.30000000000000004;0;90;0;"
+                             "102.4;51.2;1;255;-255;0;";
+    const GameBuildClassTable::BuildClass* c = GameBuildClassTable::find("PlanePicture_SamplePPic3");
+    GameObject* built = c->build(c->buildObject(line, level.get()), line);
+    ASSERT_NE(built, nullptr);
+    auto* picture = static_cast<BuildableGameObject*>(built);
+    EXPECT_EQ(m->findByName("ob3"), built);
+    EXPECT_TRUE(picture->bBuilt());
+    EXPECT_EQ(picture->clonedTexturePath(), "t_samplepic3.png");
+    EXPECT_EQ(picture->getTexturePath(), "ob3_p.png") << "a built template names its own texture";
+    EXPECT_EQ(picture->bgoEntity()->parent(), static_cast<wk::SceneNode*>(&level->scene())) << "built pictures are in the scene";
+    EXPECT_EQ(picture->bgoEntity()->position(), glm::dvec3(10, -2.5, 0.30000000000000004));
+    EXPECT_EQ(picture->bgoEntity()->scale(), glm::dvec3(102.4, 51.2, 1));
+    EXPECT_EQ(c->getBuildScriptWords(*built), line);
+    EXPECT_EQ(c->getBuildScriptWords(*m->templates()[0]), std::nullopt) << "another class";
+
+    // A taken name, a short line and an object of another class are refused.
+    EXPECT_EQ(c->build(c->buildObject(line, level.get()), line), nullptr);
+    EXPECT_EQ(c->build(c->buildObject("PlanePicture_SamplePPic3;ob4;;", level.get()), "PlanePicture_SamplePPic3;ob4;;"), nullptr);
+    EXPECT_EQ(c->build(std::make_unique<EntityObject>("ob5", level.get()), line), nullptr);
+    EXPECT_EQ(m->findByName("ob4"), nullptr);
+    EXPECT_EQ(m->findByName("ob5"), nullptr);
 }
 
 TEST_F(RegistryFixture, BirthsRunSharedElementsThenTemplatesThenTheRest) {

@@ -3,8 +3,10 @@
 #include "game/GameLevel.h"
 #include "game/MainGame.h"
 #include "materials/CustomSetting.h"
+#include "obj/system/GameObjectManager.h"
 #include "platform/core/PlatformError.h"
 #include "platform/scene/Entity.h"
+#include "script/GameBuildScriptLine.h"
 #include "support/core/GameSupport.h"
 
 #include <cstring>
@@ -42,6 +44,43 @@ void BuildableGameObject::actOnBirth() {
     // Unbuilt templates appear only in build mode.
     if (bBuilt_) addToScene(*bgoEntity_);
     buildBound();
+}
+
+BuildableGameObject* BuildableGameObject::build(std::unique_ptr<BuildableGameObject> object,
+                                                const std::string& buildScript) {
+    if (!object) return nullptr;
+    const std::optional<GameBuildScriptLine> line = GameBuildScriptLine::parse(buildScript);
+    if (!line) return nullptr;
+    object->bBuilt_ = true;
+    object->clonedTexturePath_ = line->clonedTexturePath;
+    GameObjectManager* registry = object->gameLevel_->gameObjectManager();
+    auto* built = static_cast<BuildableGameObject*>(registry->registerThenBirth(std::move(object)));
+    if (!built) return nullptr;
+    // The line overrides whatever the class's birth set.
+    if (wk::Entity* e = built->bgoEntity_.get()) {
+        e->setPosition({line->position[0], line->position[1], line->position[2]});
+        e->setRotation({line->rotation[0], line->rotation[1], line->rotation[2]});
+        e->setScale({line->scale[0], line->scale[1], line->scale[2]});
+    }
+    built->colorOffset_ = line->colorOffset;
+    return built;
+}
+
+std::string BuildableGameObject::getBuildScriptWords() const {
+    GameBuildScriptLine line;
+    line.classAlias = getBuildClassAlias();
+    line.uniqueName = uniqueName_;
+    line.nickname = nickName_;
+    line.clonedTexturePath = clonedTexturePath_;
+    if (const wk::Entity* e = bgoEntity_.get()) {
+        for (int i = 0; i < 3; ++i) {
+            line.position[i] = e->position()[i];
+            line.rotation[i] = e->rotation()[i];
+            line.scale[i] = e->scale()[i];
+        }
+    }
+    line.colorOffset = colorOffset_;
+    return line.write();
 }
 
 std::unique_ptr<wk::Entity> BuildableGameObject::buildBGOEntity() {

@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,8 @@ class CustomSetting;
 // An object the player places in build mode: one line of the level's build script, its own
 // custom setting file (unique name + "_s.dat") and texture file (unique name + "_p.png"), or the
 // shared texture of the object it was cloned from. Subclasses make the entity and its bounds.
-// This class holds the identity, the paths and the birth order; materials, textures, build
-// lines and cloning arrive with the build tools.
+// This class holds the identity, the paths, the birth order and the reading and writing of its
+// line; materials, textures and cloning arrive with the build tools.
 class BuildableGameObject : public FocusableGameObject,
                             public virtual IUserCustomMatOwner,
                             public virtual IHoldableGameObject {
@@ -36,6 +37,15 @@ public:
     wk::Entity* getMainEntity() override { return bgoEntity_.get(); }
     // The alias by which build lines name the class; empty here.
     virtual std::string getBuildClassAlias() const { return {}; }
+    // Makes object the built object that the line describes: built, sharing the line's texture,
+    // registered and born (so that birth puts it into the scene), then placed by the line. None
+    // when the line is malformed or the registry refused the name; the object is then dropped.
+    static BuildableGameObject* build(std::unique_ptr<BuildableGameObject> object, const std::string& buildScript);
+    // The object's current line: its names, shared texture, placement under its parent and
+    // colour offsets.
+    std::string getBuildScriptWords() const;
+    // Red, green and blue offsets from the line, for the material setting.
+    const std::array<double, 3>& colorOffset() const { return colorOffset_; }
 
     bool bBuilt() const { return bBuilt_; }
     const std::string& clonedTexturePath() const { return clonedTexturePath_; }
@@ -92,4 +102,5 @@ protected:
     std::unique_ptr<CustomSetting> bgoCustomSetting_;
     std::unique_ptr<wk::Entity> bgoEntity_;
     glm::dvec3 holdPosition_{0.0};
+    std::array<double, 3> colorOffset_{0.0, 0.0, 0.0};
 };

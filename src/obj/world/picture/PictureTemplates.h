@@ -141,7 +141,8 @@ class PictureTemplates {
 public:
     static constexpr std::size_t COUNT = 18;
 
-    // Enters the eighteen aliases with their factories; safe to call again.
+    // Enters the eighteen classes in the build class table and their aliases in the AMF3 alias
+    // table; safe to call again.
     static void registerClasses();
     // One template of each class, in template order, named after its class.
     static std::vector<std::unique_ptr<BuildableGameObject>> create(GameLevel* gameLevel);
