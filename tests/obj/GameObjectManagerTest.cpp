@@ -77,9 +77,16 @@ TEST_F(RegistryFixture, TemplatesAreMadeInOrderAndRegisteredOnlyWhileCurrent) {
     // The default record was stored at once under the template's own name.
     EXPECT_NE(CustomSetting::fromAmf(*g.game.store().value("default", "PlanePicture_SamplePPic1_s.dat")), nullptr);
 
+    GameScriptManager& scripts = *level->gameScriptManager();
+    const std::string words = "[fly]";
+    for (const char* name : {kTemplates[0], kTemplates[12], kTemplates[17]}) scripts.updateInputScriptForSayForNow(name, &words);
     m->ceaseToBeCurrent();
     for (const char* name : kTemplates) EXPECT_EQ(m->findByName(name), nullptr);
     EXPECT_TRUE(m->getActingGameObject_v().empty());
+    // Script players drop their input scripts at death; other templates have none to drop.
+    EXPECT_EQ(scripts.levelInputScript_d().count(kTemplates[12]), 0u);
+    EXPECT_EQ(scripts.levelInputScript_d().count(kTemplates[17]), 0u);
+    EXPECT_EQ(scripts.levelInputScript_d().count(kTemplates[0]), 1u);
 }
 
 TEST_F(RegistryFixture, NonHoldableTemplatesSwitchTheStoredHoldMarkerOff) {

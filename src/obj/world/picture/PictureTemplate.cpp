@@ -1,7 +1,9 @@
 #include "obj/world/picture/PictureTemplate.h"
 
+#include "game/GameLevel.h"
 #include "materials/CustomSetting.h"
 #include "platform/scene/Entity.h"
+#include "script/GameScriptManager.h"
 
 #include <string>
 
@@ -26,8 +28,10 @@ void PictureTemplate::actOnBirth() {
 }
 
 void PictureTemplate::actOnDeath() {
-    // The script players' input scripts are dropped here once the level scripts keep them.
     AbstractPicture::actOnDeath();
+    if (info_.bScriptPlayer) {
+        if (GameScriptManager* scripts = gameLevel_->gameScriptManager()) scripts->removeInputScript(uniqueName_);
+    }
 }
 
 std::unique_ptr<CustomSetting> PictureTemplate::buildBGOCustomSetting() {
