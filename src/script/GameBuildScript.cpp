@@ -1,17 +1,10 @@
 #include "script/GameBuildScript.h"
 
 #include "platform/core/PlatformError.h"
+#include "script/GameBuildScriptLine.h"
 
 std::string GameBuildScript::getField(std::string_view line, int index) {
-    std::size_t start = 0;
-    for (int i = 0; i < index; ++i) {
-        const std::size_t end = line.find(';', start);
-        if (end == std::string_view::npos) return {};
-        start = end + 1;
-    }
-    const std::size_t end = line.find(';', start);
-    if (end == std::string_view::npos) return start < line.size() ? std::string(line.substr(start)) : std::string();
-    return std::string(line.substr(start, end - start));
+    return index < 0 ? std::string() : GameBuildScriptLine::field(line, static_cast<std::size_t>(index));
 }
 
 bool GameBuildScript::removeLineOf(std::string_view uniqueName) {

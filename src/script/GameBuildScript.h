@@ -18,7 +18,7 @@ public:
 
     std::vector<std::string> buildScript_v;
 
-    // Field i of a line ("" when the line has fewer fields).
+    // Field i of a line as written ("" past the last field that ends with ";").
     static std::string getField(std::string_view line, int index);
     static std::string getBuildClassAlias(std::string_view line) { return getField(line, 0); }
     static std::string getUniqueName(std::string_view line) { return getField(line, 1); }

@@ -146,3 +146,24 @@ TEST(BuildScriptLine, FieldsAndStoredShape) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BuildScriptPictures, TemplateLinesAreRebuiltAndSavedWithTheirPlacement) {
+    ScriptWorld world;
+    const std::string line = "PlanePicture_SamplePPic1;ob7;Poster;;1;2;3;0;90;0;2;2;1;10;-20;0;";
+    GameBuildScript script;
+    script.buildScript_v = {line};
+    world.store().put("default", "levelscript_0_b.dat", script.toAmf());
+    world.reload(false);
+    GameObject* built = world.level().gameObjectManager()->findByName("ob7");
+    ASSERT_NE(built, nullptr);
+    EXPECT_TRUE(world.scripts().reports.empty());
+    ASSERT_TRUE(world.scripts().saveBuildScript());
+    const auto stored = GameBuildScript::fromAmf(*world.store().value("default", "levelscript_0_b.dat"));
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_EQ(stored->buildScript_v.size(), 1u);
+    EXPECT_EQ(stored->buildScript_v[0], line);
+}
+
+}  // namespace
