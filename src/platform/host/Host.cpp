@@ -11,6 +11,10 @@
 #include "platform/host/KeyCodes.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/input/ControllerService.h"
+#include "platform/input/InputMethod.h"
+#include "platform/input/SdlControllerService.h"
+#include "platform/input/TouchInput.h"
 #include "platform/render2d/GlRenderer2D.h"
 #include "platform/stage/Stage.h"
 
@@ -59,13 +63,21 @@ Host::Host(const HostOptions& options) : options_(options), window_(std::make_un
 
     SDL_GL_GetDrawableSize(window_->window, &drawableWidth_, &drawableHeight_);
     stage_ = std::make_unique<Stage>(drawableWidth_, drawableHeight_);
+    touch_ = std::make_unique<TouchInput>(*stage_);
     renderer_ = std::make_unique<GlRenderer2D>();
+
+    ControllerService::setFactory(
+        [this]() -> std::unique_ptr<ControllerService> { return std::make_unique<SdlControllerService>(&sdlEvent); });
+    InputMethod::setBackend([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
 }
 
 Host::~Host() {
     // GL objects go while the context is still current.
     if (window_ && window_->context) SDL_GL_MakeCurrent(window_->window, window_->context);
     renderer_.reset();
+    InputMethod::setBackend({});
+    ControllerService::setFactory({});
+    touch_.reset();
     stage_.reset();
 }
 
@@ -86,18 +98,41 @@ void Host::pumpEvents() {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
+                        touch_->cancelAll();
                         if (stage_->active()) stage_->deactivate();
                         break;
                     default: break;
                 }
                 break;
-            case SDL_MOUSEMOTION: stage_->pointerMove(e.motion.x, e.motion.y); break;
+            // SDL's mouse events made from touches are skipped: the touch router drives the
+            // pointer from the primary touch itself.
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) stage_->pointerMove(e.motion.x, e.motion.y);
+                break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) stage_->pointerDown(e.button.x, e.button.y);
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    stage_->pointerDown(e.button.x, e.button.y);
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) stage_->pointerUp(e.button.x, e.button.y);
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    stage_->pointerUp(e.button.x, e.button.y);
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger positions come normalised to the window.
+                const double x = e.tfinger.x * stage_->width();
+                const double y = e.tfinger.y * stage_->height();
+                const int id = static_cast<int>(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN) {
+                    touch_->touchBegin(id, x, y);
+                } else if (e.type == SDL_FINGERMOTION) {
+                    touch_->touchMove(id, x, y);
+                } else {
+                    touch_->touchEnd(id, x, y);
+                }
+                break;
+            }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 KeyEvent k;
@@ -116,6 +151,7 @@ void Host::pumpEvents() {
             case SDL_TEXTINPUT: stage_->textInput.emit(std::string(e.text.text)); break;
             default: break;
         }
+        sdlEvent.emit(e);
     }
 }
 

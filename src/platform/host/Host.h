@@ -7,11 +7,14 @@
 #include "platform/display/DrawList.h"
 #include "platform/host/HostOptions.h"
 
+union SDL_Event;
+
 namespace wk {
 
 class GlRenderer2D;
 class Image;
 class Stage;
+class TouchInput;
 
 // The desktop host: an SDL2 window with an OpenGL 3.3 core context (libepoxy), the stage and the
 // pump. One iteration: OS events -> queued completions -> due timers -> enter-frame -> render
@@ -25,6 +28,8 @@ public:
     Host& operator=(const Host&) = delete;
 
     Stage& stage() { return *stage_; }
+    // Finger events as touch points over the stage (the primary touch also drives the pointer).
+    TouchInput& touch() { return *touch_; }
     GlRenderer2D& renderer() { return *renderer_; }
     const HostOptions& options() const { return options_; }
 
@@ -44,6 +49,9 @@ public:
 
     // Runs after the display list is composed and before the frame is presented.
     Signal<> framePresented;
+    // Every SDL event the pump takes, after the host has handled it: the game-controller
+    // services made while the host lives listen here.
+    Signal<const SDL_Event&> sdlEvent;
 
 private:
     void pumpEvents();
@@ -53,6 +61,7 @@ private:
     struct Window;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Stage> stage_;
+    std::unique_ptr<TouchInput> touch_;
     std::unique_ptr<GlRenderer2D> renderer_;
     DrawList drawList_;
     bool quit_ = false;

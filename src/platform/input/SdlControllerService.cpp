@@ -115,15 +115,17 @@ private:
     std::vector<Control> controls_;
 };
 
-SdlControllerService::SdlControllerService() {
+SdlControllerService::SdlControllerService(Signal<const SDL_Event&>* feed) {
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!started_) return;
+    if (feed) feed_ = feed->connect([this](const SDL_Event& e) { handleEvent(e); });
     // Devices already plugged in are listed; SDL also queues added events for them, which the
     // instance check in open() skips.
     for (int i = 0; i < SDL_NumJoysticks(); ++i) open(i, false);
 }
 
 SdlControllerService::~SdlControllerService() {
+    feed_.disconnect();
     devices_.clear();
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }

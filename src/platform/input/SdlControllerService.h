@@ -18,7 +18,8 @@ namespace wk {
 class SdlControllerService : public ControllerService {
 public:
     // Starts SDL's game-controller subsystem (and so the joystick one); stops it again when gone.
-    SdlControllerService();
+    // With a feed, every event sent on it reaches handleEvent() while the service lives.
+    explicit SdlControllerService(Signal<const SDL_Event&>* feed = nullptr);
     ~SdlControllerService() override;
 
     int deviceCount() const override { return static_cast<int>(devices_.size()); }
@@ -35,6 +36,7 @@ private:
     void close(int instanceID);
 
     bool started_ = false;
+    ScopedConnection feed_;
     std::vector<std::unique_ptr<Device>> devices_;
 };
 
