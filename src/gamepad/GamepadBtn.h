@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/Signal.h"
@@ -25,6 +26,10 @@ public:
     static constexpr const char* FRAME_RELEASE = "Frame_Release";
 
     explicit GamepadBtn(Art art = Art::Round);
+    // The three button clips of the pad.
+    static std::unique_ptr<GamepadBtn> makeGamepadBtn() { return std::make_unique<GamepadBtn>(Art::Round); }
+    static std::unique_ptr<GamepadBtn> makeGamepadBtn2() { return std::make_unique<GamepadBtn>(Art::Ring); }
+    static std::unique_ptr<GamepadBtn> makeGamepadBtn3() { return std::make_unique<GamepadBtn>(Art::Flat); }
     ~GamepadBtn() override;
 
     Art art() const { return art_; }

@@ -61,6 +61,11 @@ const Render kRenders[] = {
     {"stoptap", "kd K", "K=1/0"},
     {"stoptap", "reqstop;ku K", "K=-1/-1"},
     {"stoptap", "reqstart", "K=-1/0"},
+    // A key held across a stop reads released after the start until its next key-down (auto-repeat).
+    {"heldstop", "kd L", "L=1/0"},
+    {"heldstop", "reqstop", "L=-1/-1"},
+    {"heldstop", "reqstart", "L=-1/0"},
+    {"heldstop", "kd L", "L=1/0"},
     // A start and a stop pending at one step: stopped wins.
     {"startstop", "reqstop", "stopped=1"},
     {"startstop", "reqstart;reqstop", "stopped=1 all=-1"},
