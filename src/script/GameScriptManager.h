@@ -41,7 +41,8 @@ public:
     // Writes every input script (cursors are not stored); false when the write failed.
     virtual bool saveInputScript();
 
-    // Replay at the current level time.
+    // Replay at the current level time. The words point into the script: read them before the
+    // same player's script is written again.
     const std::string* getInputScriptSayForNow(const std::string& name);
     bool bInputScriptOptDownForNow(const std::string& name, int keyCodeOrder);
     bool bInputScriptOptTapForNow(const std::string& name, int keyCodeOrder);
