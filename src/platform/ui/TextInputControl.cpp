@@ -10,6 +10,27 @@ namespace {
 
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
+constexpr int kEnd = 35;
+constexpr int kHome = 36;
+constexpr int kLeft = 37;
+constexpr int kRight = 39;
+constexpr int kDelete = 46;
+
+bool continuation(char c) { return (static_cast<unsigned char>(c) >> 6) == 2; }
+
+std::size_t previousBoundary(const std::string& s, std::size_t at) {
+    if (at == 0) return 0;
+    --at;
+    while (at > 0 && continuation(s[at])) --at;
+    return at;
+}
+
+std::size_t nextBoundary(const std::string& s, std::size_t at) {
+    if (at >= s.size()) return s.size();
+    ++at;
+    while (at < s.size() && continuation(s[at])) ++at;
+    return at;
+}
 
 // Decodes UTF-8; malformed bytes come out as U+FFFD so they can be refused.
 std::vector<std::pair<char32_t, std::string>> codePoints(const std::string& s) {
@@ -53,7 +74,7 @@ TextInputControl::~TextInputControl() {
     if (s && s->focus() == this) s->setFocus(nullptr);
 }
 
-void TextInputControl::setText(const std::string& text) { apply(text); }
+void TextInputControl::setText(const std::string& text) { apply(text, std::string::npos); }
 
 void TextInputControl::setPlaceholder(const std::string& placeholder) {
     placeholder_ = placeholder;
@@ -108,28 +129,43 @@ void TextInputControl::onText(const std::string& utf8) {
         if (maxChars_ && text_.size() + added.size() + bytes.size() > maxChars_) break;
         added += bytes;
     }
-    if (!added.empty()) apply(text_ + added);
+    if (!added.empty()) apply(text_.substr(0, caret_) + added + text_.substr(caret_), caret_ + added.size());
 }
 
 void TextInputControl::onKeyDown(const KeyEvent& e) {
     if (!bFocused() || !enabled_) return;
-    if (e.keyCode == kEnter) {
-        entered.emit();
-        return;
+    switch (e.keyCode) {
+        case kEnter: entered.emit(); return;
+        case kLeft: caret_ = previousBoundary(text_, caret_); break;
+        case kRight: caret_ = nextBoundary(text_, caret_); break;
+        case kHome: caret_ = 0; break;
+        case kEnd: caret_ = text_.size(); break;
+        case kBackspace:
+            if (editable_ && caret_ > 0) {
+                const std::size_t from = previousBoundary(text_, caret_);
+                apply(text_.substr(0, from) + text_.substr(caret_), from);
+            }
+            return;
+        case kDelete:
+            if (editable_ && caret_ < text_.size()) apply(text_.substr(0, caret_) + text_.substr(nextBoundary(text_, caret_)), caret_);
+            return;
+        default: return;
     }
-    if (e.keyCode != kBackspace || !editable_ || text_.empty()) return;
-    std::size_t cut = text_.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(text_[cut]) >> 6) == 2) --cut;
-    apply(text_.substr(0, cut));
+    redraw();
 }
 
-void TextInputControl::apply(std::string text) {
+void TextInputControl::apply(std::string text, std::size_t caret) {
     if (maxChars_ && text.size() > maxChars_) {
         std::size_t cut = maxChars_;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) >> 6) == 2) --cut;
+        while (cut > 0 && continuation(text[cut])) --cut;
         text.resize(cut);
     }
-    if (text == text_) return;
+    caret_ = std::min(caret, text.size());
+    while (caret_ > 0 && caret_ < text.size() && continuation(text[caret_])) --caret_;
+    if (text == text_) {
+        redraw();
+        return;
+    }
     text_ = std::move(text);
     redraw();
     changed.emit();
@@ -154,7 +190,10 @@ void TextInputControl::redraw() {
     field_.setX(showPlaceholder || overflow <= 0 ? 4 : 4 - overflow);
     field_.setY((height_ - field_.height()) / 2);
     if (focused) {
-        const double caretX = showPlaceholder ? 6 : std::min(width_ - 4, 4 + field_.textWidth() + TextBlock::kGutter);
+        measure_.setDefaultTextFormat(field_.defaultTextFormat());
+        measure_.setText(text_.substr(0, caret_));
+        const double before = caret_ == 0 ? 0 : measure_.textWidth();
+        const double caretX = std::min(width_ - 4, field_.x() + TextBlock::kGutter + before);
         g.lineStyle(1, 0x000000);
         g.moveTo(caretX, height_ * 0.2);
         g.lineTo(caretX, height_ * 0.8);

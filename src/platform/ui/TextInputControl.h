@@ -14,8 +14,8 @@ namespace wk {
 
 struct KeyEvent;
 
-// A one-line text input. While it has the stage focus it takes the stage's text input (appended
-// at the end) and Backspace; Enter sends `entered`. Every edit, by the user or by setText, sends
+// A one-line text input. While it has the stage focus it takes the stage's text input at its
+// caret, Backspace and Delete, Left, Right, Home and End; Enter sends `entered`. Every edit, by the user or by setText, sends
 // `changed`. A click gives it the focus. While empty it shows its placeholder in grey.
 class TextInputControl : public Group2D {
 public:
@@ -49,6 +49,8 @@ public:
     Signal<> entered;
 
     const TextBlock& textField() const { return field_; }
+    // The caret, as a byte offset into text() on a character boundary.
+    std::size_t caret() const { return caret_; }
 
 protected:
     void setRoot(DisplayRoot* root) override;
@@ -56,10 +58,11 @@ protected:
 private:
     void onText(const std::string& utf8);
     void onKeyDown(const KeyEvent& e);
-    void apply(std::string text);
+    void apply(std::string text, std::size_t caret);
     void redraw();
 
     std::string text_;
+    std::size_t caret_ = 0;
     std::string placeholder_;
     bool enabled_ = true;
     bool editable_ = true;
@@ -68,6 +71,7 @@ private:
     double width_ = 200;
     double height_ = 40;
     TextBlock field_;
+    TextBlock measure_;  // never shown: measures the text before the caret
     std::vector<ScopedConnection> stageConnections_;
     ScopedConnection clickConnection_;
 };

@@ -148,6 +148,31 @@ TEST(TextInputControl, TypingBackspaceRestrictAndLimit) {
     stage.root().removeChild(input);
 }
 
+TEST(TextInputControl, CaretMovesByCharactersAndEditsWhereItStands) {
+    wk::Stage stage(640, 480);
+    wk::TextInputControl input;
+    stage.root().addChild(input);
+    input.focus();
+    input.setText("a\xc3\xa9z");
+    EXPECT_EQ(input.caret(), 4u);
+    stage.keyPressed(key(37));  // Left over "z"
+    stage.keyPressed(key(37));  // Left over the two-byte letter
+    EXPECT_EQ(input.caret(), 1u);
+    stage.textInput.emit("[");
+    EXPECT_EQ(input.text(), "a[\xc3\xa9z");
+    stage.keyPressed(key(46));  // Delete takes the letter whole
+    EXPECT_EQ(input.text(), "a[z");
+    stage.keyPressed(key(36));
+    stage.keyPressed(key(8));  // nothing before the caret
+    EXPECT_EQ(input.text(), "a[z");
+    stage.keyPressed(key(35));
+    stage.keyPressed(key(8));
+    EXPECT_EQ(input.text(), "a[");
+    stage.keyPressed(key(39));  // Right at the end stays
+    EXPECT_EQ(input.caret(), 2u);
+    stage.root().removeChild(input);
+}
+
 class ListFixture : public ::testing::Test {
 protected:
     void SetUp() override {
