@@ -1,10 +1,11 @@
 #include "platform/render2d/GlRenderer2D.h"
 
+#include "platform/gl/GlProgram.h"
+
 #include <epoxy/gl.h>
 
 #include <string>
 
-#include "platform/core/PlatformError.h"
 #include "platform/image/Image.h"
 
 namespace wk {
@@ -39,49 +40,16 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* src) {
-    const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw PlatformError(std::string("2D renderer: shader does not compile: ") + log);
-    }
-    return s;
-}
 
 }  // namespace
 
 GlRenderer2D::GlRenderer2D() {
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = 0;
-    try {
-        fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    } catch (...) {
-        glDeleteShader(vs);
-        throw;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(program_);
-        throw PlatformError("2D renderer: shader program does not link");
-    }
-    uViewport_ = glGetUniformLocation(program_, "uViewport");
-    uTextured_ = glGetUniformLocation(program_, "uTextured");
-    uFlipY_ = glGetUniformLocation(program_, "uFlipY");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    program_ = std::make_unique<GlProgram>(kVertexShader, kFragmentShader);
+    uViewport_ = program_->uniform("uViewport");
+    uTextured_ = program_->uniform("uTextured");
+    uFlipY_ = program_->uniform("uFlipY");
+    program_->use();
+    glUniform1i(program_->uniform("uTexture"), 0);
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -113,7 +81,7 @@ GlRenderer2D::~GlRenderer2D() {
     glDeleteBuffers(1, &ibo_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
+    program_.reset();
 }
 
 void GlRenderer2D::clear(int width, int height, std::uint32_t rgb) {
@@ -178,7 +146,7 @@ void GlRenderer2D::render(const DrawList& list, int width, int height) {
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_BLEND);
-        glUseProgram(program_);
+        program_->use();
         glUniform2f(uViewport_, static_cast<float>(width), static_cast<float>(height));
         glBindVertexArray(vao_);
 

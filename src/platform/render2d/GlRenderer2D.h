@@ -9,6 +9,8 @@
 
 namespace wk {
 
+class GlProgram;
+
 class Image;
 
 // Draws a DrawList with OpenGL 3.3 core into the bound framebuffer, one stage pixel per
@@ -43,7 +45,7 @@ private:
     unsigned textureFor(const Image& image);
     void evictUnused();
 
-    unsigned program_ = 0;
+    std::unique_ptr<GlProgram> program_;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     unsigned ibo_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render3d/GlProgram.h"
+#include "platform/gl/GlProgram.h"
 
 namespace wk {
 

@@ -1,4 +1,4 @@
-#include "platform/render3d/GlProgram.h"
+#include "platform/gl/GlProgram.h"
 
 #include "platform/core/PlatformError.h"
 
