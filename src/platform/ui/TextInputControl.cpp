@@ -86,6 +86,13 @@ void TextInputControl::setEnabled(bool enabled) {
     redraw();
 }
 
+void TextInputControl::setMultiline(bool multiline) {
+    multiline_ = multiline;
+    field_.setMultiline(multiline);
+    field_.setWordWrap(multiline);
+    redraw();
+}
+
 void TextInputControl::setSize(double width, double height) {
     width_ = width;
     height_ = height;
@@ -124,7 +131,8 @@ void TextInputControl::onText(const std::string& utf8) {
     if (!bFocused() || !enabled_ || !editable_) return;
     std::string added;
     for (const auto& [cp, bytes] : codePoints(utf8)) {
-        if (bytes.empty() || cp < 0x20 || cp == 0x7F) continue;  // one line: no controls
+        const bool lineBreak = cp == '\n' && multiline_;
+        if (bytes.empty() || ((cp < 0x20 || cp == 0x7F) && !lineBreak)) continue;
         if (restrict_ && !restrict_(cp)) continue;
         if (maxChars_ && text_.size() + added.size() + bytes.size() > maxChars_) break;
         added += bytes;
@@ -135,7 +143,13 @@ void TextInputControl::onText(const std::string& utf8) {
 void TextInputControl::onKeyDown(const KeyEvent& e) {
     if (!bFocused() || !enabled_) return;
     switch (e.keyCode) {
-        case kEnter: entered.emit(); return;
+        case kEnter:
+            if (!multiline_) {
+                entered.emit();
+            } else if (editable_) {
+                apply(text_.substr(0, caret_) + "\n" + text_.substr(caret_), caret_ + 1);
+            }
+            return;
         case kLeft: caret_ = previousBoundary(text_, caret_); break;
         case kRight: caret_ = nextBoundary(text_, caret_); break;
         case kHome: caret_ = 0; break;
@@ -184,6 +198,23 @@ void TextInputControl::redraw() {
     field_.setText(showPlaceholder ? placeholder_ : text_);
     field_.setTextColor(showPlaceholder ? 0x999999 : 0x000000);
     field_.setWidth(std::max(0.0, width_ - 8));
+    if (multiline_) {
+        field_.setHeight(std::max(0.0, height_ - 8));
+        field_.setPosition(4, 4);
+        if (focused) {
+            // The caret stands after the text's last line.
+            const auto& lines = field_.layout().lines();
+            const double lineY = lines.empty() ? 0 : lines.back().y;
+            const double lineH = lines.empty() ? 14 : lines.back().height;
+            const double lineW = lines.empty() ? 0 : lines.back().x + lines.back().width;
+            const double x = std::min(width_ - 4, 4 + TextBlock::kGutter + lineW);
+            g.lineStyle(1, 0x000000);
+            g.moveTo(x, 4 + TextBlock::kGutter + lineY);
+            g.lineTo(x, 4 + TextBlock::kGutter + lineY + lineH);
+            g.lineStyleNone();
+        }
+        return;
+    }
     field_.setHeight(std::max(0.0, field_.textHeight() + 2 * TextBlock::kGutter));
     // Long text keeps its end in view: the field slides left under the box.
     const double overflow = field_.textWidth() + 2 * TextBlock::kGutter - (width_ - 8);

@@ -14,7 +14,7 @@ namespace wk {
 
 struct KeyEvent;
 
-// A one-line text input. While it has the stage focus it takes the stage's text input at its
+// A text input, one line unless made multiline (then Enter breaks the line and the text wraps). While it has the stage focus it takes the stage's text input at its
 // caret, Backspace and Delete, Left, Right, Home and End; Enter sends `entered`. Every edit, by the user or by setText, sends
 // `changed`. A click gives it the focus. While empty it shows its placeholder in grey.
 class TextInputControl : public Group2D {
@@ -36,6 +36,9 @@ public:
     void setMaxChars(std::size_t maxChars) { maxChars_ = maxChars; }
     // Characters (code points) the input takes; none set takes every printable character.
     void setRestrict(std::function<bool(char32_t)> accept) { restrict_ = std::move(accept); }
+
+    bool multiline() const { return multiline_; }
+    void setMultiline(bool multiline);
 
     double inputWidth() const { return width_; }
     double inputHeight() const { return height_; }
@@ -66,6 +69,7 @@ private:
     std::string placeholder_;
     bool enabled_ = true;
     bool editable_ = true;
+    bool multiline_ = false;
     std::size_t maxChars_ = 0;
     std::function<bool(char32_t)> restrict_;
     double width_ = 200;

@@ -173,6 +173,24 @@ TEST(TextInputControl, CaretMovesByCharactersAndEditsWhereItStands) {
     stage.root().removeChild(input);
 }
 
+TEST(TextInputControl, MultilineTakesLineBreaksAndWraps) {
+    wk::Stage stage(640, 480);
+    wk::TextInputControl input;
+    input.setSize(120, 200);
+    input.setMultiline(true);
+    stage.root().addChild(input);
+    input.focus();
+    int enters = 0;
+    wk::ScopedConnection c = input.entered.connect([&] { ++enters; });
+    stage.textInput.emit("first line");
+    stage.keyPressed(key(13));
+    stage.textInput.emit("second\nthird");
+    EXPECT_EQ(input.text(), "first line\nsecond\nthird");
+    EXPECT_EQ(enters, 0);
+    EXPECT_GE(input.textField().layout().lines().size(), 3u);
+    stage.root().removeChild(input);
+}
+
 class ListFixture : public ::testing::Test {
 protected:
     void SetUp() override {
