@@ -3,10 +3,22 @@
 #include "game/GameLevel.h"
 #include "game/MainGame.h"
 #include "materials/CustomSetting.h"
+#include "materials/GameMaterial.h"
+#include "obj/base/BGOKeywordHandler.h"
+#include "obj/base/ITextureRegistry.h"
 #include "obj/system/GameObjectManager.h"
+#include "platform/bytes/Bytes.h"
 #include "platform/core/PlatformError.h"
+#include "platform/image/Image.h"
+#include "platform/image/ImageCodec.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/MaterialSetting.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneMath.h"
+#include "platform/scene/Texture.h"
+#include "script/GameBuildClassTable.h"
 #include "script/GameBuildScriptLine.h"
+#include "script/GameScriptManager.h"
 #include "support/core/GameSupport.h"
 
 #include <cstring>
@@ -34,13 +46,20 @@ std::string BuildableGameObject::getTexturePath() const { return getCustomTextur
 
 std::string BuildableGameObject::getSettingPath() const { return getCustomSettingPath(uniqueName_); }
 
+ITextureRegistry* BuildableGameObject::textureRegistry() const {
+    return dynamic_cast<ITextureRegistry*>(gameLevel_->gameObjectManager()->getGOCommonElement());
+}
+
 void BuildableGameObject::actOnBirth() {
     FocusableGameObject::actOnBirth();
     bgoCustomSetting_ = buildBGOCustomSetting();
+    bgoMaterial_ = buildBGOMaterial();
+    bgoMaterialSetting_ = buildBGOMaterialSetting();
     bgoEntity_ = buildBGOEntity();
     bgoEntity_->setOwner(this);
     bgoEntity_->setPickPrecision(wk::PickPrecision::NearestTriangle);
     buildBGOCollision();
+    bgoKeywordHandler_ = std::make_unique<BGOKeywordHandler>(this);
     // Unbuilt templates appear only in build mode.
     if (bBuilt_) addToScene(*bgoEntity_);
     buildBound();
@@ -62,7 +81,11 @@ BuildableGameObject* BuildableGameObject::build(std::unique_ptr<BuildableGameObj
         e->setRotation({line->rotation[0], line->rotation[1], line->rotation[2]});
         e->setScale({line->scale[0], line->scale[1], line->scale[2]});
     }
-    built->colorOffset_ = line->colorOffset;
+    if (wk::MaterialSetting* setting = built->bgoMaterialSetting_.get()) {
+        setting->colorTransform.redOffset = line->colorOffset[0];
+        setting->colorTransform.greenOffset = line->colorOffset[1];
+        setting->colorTransform.blueOffset = line->colorOffset[2];
+    }
     return built;
 }
 
@@ -73,19 +96,203 @@ std::string BuildableGameObject::getBuildScriptWords() const {
     line.nickname = nickName_;
     line.clonedTexturePath = clonedTexturePath_;
     if (const wk::Entity* e = bgoEntity_.get()) {
+        glm::dvec3 position = e->position();
+        glm::dvec3 rotation = e->rotation();
+        glm::dvec3 scale = e->scale();
+        // Lines are read as scene placement; a held object is written where it is in the scene.
+        // A free-standing object keeps its exact components.
+        if (e->parent() && e->parent() != e->scene())
+            wk::SceneMath::decompose(e->sceneTransform(), position, rotation, scale);
         for (int i = 0; i < 3; ++i) {
-            line.position[i] = e->position()[i];
-            line.rotation[i] = e->rotation()[i];
-            line.scale[i] = e->scale()[i];
+            line.position[i] = position[i];
+            line.rotation[i] = rotation[i];
+            line.scale[i] = scale[i];
         }
     }
-    line.colorOffset = colorOffset_;
+    if (const wk::MaterialSetting* setting = bgoMaterialSetting_.get()) {
+        line.colorOffset = {setting->colorTransform.redOffset, setting->colorTransform.greenOffset,
+                            setting->colorTransform.blueOffset};
+    }
     return line.write();
+}
+
+std::string BuildableGameObject::getClonedBuildScriptWords() {
+    std::optional<GameBuildScriptLine> line = GameBuildScriptLine::parse(getBuildScriptWords());
+    if (!line) throw wk::PlatformError(toString() + ": its line cannot be read back");
+    line->uniqueName = generateUniqueName();
+    line->nickname = line->uniqueName;
+    // A copy of a copy shares the first object's texture; a copy of an unbuilt template shares
+    // the template's embedded image.
+    const ITextureRegistry* registry = textureRegistry();
+    line->clonedTexturePath =
+        registry && registry->findTextureByPath(getTexturePath()) ? getTexturePath() : clonedTexturePath_;
+    for (double& p : line->position) p += 1.0;
+    return line->write();
+}
+
+BuildableGameObject* BuildableGameObject::clone() {
+    wk::Entity* entity = bgoEntity_.get();
+    if (!entity) return nullptr;
+    // The copy's line gets scene coordinates, also while this object hangs under another entity.
+    wk::SceneNode* parent = entity->parent();
+    const int jointIndex = entity->parentJoint();
+    const wk::ParentMode parentMode = entity->parentMode();
+    wk::Scene& scene = gameLevel_->scene();
+    scene.attach(*entity, true);
+
+    const std::string line = getClonedBuildScriptWords();
+    GameScriptManager* scripts = gameLevel_->gameScriptManager();
+    if (scripts) scripts->levelBuildScript().buildScript_v.push_back(line);
+
+    BuildableGameObject* copy = nullptr;
+    if (const GameBuildClassTable::BuildClass* c = GameBuildClassTable::find(GameBuildScriptLine::getBuildClassAlias(line))) {
+        if (c->buildObject && c->build) {
+            if (std::unique_ptr<GameObject> made = c->buildObject(line, gameLevel_))
+                copy = dynamic_cast<BuildableGameObject*>(c->build(std::move(made), line));
+        }
+    }
+    // A line whose object was not built would come back as a stranger on the next visit.
+    if (!copy && scripts) scripts->levelBuildScript().removeLineOf(GameBuildScriptLine::getUniqueName(line));
+
+    if (parent) {
+        parent->attach(*entity, true, jointIndex, parentMode);
+    } else {
+        scene.detach(*entity);
+    }
+    return copy;
+}
+
+void BuildableGameObject::actOnDeath() {
+    FocusableGameObject::actOnDeath();
+    if (GameScriptManager* scripts = gameLevel_->gameScriptManager())
+        scripts->levelBuildScript().removeLineOf(uniqueName_);
+    // The "_p.png" and "_s.dat" files stay in the story.
+    if (ITextureRegistry* registry = textureRegistry(); registry && diffuseTexture_) {
+        releaseTexture(*registry, registry->findTextureByPath(getTexturePath()) ? getTexturePath() : clonedTexturePath_);
+    }
+    customTexture_.reset();
+    paintedFrom_.reset();
+}
+
+void BuildableGameObject::releaseTexture(ITextureRegistry& registry, const std::string& path) {
+    registry.decreaseTextureCount(path);
+    if (registry.getTextureCount(path) == 0) registry.unRegisterTexture(path);
+}
+
+std::shared_ptr<wk::Texture> BuildableGameObject::makeTexture(std::uint32_t fill) const {
+    const bool alpha = !bgoCustomSetting_ || bgoCustomSetting_->bSupportAlpha;
+    auto image = std::make_shared<wk::Image>(bgoTextureWidth_, bgoTextureHeight_, alpha, fill);
+    return std::shared_ptr<wk::Texture>(wk::Texture::fromBitmap(std::move(image), alpha));
+}
+
+void BuildableGameObject::showTexture(std::shared_ptr<wk::Texture> texture) {
+    diffuseTexture_ = std::move(texture);
+    if (bgoMaterialSetting_) bgoMaterialSetting_->texture = diffuseTexture_.get();
+}
+
+std::unique_ptr<wk::MaterialSetting> BuildableGameObject::buildBGOMaterialSetting() {
+    auto setting = std::make_unique<wk::MaterialSetting>();
+    ITextureRegistry* registry = textureRegistry();
+    if (registry) {
+        GameSupport* support = gameLevel_->game()->gameSupport();
+        const std::string ownPath = getTexturePath();
+        // Loads a stored picture into a new texture registered and counted under path.
+        auto loadPicture = [&](const std::string& path) {
+            wk::Bytes bytes;
+            support->loadObject(path, bytes);
+            if (bytes.size() == 0) return false;
+            std::shared_ptr<wk::Texture> texture = makeTexture(0);
+            registry->registerTexture(path, texture);
+            registry->increaseTextureCount(path);
+            showTexture(texture);
+            support->loadBitmapTexture(bytes, texture);
+            return true;
+        };
+
+        if (loadPicture(ownPath)) {
+            clonedTexturePath_.clear();
+        } else if (!clonedTexturePath_.empty()) {
+            if (std::shared_ptr<wk::Texture> shared = registry->findTextureByPath(clonedTexturePath_)) {
+                registry->increaseTextureCount(clonedTexturePath_);
+                showTexture(std::move(shared));
+            } else {
+                // The source object is gone from this visit, but its picture is still in the
+                // story: keep sharing that rather than turning grey.
+                loadPicture(clonedTexturePath_);
+            }
+        }
+        if (!diffuseTexture_) {
+            std::shared_ptr<wk::Texture> grey = makeTexture(GREY_FILL);
+            registry->registerTexture(ownPath, grey);
+            registry->increaseTextureCount(ownPath);
+            showTexture(grey);
+            support->saveObject(wk::Bytes(wk::ImageCodec::encodePng(*grey->image())), ownPath);
+            clonedTexturePath_.clear();
+        }
+    }
+    setting->texture = diffuseTexture_.get();
+    setting->colorTransform = wk::ColorTransform();
+    return setting;
+}
+
+std::shared_ptr<wk::Texture> BuildableGameObject::getCustomMatTexture() {
+    const ITextureRegistry* registry = textureRegistry();
+    if (std::shared_ptr<wk::Texture> own = registry ? registry->findTextureByPath(getTexturePath()) : nullptr) {
+        customTexture_ = std::move(own);
+        return customTexture_;
+    }
+    if (customTexture_) return customTexture_;  // already copied for this session
+    // A shared texture is never painted: the tool gets a private copy of its pixels.
+    std::shared_ptr<wk::Texture> copy;
+    if (diffuseTexture_ && diffuseTexture_->image()) {
+        const wk::Image& from = *diffuseTexture_->image();
+        copy = std::shared_ptr<wk::Texture>(wk::Texture::fromBitmap(
+            std::make_shared<wk::Image>(from.width(), from.height(), from.transparent(), 0u), diffuseTexture_->hasAlpha()));
+        copy->image()->copyRect(from, from.rect(), {0, 0});
+    } else {
+        copy = makeTexture(0);
+    }
+    paintedFrom_ = diffuseTexture_;
+    showTexture(copy);
+    customTexture_ = copy;
+    return customTexture_;
+}
+
+void BuildableGameObject::notifyCustomMatTextureValidate() {
+    if (customTexture_) {
+        if (wk::Image* image = customTexture_->image()) image->markChanged();
+        customTexture_->markChanged();
+    }
+}
+
+void BuildableGameObject::notifyCustomMatCompleted(bool bCancel) {
+    ITextureRegistry* registry = textureRegistry();
+    const std::string ownPath = getTexturePath();
+    const bool bOwnRegistered = registry && registry->findTextureByPath(ownPath);
+    if (bCancel) {
+        // A registered own texture was restored pixel by pixel by the tool.
+        if (!bOwnRegistered && paintedFrom_) showTexture(paintedFrom_);
+    } else {
+        GameSupport* support = gameLevel_->game()->gameSupport();
+        if (bgoCustomSetting_) support->saveObject(bgoCustomSetting_->toAmf(), getSettingPath());
+        if (diffuseTexture_ && diffuseTexture_->image())
+            support->saveObject(wk::Bytes(wk::ImageCodec::encodePng(*diffuseTexture_->image())), ownPath);
+        if (registry && !bOwnRegistered) {
+            registry->registerTexture(ownPath, diffuseTexture_);
+            registry->increaseTextureCount(ownPath);
+            if (!clonedTexturePath_.empty()) releaseTexture(*registry, clonedTexturePath_);
+        }
+        clonedTexturePath_.clear();
+    }
+    customTexture_.reset();
+    paintedFrom_.reset();
 }
 
 std::unique_ptr<wk::Entity> BuildableGameObject::buildBGOEntity() {
     throw wk::PlatformError("AbstractBGO.buildBGOEntity");
 }
+
+GameMaterial* BuildableGameObject::buildBGOMaterial() { throw wk::PlatformError("AbstractBGO.buildBGOMaterial"); }
 
 void BuildableGameObject::buildBound() { throw wk::PlatformError("AbstractBGO.buildBound"); }
 

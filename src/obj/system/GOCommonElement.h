@@ -2,6 +2,7 @@
 
 #include "obj/base/CommonElement.h"
 #include "obj/base/IFocusLabels.h"
+#include "obj/base/ITextureRegistry.h"
 
 #include <cstdint>
 #include <map>
@@ -23,7 +24,7 @@ struct MaterialSetting;
 // primitive geometries, build mode's edit-state icons and the registry of bitmap textures that
 // built objects share, with reference counts. Its meshes name it as owner, so a tag hanging on
 // a dying object is dropped, not handed on. It adds none of them to the scene.
-class GOCommonElement : public CommonElement, public IFocusLabels {
+class GOCommonElement : public CommonElement, public IFocusLabels, public ITextureRegistry {
 public:
     static constexpr const char* UNIQUE_NAME = "GOCommonElement";
     static constexpr int LABEL_WIDTH = 128;
@@ -70,13 +71,13 @@ public:
     wk::Entity* focusLabel(int focusUsage) override;
     void writeFocusLabel(int focusUsage, const std::string& text, std::uint32_t colour) override;
 
-    // Shared texture registry: registering and counting are separate calls.
-    void registerTexture(const std::string& texturePath, std::shared_ptr<wk::Texture> texture);
-    void unRegisterTexture(const std::string& texturePath);
-    std::shared_ptr<wk::Texture> findTextureByPath(const std::string& texturePath) const;
-    void increaseTextureCount(const std::string& texturePath);
-    void decreaseTextureCount(const std::string& texturePath);
-    int getTextureCount(const std::string& texturePath) const;
+    // ITextureRegistry: registering and counting are separate calls.
+    void registerTexture(const std::string& texturePath, std::shared_ptr<wk::Texture> texture) override;
+    void unRegisterTexture(const std::string& texturePath) override;
+    std::shared_ptr<wk::Texture> findTextureByPath(const std::string& texturePath) const override;
+    void increaseTextureCount(const std::string& texturePath) override;
+    void decreaseTextureCount(const std::string& texturePath) override;
+    int getTextureCount(const std::string& texturePath) const override;
 
 private:
     struct Label {

@@ -1,13 +1,28 @@
 #include "obj/world/picture/AbstractPicture.h"
 
+#include "game/GameLevel.h"
+#include "materials/GameMaterial.h"
+#include "materials/GameMaterialManager.h"
 #include "platform/scene/BoundingVolume.h"
-#include "platform/scene/Entity.h"
+#include "platform/scene/Geometry.h"
+#include "platform/scene/Mesh.h"
+#include "platform/scene/Primitives.h"
 
-AbstractPicture::~AbstractPicture() = default;
+AbstractPicture::~AbstractPicture() {
+    // The mesh refers to the quad, which this class owns.
+    bgoEntity_.reset();
+}
 
-std::unique_ptr<wk::Entity> AbstractPicture::buildBGOEntity() { return std::make_unique<wk::Entity>(this); }
+std::unique_ptr<wk::Entity> AbstractPicture::buildBGOEntity() {
+    // Each picture owns its copy of the quad, so re-shaping one never moves another.
+    quad_ = wk::Primitives::bottomCentreQuad();
+    return std::make_unique<wk::Mesh>(quad_.get(), bgoMaterial_, bgoMaterialSetting_.get(), this);
+}
+
+GameMaterial* AbstractPicture::buildBGOMaterial() {
+    return gameLevel_->gameMaterialManager()->getMat_Common_DifBmd_DS_ZeroDir();
+}
 
 void AbstractPicture::buildBound() {
-    // The unit quad in the x-y plane, centred on the origin; the world size is the entity's scale.
-    bgoEntity_->setBounds(wk::BoundingVolume::box({-0.5, -0.5, 0.0}, {0.5, 0.5, 0.0}));
+    bgoEntity_->setBounds(wk::BoundingVolume::box({-0.5, 0.0, 0.0}, {0.5, 1.0, 0.0}));
 }

@@ -2,7 +2,7 @@
 
 #include "game/GameLevel.h"
 #include "materials/CustomSetting.h"
-#include "platform/scene/Entity.h"
+#include "platform/scene/Mesh.h"
 #include "script/GameScriptManager.h"
 
 #include <string>
@@ -24,6 +24,9 @@ std::string PictureTemplate::getTexturePath() const {
 void PictureTemplate::actOnBirth() {
     AbstractPicture::actOnBirth();
     bgoEntity_->setScale({info_.worldWidth, info_.worldHeight, 1.0});
+    if (info_.bFacesCamera) {
+        if (auto* mesh = dynamic_cast<wk::Mesh*>(bgoEntity_.get())) mesh->setCameraFacing(wk::CameraFacing::Full);
+    }
     if (info_.bScriptPlayer) registerActing();
 }
 
