@@ -22,6 +22,14 @@ constexpr const char* kStartMark = "[SIS]";
 constexpr const char* kEndMark = "[EIS]";
 constexpr std::size_t kMaxPlayers = 10000;
 
+// Recorded words are cut to what a stored script may hold, so a saved script always reads back.
+std::string storable(const std::string& words) {
+    if (words.size() <= GameInputScript::MAX_WORDS_LENGTH) return words;
+    std::size_t cut = GameInputScript::MAX_WORDS_LENGTH;
+    while (cut > 0 && (static_cast<unsigned char>(words[cut]) >> 6) == 2) --cut;
+    return words.substr(0, cut);
+}
+
 GameSupport* supportOf(GameLevel* level) {
     return level && level->game() ? level->game()->gameSupport() : nullptr;
 }
@@ -246,13 +254,13 @@ void GameScriptManager::updateInputScriptForSayForNow(const std::string& name, c
     while (cursor < says.size() && says[cursor].levelTime < t) ++cursor;
     if (cursor < says.size() && says[cursor].levelTime == t) {
         if (words) {
-            says[cursor].words = *words;
+            says[cursor].words = storable(*words);
         } else {
             says.erase(says.begin() + static_cast<std::ptrdiff_t>(cursor));
         }
         return;
     }
-    if (words) says.insert(says.begin() + static_cast<std::ptrdiff_t>(cursor), GISSaySubElement{t, *words});
+    if (words) says.insert(says.begin() + static_cast<std::ptrdiff_t>(cursor), GISSaySubElement{t, storable(*words)});
 }
 
 void GameScriptManager::mark(const std::string& name, const char* markText, const char* opposite) {
@@ -265,7 +273,7 @@ void GameScriptManager::mark(const std::string& name, const char* markText, cons
         std::string words = says[cursor].words.value_or(std::string());
         const std::size_t at = words.find(opposite);
         if (at != std::string::npos) words.replace(at, std::char_traits<char>::length(opposite), markText);
-        if (words.find(markText) == std::string::npos) words += markText;
+        if (words.find(markText) == std::string::npos) words = storable(words + markText);
         says[cursor].words = std::move(words);
         return;
     }

@@ -142,6 +142,17 @@ TEST_F(InputScripts, ScriptSavedWhileAKeyIsHeldReplaysItHeld) {
     EXPECT_EQ(replayW("Ada", 1000000), 'H');
 }
 
+TEST_F(InputScripts, OverLongWordsAreCutSoTheSavedScriptReadsBack) {
+    const std::string huge(GameInputScript::MAX_WORDS_LENGTH + 10, 'x');
+    s().now = 400;
+    s().updateInputScriptForSayForNow("Ada", &huge);
+    world.reload();
+    s().now = 400;
+    ASSERT_NE(s().getInputScriptSayForNow("Ada"), nullptr);
+    EXPECT_EQ(s().getInputScriptSayForNow("Ada")->size(), GameInputScript::MAX_WORDS_LENGTH);
+    EXPECT_TRUE(s().reports.empty());
+}
+
 TEST_F(InputScripts, AQueryAloneCreatesAnEmptyScriptThatIsSaved) {
     s().now = 40;
     EXPECT_EQ(s().getInputScriptSayForNow("Nobody"), nullptr);
