@@ -11,6 +11,7 @@ class Node2D;
 struct TouchEvent {
     int touchPointID = 0;
     Point2D stage;
+    Point2D local;  // in the target's space (the stage point when the target is the stage)
     Node2D* target = nullptr;
 };
 

@@ -32,6 +32,7 @@ void TouchInput::send(Signal<const TouchEvent&>& signal, int id, Point2D p, Node
     TouchEvent ev;
     ev.touchPointID = id;
     ev.stage = p;
+    ev.local = target ? target->stageToLocal(p) : p;
     ev.target = target;
     signal.emit(ev);
 }

@@ -69,6 +69,16 @@ TEST(TouchInput, TouchesBeginRollAndEndAnywhereWithTheirTargets) {
     EXPECT_EQ(b.log, expected);
     EXPECT_EQ(b.touch.activeTouchCount(), 0u);
     EXPECT_FALSE(b.stage.buttonDown());
+
+    // Local coordinates follow the target's transform.
+    b.right.setPosition(10, 20);
+    b.right.setScale(2);
+    wk::TouchEvent seen;
+    wk::ScopedConnection c = b.touch.touchBeginSignal.connect([&](const wk::TouchEvent& e) { seen = e; });
+    b.touch.touchBegin(9, 430, 60);
+    EXPECT_EQ(seen.target, &b.right);
+    EXPECT_DOUBLE_EQ(seen.local.x, 210);
+    EXPECT_DOUBLE_EQ(seen.local.y, 20);
 }
 
 TEST(TouchInput, ANodeLeavingTheStageGetsNoRollOutAndTheNextFingerBecomesPrimary) {
