@@ -1,6 +1,6 @@
 #include "GlTestContext.h"
 
-#include "platform/render3d/GlProgram.h"
+#include "platform/gl/GlProgram.h"
 #include "platform/render3d/MeshShaders.h"
 #include "platform/render3d/RenderTarget.h"
 #include "platform/core/PlatformError.h"
