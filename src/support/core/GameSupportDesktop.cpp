@@ -2,6 +2,8 @@
 
 #include "game/GameInfoManager.h"
 #include "game/MainGame.h"
+#include "gamepad/GamepadManager.h"
+#include "gamepad/GamepadTouchUI.h"
 #include "native/ExtensionEntry.h"
 #include "native/NativeBridge.h"
 #include "platform/files/DocumentsFolder.h"
@@ -52,6 +54,9 @@ void GameSupportDesktop::onExtensionStatus(const std::string& code, const std::s
         // Before the overlay exists (a failure during construction) only the flag changes.
         if (GameInfoManager* info = game_->gameInfoManager()) info->setRenderDialog("INIT_FAIL:" + level, 3000);
     } else if (code == "NATIVE_DETECTED_TOUCH_END") {
-        // The touch pad releases its buttons here once it exists; no key changes state otherwise.
+        // A touch end the runtime missed: release every on-screen key so none stays held.
+        if (GamepadManager* pad = game_->gamepadManager()) {
+            if (GamepadTouchUI* touch = pad->gamepadTouchUI()) touch->forceTouchEndAll();
+        }
     }
 }
