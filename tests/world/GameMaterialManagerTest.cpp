@@ -105,7 +105,10 @@ TEST_F(Materials, HandBuiltGetters) {
     GameMaterial* pictures = mm().getMat_Common_DifBmd_DS_ZeroDir();
     EXPECT_EQ(pictures->texture, GameMaterialManager::BM_SAMPLE_ALPHA_TEXTURE());
     EXPECT_TRUE(pictures->bothSides);
-    EXPECT_EQ(pictures->lightPicker, mm().getZeroDirLightPicker());
+    // The template pictures made it at their birth, before this level had a scene light, and a
+    // material keeps the picker it was made with.
+    EXPECT_EQ(pictures->lightPicker, nullptr);
+    EXPECT_EQ(mm().getMat_Common_DifBmd_ZeroDir()->lightPicker, mm().getZeroDirLightPicker());
 
     GameMaterial* terrain = mm().getMat_Terrain();
     ASSERT_TRUE(terrain->splat.has_value());

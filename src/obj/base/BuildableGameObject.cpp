@@ -130,35 +130,60 @@ std::string BuildableGameObject::getClonedBuildScriptWords() {
     return line->write();
 }
 
+namespace {
+
+// Puts an entity back under the parent it had, with its joint and mode, keeping where it is in
+// the scene; also when building the copy fails with an error.
+class ParentRestore {
+public:
+    explicit ParentRestore(wk::Entity& entity)
+        : entity_(entity), parent_(entity.parent()), jointIndex_(entity.parentJoint()),
+          parentMode_(entity.parentMode()) {}
+    ~ParentRestore() {
+        if (parent_) {
+            parent_->attach(entity_, true, jointIndex_, parentMode_);
+        } else if (entity_.parent()) {
+            entity_.parent()->detach(entity_);
+        }
+    }
+    ParentRestore(const ParentRestore&) = delete;
+    ParentRestore& operator=(const ParentRestore&) = delete;
+
+private:
+    wk::Entity& entity_;
+    wk::SceneNode* parent_;
+    int jointIndex_;
+    wk::ParentMode parentMode_;
+};
+
+}  // namespace
+
 BuildableGameObject* BuildableGameObject::clone() {
     wk::Entity* entity = bgoEntity_.get();
     if (!entity) return nullptr;
     // The copy's line gets scene coordinates, also while this object hangs under another entity.
-    wk::SceneNode* parent = entity->parent();
-    const int jointIndex = entity->parentJoint();
-    const wk::ParentMode parentMode = entity->parentMode();
     wk::Scene& scene = gameLevel_->scene();
+    ParentRestore restore(*entity);
     scene.attach(*entity, true);
 
     const std::string line = getClonedBuildScriptWords();
+    const std::string name = GameBuildScriptLine::getUniqueName(line);
     GameScriptManager* scripts = gameLevel_->gameScriptManager();
     if (scripts) scripts->levelBuildScript().buildScript_v.push_back(line);
 
     BuildableGameObject* copy = nullptr;
-    if (const GameBuildClassTable::BuildClass* c = GameBuildClassTable::find(GameBuildScriptLine::getBuildClassAlias(line))) {
-        if (c->buildObject && c->build) {
+    try {
+        const GameBuildClassTable::BuildClass* c = GameBuildClassTable::find(GameBuildScriptLine::getBuildClassAlias(line));
+        if (c && c->buildObject && c->build) {
             if (std::unique_ptr<GameObject> made = c->buildObject(line, gameLevel_))
                 copy = dynamic_cast<BuildableGameObject*>(c->build(std::move(made), line));
         }
+    } catch (...) {
+        if (scripts) scripts->levelBuildScript().removeLineOf(name);
+        throw;
     }
     // A line whose object was not built would come back as a stranger on the next visit.
-    if (!copy && scripts) scripts->levelBuildScript().removeLineOf(GameBuildScriptLine::getUniqueName(line));
-
-    if (parent) {
-        parent->attach(*entity, true, jointIndex, parentMode);
-    } else {
-        scene.detach(*entity);
-    }
+    if (!copy && scripts) scripts->levelBuildScript().removeLineOf(name);
     return copy;
 }
 
@@ -205,7 +230,8 @@ std::unique_ptr<wk::MaterialSetting> BuildableGameObject::buildBGOMaterialSettin
             registry->registerTexture(path, texture);
             registry->increaseTextureCount(path);
             showTexture(texture);
-            support->loadBitmapTexture(bytes, texture);
+            // A facade without a picture decoder (a bare test store) leaves the fill colour.
+            if (support->gameSupportBitmapTexture()) support->loadBitmapTexture(bytes, texture);
             return true;
         };
 
