@@ -3,6 +3,8 @@
 #include "materials/CustomSetting.h"
 #include "obj/base/BGOKeywordHandler.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/Geometry.h"
+#include "platform/scene/Mesh.h"
 #include "platform/scene/MaterialSetting.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Texture.h"
@@ -304,6 +306,42 @@ TEST(BuildablePaths, SettingNamesOfTextureNames) {
     for (const auto& [texture, setting] : cases) EXPECT_EQ(BuildableGameObject::getCSPByCTP(texture), setting) << texture;
     EXPECT_EQ(BuildableGameObject::getCustomTexturePath("ob3"), "ob3_p.png");
     EXPECT_EQ(BuildableGameObject::getCustomSettingPath("ob3"), "ob3_s.dat");
+}
+
+}  // namespace
+
+namespace {
+
+// The quad's corners in the mesh's own frame: top-left, top-right, bottom-right, bottom-left.
+std::vector<glm::vec3> corners(BuildableGameObject& o) {
+    auto* mesh = dynamic_cast<wk::Mesh*>(o.bgoEntity());
+    if (!mesh || !mesh->geometry()) return {};
+    return mesh->geometry()->part(0).positions;
+}
+
+TEST(PictureHoldPoint, HoldablePicturesHangFromTheirHoldPoint) {
+    BuildWorld w;
+    CustomSetting setting;
+    setting.bSupportHoldModel = true;
+    setting.holdPoint() = {0.25, 0.75};
+    w.store().put("default", "ob1_s.dat", setting.toAmf());
+    w.store().put("default", "ob2_s.dat", setting.toAmf());
+    BuildableGameObject* held = w.build("HoldablePlanePicture_SamplePPic1;ob1;;;0;0;0;0;0;0;1;1;1;0;0;0;");
+    BuildableGameObject* plain = w.build("PlanePicture_SamplePPic1;ob2;;;0;0;0;0;0;0;1;1;1;0;0;0;");
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(corners(*held), (std::vector<glm::vec3>{{-0.25f, 0.75f, 0}, {0.75f, 0.75f, 0}, {0.75f, -0.25f, 0}, {-0.25f, -0.25f, 0}}));
+    EXPECT_EQ(corners(*plain), (std::vector<glm::vec3>{{-0.5f, 1, 0}, {0.5f, 1, 0}, {0.5f, 0, 0}, {-0.5f, 0, 0}}))
+        << "without the hold marker the picture stands on its bottom centre";
+
+    held->bgoCustomSetting()->holdPoint() = {0.5, 0.5};
+    held->notifyCustomMatSettingValidate(std::string("faceSettingEnd"));
+    EXPECT_EQ(corners(*held)[0], glm::vec3(-0.25f, 0.75f, 0)) << "face markers do not move the quad";
+    held->notifyCustomMatSettingValidate(std::string("holdSettingEnd"));
+    EXPECT_EQ(corners(*held)[0], glm::vec3(-0.5f, 0.5f, 0));
+    held->bgoCustomSetting()->holdPoint() = {0.5, 1.0};
+    held->notifyCustomMatSettingValidate(std::nullopt);
+    EXPECT_EQ(corners(*held)[2], glm::vec3(0.5f, 0, 0)) << "a cancel re-anchors at the restored point";
 }
 
 }  // namespace

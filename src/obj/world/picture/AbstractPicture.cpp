@@ -1,6 +1,7 @@
 #include "obj/world/picture/AbstractPicture.h"
 
 #include "game/GameLevel.h"
+#include "materials/CustomSetting.h"
 #include "materials/GameMaterial.h"
 #include "materials/GameMaterialManager.h"
 #include "platform/scene/BoundingVolume.h"
@@ -23,6 +24,39 @@ GameMaterial* AbstractPicture::buildBGOMaterial() {
     return gameLevel_->gameMaterialManager()->getMat_Common_DifBmd_DS_ZeroDir();
 }
 
+void AbstractPicture::actOnBirth() {
+    BuildableGameObject::actOnBirth();
+    // A stored hold point other than the bottom centre shows from the start, not only after the
+    // next edit.
+    if (bgoCustomSetting_ && bgoCustomSetting_->bSupportHoldModel) anchorToHoldPoint();
+}
+
+void AbstractPicture::notifyCustomMatSettingValidate(const std::optional<std::string>& type) {
+    if (!bgoCustomSetting_ || !bgoCustomSetting_->bSupportHoldModel) return;
+    if (!type || *type == "holdSettingEnd") anchorToHoldPoint();
+}
+
 void AbstractPicture::buildBound() {
-    bgoEntity_->setBounds(wk::BoundingVolume::box({-0.5, 0.0, 0.0}, {0.5, 1.0, 0.0}));
+    const CustomPoint hold = bgoCustomSetting_ && bgoCustomSetting_->bSupportHoldModel ? bgoCustomSetting_->holdPoint()
+                                                                                         : CustomPoint{0.5, 1.0};
+    bgoEntity_->setBounds(wk::BoundingVolume::box({-hold.x, hold.y - 1.0, 0.0}, {1.0 - hold.x, hold.y, 0.0}));
+}
+
+void AbstractPicture::anchorToHoldPoint() {
+    if (!quad_ || quad_->partCount() == 0 || !bgoEntity_) return;
+    const CustomPoint& hold = bgoCustomSetting_->holdPoint();
+    const float left = static_cast<float>(-hold.x);
+    const float right = static_cast<float>(1.0 - hold.x);
+    const float top = static_cast<float>(hold.y);
+    const float bottom = static_cast<float>(hold.y - 1.0);
+    wk::SubGeometry& part = quad_->part(0);
+    if (part.positions.size() != 4) return;
+    // Corner order of the quad: top-left, top-right, bottom-right, bottom-left.
+    part.positions[0] = {left, top, 0.0f};
+    part.positions[1] = {right, top, 0.0f};
+    part.positions[2] = {right, bottom, 0.0f};
+    part.positions[3] = {left, bottom, 0.0f};
+    quad_->commit();
+    if (auto* mesh = dynamic_cast<wk::Mesh*>(bgoEntity_.get())) mesh->notifyGeometryChanged();
+    buildBound();
 }
