@@ -231,7 +231,7 @@ std::unique_ptr<wk::MaterialSetting> BuildableGameObject::buildBGOMaterialSettin
             registry->increaseTextureCount(path);
             showTexture(texture);
             // A facade without a picture decoder (a bare test store) leaves the fill colour.
-            if (support->gameSupportBitmapTexture()) support->loadBitmapTexture(bytes, texture);
+            support->loadBitmapTexture(bytes, texture);
             return true;
         };
 

@@ -77,7 +77,7 @@ const EngineAsset* GameSupport::getAsset(const std::string& uriOrName) const {
 }
 
 void GameSupport::loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture) {
-    gameSupportBitmapTexture_->loadBitmapTexture(bytes, texture);
+    if (gameSupportBitmapTexture_) gameSupportBitmapTexture_->loadBitmapTexture(bytes, texture);
 }
 
 void GameSupport::postCompletion(std::function<void()> task) const {
