@@ -5,6 +5,7 @@
 #include "materials/GameMaterial.h"
 #include "materials/GameMaterialManager.h"
 #include "obj/base/FocusableGameObject.h"
+#include "obj/system/EditStateIcons.h"
 #include "obj/system/GOCommonElementIcon.h"
 #include "platform/display/Matrix2D.h"
 #include "platform/display/TextBlock.h"
@@ -20,23 +21,6 @@
 
 #include <algorithm>
 #include <array>
-
-namespace {
-
-// A simple stand-in picture for an edit-state icon: a filled disc of the state's colour.
-std::unique_ptr<wk::Image> iconPicture(std::uint32_t argb) {
-    constexpr int kSize = 64;
-    auto image = std::make_unique<wk::Image>(kSize, kSize, true, 0x00000000u);
-    const double r = kSize / 2.0 - 2.0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const double dx = x + 0.5 - kSize / 2.0, dy = y + 0.5 - kSize / 2.0;
-            if (dx * dx + dy * dy <= r * r) image->setPixel32(x, y, argb);
-        }
-    return image;
-}
-
-}  // namespace
 
 GOCommonElement::GOCommonElement(const std::string& /*uniqueName*/, GameLevel* gameLevel)
     : CommonElement(UNIQUE_NAME, gameLevel),
@@ -77,9 +61,10 @@ void GOCommonElement::actOnBirth() {
     buildGizmo(gizmos_[2], "conex_geom", "coney_geom", "conez_geom");
 
     // move, rotate, scale, colour
-    const std::array<std::uint32_t, 4> colours{0xFF40A0FFu, 0xFFFFB040u, 0xFF60D060u, 0xFFE060E0u};
-    for (std::size_t i = 0; i < colours.size(); ++i)
-        icons_[i] = std::make_unique<GOCommonElementIcon>(iconPicture(colours[i]));
+    const std::array<EditStateIcon, 4> kinds{EditStateIcon::Move, EditStateIcon::Rotate, EditStateIcon::Scale,
+                                             EditStateIcon::Colour};
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        icons_[i] = std::make_unique<GOCommonElementIcon>(makeEditStateIcon(kinds[i]));
 
     labelTF_ = std::make_unique<wk::TextBlock>();
     labelTF_->setTextColor(0xFFFFFF);
