@@ -104,6 +104,26 @@ TEST(GameObjectNamesFailingStore, ANameIsNeverHandedOutTwiceWhenTheCounterCannot
     stage.root().removeChild(game);
 }
 
+// The counter outlives the level: after failed writes, the next level of the same story goes on
+// from where the last one stopped, while another story keeps its own count.
+TEST(GameObjectNamesFailingStore, TheNextLevelDoesNotHandOutTheSameNamesAgain) {
+    CallLog log;
+    wk::Stage stage{320, 240};
+    FailingGame game{&log};
+    stage.root().addChild(game);
+    game.placeOnStage(stage);
+    for (int i = 0; i < 10 && !game.currentGameLevel(); ++i) stage.step();
+    ASSERT_NE(game.currentGameLevel(), nullptr);
+    EXPECT_EQ(game.currentGameLevel()->gameObjectManager()->generateUniqueName(), "ob0");
+    EXPECT_EQ(game.currentGameLevel()->gameObjectManager()->generateUniqueName(), "ob1");
+
+    TestLevel next(&game, 2, &log);
+    EXPECT_EQ(next.gameObjectManager()->generateUniqueName(), "ob2");
+    game.store().story = std::string("other");
+    EXPECT_EQ(next.gameObjectManager()->generateUniqueName(), "ob0");
+    stage.root().removeChild(game);
+}
+
 // Death hand-over: body hangs under a carrier; under body's main entity hang a prop of another
 // object (through a sub-entity of body's own), a shared-element tag, a plain node and an entity
 // without owner.

@@ -203,7 +203,8 @@ std::string GameObjectManager::generateUniqueName() {
     const std::string path = GameObject::getObjectGlobalIDPath();
     const int stored = loadIntegerObject(support, path);
     std::uint32_t counter = stored > 0 ? static_cast<std::uint32_t>(stored) : 0;
-    if (nextGlobalID_ && *nextGlobalID_ > counter) counter = *nextGlobalID_;
+    const std::optional<std::string> story = support.getCurrentStoryPath();
+    counter = std::max(counter, support.unsavedNameCounter(story));
 
     std::string name;
     do {
@@ -211,9 +212,10 @@ std::string GameObjectManager::generateUniqueName() {
         ++counter;
     } while (findByName(name));
 
-    nextGlobalID_ = counter;
-    // A failed write has been shown by the store; the memory counter keeps the name unique.
-    saveIntegerObject(support, static_cast<int>(counter), path);
+    // A failed write has been shown by the store; the run keeps the counter so that neither this
+    // level nor a later one hands the name out again.
+    const bool saved = saveIntegerObject(support, static_cast<int>(counter), path);
+    support.setUnsavedNameCounter(story, saved ? std::nullopt : std::optional<std::uint32_t>(counter));
     return name;
 }
 

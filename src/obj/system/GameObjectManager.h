@@ -138,7 +138,6 @@ private:
     std::unordered_set<const GameObject*> actingSet_;  // membership of acting_v_
     std::vector<std::unique_ptr<BuildableGameObject>> templates_;
     std::vector<std::unique_ptr<GameObject>> dead_;
-    std::optional<std::uint32_t> nextGlobalID_;
     bool bBuilding_ = false;
     std::size_t walkCursor_ = 0;
     int walkDepth_ = 0;

@@ -88,6 +88,20 @@ void GameSupport::postCompletion(std::function<void()> task) const {
     }
 }
 
+std::uint32_t GameSupport::unsavedNameCounter(const std::optional<std::string>& storyPath) const {
+    auto it = unsavedNameCounter_o_.find(storyPath.value_or(""));
+    return it == unsavedNameCounter_o_.end() ? 0 : it->second;
+}
+
+void GameSupport::setUnsavedNameCounter(const std::optional<std::string>& storyPath,
+                                        std::optional<std::uint32_t> counter) {
+    if (counter) {
+        unsavedNameCounter_o_[storyPath.value_or("")] = *counter;
+    } else {
+        unsavedNameCounter_o_.erase(storyPath.value_or(""));
+    }
+}
+
 void GameSupport::assembleParseHeaderKey(GameHttpHeaders& request) const {
     const auto& info = game_->applicationInfo();
     auto value = [&info](const char* key) {

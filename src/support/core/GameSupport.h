@@ -2,7 +2,9 @@
 
 #include "platform/bytes/AmfValue.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +79,11 @@ public:
     // Runs a completion later on the main thread (at once before the game is on the stage).
     void postCompletion(std::function<void()> task) const;
 
+    // The next generated-name counter of a story whose counter file could not be written, kept
+    // for the run so a later level never hands the same name out again; 0 when none.
+    std::uint32_t unsavedNameCounter(const std::optional<std::string>& storyPath) const;
+    void setUnsavedNameCounter(const std::optional<std::string>& storyPath, std::optional<std::uint32_t> counter);
+
     // Appends the forum's two authentication headers, application id first.
     void assembleParseHeaderKey(GameHttpHeaders& request) const;
 
@@ -95,4 +102,7 @@ protected:
     std::unique_ptr<GameSupportForum> gameSupportForum_;
     std::unique_ptr<GameSupportLocalImage> gameSupportLocalImage_;
     std::unique_ptr<GameSupportBitmapTexture> gameSupportBitmapTexture_;
+
+private:
+    std::map<std::string, std::uint32_t> unsavedNameCounter_o_;
 };
