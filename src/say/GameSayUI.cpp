@@ -1,16 +1,11 @@
 #include "say/GameSayUI.h"
 
 #include "platform/display/DisplayRoot.h"
+#include "platform/stage/KeyCode.h"
 #include "platform/stage/Stage.h"
 #include "utils/QORUtils.h"
 
 #include <cmath>
-
-namespace {
-constexpr int kEscape = 27;
-constexpr int kUp = 38;
-constexpr int kDown = 40;
-}  // namespace
 
 GameSayUI::GameSayUI() {
     setAlpha(0.75);
@@ -110,16 +105,16 @@ void GameSayUI::setRoot(wk::DisplayRoot* root) {
 
 void GameSayUI::onKeyDown(const wk::KeyEvent& e) {
     if (!visible()) return;
-    if (e.keyCode == kEscape) {
+    if (e.keyCode == wk::KeyCode::Escape) {
         cancelClicked.emit();
         return;
     }
     const wk::Stage* s = stage();
     // The list keeps its own keys while it has the focus.
     if (!s || s->focus() == &tipList || tipList.length() == 0) return;
-    if (e.keyCode != kUp && e.keyCode != kDown) return;
+    if (e.keyCode != wk::KeyCode::Up && e.keyCode != wk::KeyCode::Down) return;
     const int current = tipList.selectedIndex();
-    int next = e.keyCode == kDown ? current + 1 : (current < 0 ? tipList.length() - 1 : current - 1);
+    int next = e.keyCode == wk::KeyCode::Down ? current + 1 : (current < 0 ? tipList.length() - 1 : current - 1);
     next = std::max(0, std::min(next, tipList.length() - 1));
     if (next == current) return;
     tipList.select(next);

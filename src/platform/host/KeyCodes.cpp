@@ -1,5 +1,7 @@
 #include "platform/host/KeyCodes.h"
 
+#include "platform/stage/KeyCode.h"
+
 #include <SDL.h>
 
 namespace wk {
@@ -7,28 +9,28 @@ namespace wk {
 int keyCodeFromSdl(int k) {
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
     if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
-    if (k >= SDLK_F1 && k <= SDLK_F12) return 112 + (k - SDLK_F1);
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 97 + (k - SDLK_KP_1);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return KeyCode::F1 + (k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return KeyCode::Keypad0 + 1 + (k - SDLK_KP_1);
     switch (k) {
-        case SDLK_KP_0: return 96;
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
-        case SDLK_LCTRL: case SDLK_RCTRL: return 17;
-        case SDLK_LALT: case SDLK_RALT: return 18;
-        case SDLK_ESCAPE: return 27;
-        case SDLK_SPACE: return 32;
-        case SDLK_PAGEUP: return 33;
-        case SDLK_PAGEDOWN: return 34;
-        case SDLK_END: return 35;
-        case SDLK_HOME: return 36;
-        case SDLK_LEFT: return 37;
-        case SDLK_UP: return 38;
-        case SDLK_RIGHT: return 39;
-        case SDLK_DOWN: return 40;
-        case SDLK_INSERT: return 45;
-        case SDLK_DELETE: return 46;
+        case SDLK_KP_0: return KeyCode::Keypad0;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return KeyCode::Shift;
+        case SDLK_LCTRL: case SDLK_RCTRL: return KeyCode::Control;
+        case SDLK_LALT: case SDLK_RALT: return KeyCode::Alt;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_INSERT: return KeyCode::Insert;
+        case SDLK_DELETE: return KeyCode::Delete;
         case SDLK_KP_MULTIPLY: return 106;
         case SDLK_KP_PLUS: return 107;
         case SDLK_KP_MINUS: return 109;

@@ -1,6 +1,7 @@
 #include "platform/ui/ListControl.h"
 
 #include "platform/display/DisplayRoot.h"
+#include "platform/stage/KeyCode.h"
 #include "platform/stage/Stage.h"
 
 #include <algorithm>
@@ -9,12 +10,6 @@
 namespace wk {
 
 namespace {
-constexpr int kPageUp = 33;
-constexpr int kPageDown = 34;
-constexpr int kEnd = 35;
-constexpr int kHome = 36;
-constexpr int kUp = 38;
-constexpr int kDown = 40;
 constexpr double kScrollBarWidth = 6;
 }  // namespace
 
@@ -170,12 +165,12 @@ void ListControl::onKeyDown(const KeyEvent& e) {
     const int current = selectedIndex_;
     int target = current;
     switch (e.keyCode) {
-        case kUp: target = current < 0 ? last : current - 1; break;
-        case kDown: target = current + 1; break;
-        case kPageUp: target = current - page; break;
-        case kPageDown: target = current + page; break;
-        case kHome: target = 0; break;
-        case kEnd: target = last; break;
+        case KeyCode::Up: target = current < 0 ? last : current - 1; break;
+        case KeyCode::Down: target = current + 1; break;
+        case KeyCode::PageUp: target = current - page; break;
+        case KeyCode::PageDown: target = current + page; break;
+        case KeyCode::Home: target = 0; break;
+        case KeyCode::End: target = last; break;
         default: return;
     }
     const int before = scrollPosition_;

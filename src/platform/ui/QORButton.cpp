@@ -1,15 +1,11 @@
 #include "platform/ui/QORButton.h"
 
 #include "platform/display/DisplayRoot.h"
+#include "platform/stage/KeyCode.h"
 #include "platform/stage/Stage.h"
 #include "platform/ui/Pictogram.h"
 
 namespace wk {
-
-namespace {
-constexpr int kEnter = 13;
-constexpr int kSpace = 32;
-}  // namespace
 
 QORButton::QORButton(std::string label) : label_(std::move(label)) {
     setMouseChildren(false);
@@ -99,7 +95,7 @@ void QORButton::setRoot(DisplayRoot* root) {
 void QORButton::onKeyDown(const KeyEvent& e) {
     Stage* s = stage();
     if (!s || s->focus() != this || e.repeat) return;
-    if (e.keyCode == kEnter || e.keyCode == kSpace) performClick();
+    if (e.keyCode == KeyCode::Enter || e.keyCode == KeyCode::Space) performClick();
 }
 
 void QORButton::redraw() {

@@ -2,19 +2,12 @@
 
 #include "platform/display/DisplayRoot.h"
 #include "platform/input/InputMethod.h"
+#include "platform/stage/KeyCode.h"
 #include "platform/stage/Stage.h"
 
 namespace wk {
 
 namespace {
-
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kEnd = 35;
-constexpr int kHome = 36;
-constexpr int kLeft = 37;
-constexpr int kRight = 39;
-constexpr int kDelete = 46;
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) >> 6) == 2; }
 
@@ -143,24 +136,24 @@ void TextInputControl::onText(const std::string& utf8) {
 void TextInputControl::onKeyDown(const KeyEvent& e) {
     if (!bFocused() || !enabled_) return;
     switch (e.keyCode) {
-        case kEnter:
+        case KeyCode::Enter:
             if (!multiline_) {
                 entered.emit();
             } else if (editable_) {
                 apply(text_.substr(0, caret_) + "\n" + text_.substr(caret_), caret_ + 1);
             }
             return;
-        case kLeft: caret_ = previousBoundary(text_, caret_); break;
-        case kRight: caret_ = nextBoundary(text_, caret_); break;
-        case kHome: caret_ = 0; break;
-        case kEnd: caret_ = text_.size(); break;
-        case kBackspace:
+        case KeyCode::Left: caret_ = previousBoundary(text_, caret_); break;
+        case KeyCode::Right: caret_ = nextBoundary(text_, caret_); break;
+        case KeyCode::Home: caret_ = 0; break;
+        case KeyCode::End: caret_ = text_.size(); break;
+        case KeyCode::Backspace:
             if (editable_ && caret_ > 0) {
                 const std::size_t from = previousBoundary(text_, caret_);
                 apply(text_.substr(0, from) + text_.substr(caret_), from);
             }
             return;
-        case kDelete:
+        case KeyCode::Delete:
             if (editable_ && caret_ < text_.size()) apply(text_.substr(0, caret_) + text_.substr(nextBoundary(text_, caret_)), caret_);
             return;
         default: return;
