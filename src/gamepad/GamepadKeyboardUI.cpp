@@ -2,6 +2,7 @@
 
 #include "gamepad/GamepadManager.h"
 #include "gamepad/GamepadMatcher.h"
+#include "platform/stage/KeyCode.h"
 #include "platform/stage/Stage.h"
 
 GamepadKeyboardUI::GamepadKeyboardUI(GamepadManager* gamepadManager) : gamepadManager_(gamepadManager) {
@@ -61,7 +62,7 @@ void GamepadKeyboardUI::onKeyDown(const wk::KeyEvent& e) {
 }
 
 void GamepadKeyboardUI::onKeyUp(const wk::KeyEvent& e) {
-    if (e.keyCode == KEY_BACKSPACE) {
+    if (e.keyCode == wk::KeyCode::Backspace) {
         matchCode_ = -1;
         bRequestMatch_ = true;
         return;

@@ -17,8 +17,6 @@ class GamepadManager;
 // matching, and the match request of a released Backspace.
 class GamepadKeyboardUI {
 public:
-    static constexpr int KEY_BACKSPACE = 8;
-
     explicit GamepadKeyboardUI(GamepadManager* gamepadManager);
     ~GamepadKeyboardUI();
     GamepadKeyboardUI(const GamepadKeyboardUI&) = delete;
