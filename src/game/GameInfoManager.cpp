@@ -111,7 +111,9 @@ void GameInfoManager::notifyLevelRender() {
         return;
     }
 
-    clockTextField_->setText(formatClock(level->levelTime()));
+    // Lay the clock out again only when a second or its colour has changed.
+    const std::string clock = formatClock(level->levelTime());
+    if (clockTextField_->text() != clock) clockTextField_->setText(clock);
     if (level->renderCount() == 0) setScoreLine(loadScore(), level->currentIndex());
     clockTextField_->setVisible(true);
     scoreTextField_->setVisible(true);
@@ -124,12 +126,9 @@ void GameInfoManager::notifyLevelRender() {
     } else if (level->bLevelBlocked()) {
         clockTextField_->setVisible(false);
         scoreTextField_->setVisible(false);
-    } else if (level->bLevelPaused()) {
-        clockTextField_->setTextColor(kRed);
-    } else if (level->bLevelTimeStopped()) {
-        clockTextField_->setTextColor(kYellow);
     } else {
-        clockTextField_->setTextColor(kGreen);
+        const unsigned colour = level->bLevelPaused() ? kRed : level->bLevelTimeStopped() ? kYellow : kGreen;
+        if (clockTextField_->textColor() != colour) clockTextField_->setTextColor(colour);
     }
 
     if (messageTextField_->visible()) {
