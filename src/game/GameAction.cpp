@@ -9,7 +9,7 @@ void GameAction::notifyLevelRender() {
     GameObjectManager* manager = gameLevel_->gameObjectManager();
     if (manager->bBuilding()) return;
 
-    auto* spirit = dynamic_cast<SpiritPlayer*>(manager->findByName(SpiritPlayer::UNIQUE_NAME));
+    auto* spirit = manager->getSpiritPlayer();
     if (!gameLevel_->bLevelBlocked()) {
         if (spirit) spirit->notifyTimeTickStart();
         if (!gameLevel_->bLevelPaused()) onTimeTick();
@@ -22,7 +22,7 @@ void GameAction::notifyLevelRender() {
 void GameAction::onTimeTick() {
     GameObjectManager* manager = gameLevel_->gameObjectManager();
     if (gameLevel_->bLevelTimeStopped()) {
-        auto* spirit = dynamic_cast<SpiritPlayer*>(manager->findByName(SpiritPlayer::UNIQUE_NAME));
+        auto* spirit = manager->getSpiritPlayer();
         if (!spirit) return;
         if (GameObject* controlled = manager->findByName(spirit->ref_ControlFGOName())) controlled->actOnTimeTick();
         return;
