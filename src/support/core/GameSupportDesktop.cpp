@@ -7,6 +7,7 @@
 #include "native/ExtensionEntry.h"
 #include "native/NativeBridge.h"
 #include "platform/files/DocumentsFolder.h"
+#include "platform/stage/Stage.h"
 #include "support/asset/GameSupportAsset.h"
 #include "support/asset/GameSupportBitmapTexture.h"
 #include "support/file/GameSupportDesktopFile.h"
@@ -38,6 +39,8 @@ GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFile
     file->setMessageSink([this](const std::string& html, int ms) {
         if (GameInfoManager* info = game_->gameInfoManager()) info->setRenderDialog(html, ms);
     });
+    file->setPoster(poster);
+    file->setBrowserParent([this]() -> wk::Group2D* { return game_->bOnStage() ? &game_->stage().root() : nullptr; });
     gameSupportFile_ = std::move(file);
     gameSupportForum_ = std::make_unique<GameSupportForum>(this);
     gameSupportLocalImage_ = std::make_unique<GameSupportLocalImage>(this);
