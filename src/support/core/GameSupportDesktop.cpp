@@ -12,7 +12,7 @@
 #include "support/asset/GameSupportBitmapTexture.h"
 #include "support/file/GameSupportDesktopFile.h"
 #include "support/forum/GameSupportForum.h"
-#include "support/localimage/GameSupportLocalImage.h"
+#include "support/localimage/GameSupportDesktopLocalImage.h"
 #include "support/sns/GameSupportSNS.h"
 
 GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFileList, IEmbedAssetList* embedAssetList)
@@ -43,7 +43,7 @@ GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFile
     file->setBrowserParent([this]() -> wk::Group2D* { return game_->bOnStage() ? &game_->stage().root() : nullptr; });
     gameSupportFile_ = std::move(file);
     gameSupportForum_ = std::make_unique<GameSupportForum>(this);
-    gameSupportLocalImage_ = std::make_unique<GameSupportLocalImage>(this);
+    gameSupportLocalImage_ = std::make_unique<GameSupportDesktopLocalImage>(this);
     gameSupportSNS_ = std::make_unique<GameSupportSNS>(this);
 }
 
