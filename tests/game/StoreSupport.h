@@ -6,9 +6,12 @@
 #include "platform/stage/Stage.h"
 #include "support/core/GameSupport.h"
 #include "support/file/GameSupportDesktopFile.h"
+#include "support/file/ShellCommand.h"
 #include "tests/game/GameTestSupport.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 // A support facade over a desktop story store in a temporary documents folder: the store's
 // messages go to the overlay and its browser opens on the stage.

@@ -3,6 +3,7 @@
 #include "platform/bytes/AmfAliasRegistry.h"
 #include "platform/display/Group2D.h"
 #include "support/file/MobSimpleFileBrowser.h"
+#include "support/file/ShellCommand.h"
 #include "support/file/StoreFixture.h"
 
 #include <cstdio>
@@ -21,19 +22,6 @@ inline std::vector<std::string> linesOf(const wk::amf::Value& script) {
     std::vector<std::string> out;
     const wk::amf::Value* v = script.member("buildScript_v");
     for (const wk::amf::Value& item : v->asObjectVector()->items) out.push_back(*item.asString());
-    return out;
-}
-
-// Runs a shell command and gives its standard output; the status goes to *status.
-inline std::string run(const std::string& command, int* status = nullptr) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    const int rc = ::pclose(pipe);
-    if (status) *status = rc;
     return out;
 }
 
