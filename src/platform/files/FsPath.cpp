@@ -200,7 +200,7 @@ std::vector<std::uint8_t> FsPath::readBytes(std::size_t maxBytes) const {
     return bytes;
 }
 
-void FsPath::writeBytes(std::span<const std::uint8_t> bytes) const {
+void FsPath::writeBytes(std::span<const std::uint8_t> bytes, bool flush) const {
     const FsPath folder = parent();
     if (!folder.native().empty()) folder.makeFolder();
 
@@ -216,11 +216,17 @@ void FsPath::writeBytes(std::span<const std::uint8_t> bytes) const {
     if (::fchmod(fd.get(), mode) != 0) failErrno("cannot write", errno);
 
     writeAll(fd.get(), bytes.data(), bytes.size());
-    if (::fsync(fd.get()) != 0) failErrno("cannot write", errno);
+    if (flush && ::fsync(fd.get()) != 0) failErrno("cannot write", errno);
     if (fd.close() != 0) failErrno("cannot write", errno);
 
     if (::rename(temporary.path().c_str(), native_.c_str()) != 0) failErrno("cannot replace file", errno);
     temporary.release();
+}
+
+void FsPath::flush() const {
+    FileDescriptor fd(::open(native_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) failErrno("cannot open for flushing", errno);
+    if (::fsync(fd.get()) != 0) failErrno("cannot flush", errno);
 }
 
 }  // namespace wk

@@ -34,10 +34,10 @@ struct FileClose {
 ZipWriter::ZipWriter() = default;
 ZipWriter::~ZipWriter() = default;
 
-void ZipWriter::add(const std::string& name, std::vector<std::uint8_t> bytes) {
+void ZipWriter::add(const std::string& name, std::vector<std::uint8_t> bytes, bool compressedAlready) {
     const bool taken = std::any_of(entries_.begin(), entries_.end(), [&name](const Entry& e) { return e.name == name; });
     if (taken) throw PlatformError("zip entry \"" + name + "\" is added twice");
-    entries_.push_back({name, std::move(bytes)});
+    entries_.push_back({name, std::move(bytes), compressedAlready});
 }
 
 std::vector<std::uint8_t> ZipWriter::finish() {
@@ -66,7 +66,7 @@ std::vector<std::uint8_t> ZipWriter::finish() {
             zip_source_free(data);
             fail("cannot add zip entry \"" + entry.name + "\"");
         }
-        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) < 0)
+        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, entry.fast ? 1 : 0) < 0)
             fail("cannot deflate zip entry \"" + entry.name + "\"");
     }
     if (zip_close(archive) < 0) fail("cannot write the zip archive");

@@ -41,6 +41,8 @@ protected:
     void doImport() override;
     bool storyNameTaken(const std::string& name) override;
     void removeStoryFolder(const std::string& name) override;
+    void deferFlushes() override { bDeferFlushes_ = true; }
+    bool flushDeferred() override;
 
 private:
     void exportTo(const std::string& dirPath, const std::string& fileName);
@@ -50,6 +52,8 @@ private:
     std::unique_ptr<MobSimpleFileBrowser> fileBrowser_;
     std::vector<std::uint8_t> toExportData_;
     wk::ScopedConnection browserAnswer_;
+    bool bDeferFlushes_ = false;
+    std::vector<wk::FsPath> unflushed_;
 
     struct Resolved {
         wk::FsPath file;

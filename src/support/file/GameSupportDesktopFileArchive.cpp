@@ -4,6 +4,8 @@
 #include "platform/files/PathSafety.h"
 #include "support/file/MobSimpleFileBrowser.h"
 
+#include <algorithm>
+
 namespace {
 
 const MobFileFilter kArchiveFilter{GameSupportFile::ZIP_DES, GameSupportFile::ZIP_EXT};
@@ -95,4 +97,23 @@ void GameSupportDesktopFile::removeStoryFolder(const std::string& name) {
     } catch (const wk::PlatformError& e) {
         showMessage(e.message());
     }
+}
+
+bool GameSupportDesktopFile::flushDeferred() {
+    if (!bDeferFlushes_) return true;
+    bDeferFlushes_ = false;
+    std::vector<wk::FsPath> files = std::move(unflushed_);
+    unflushed_.clear();
+    std::vector<wk::FsPath> folders;
+    for (const wk::FsPath& f : files) {
+        if (std::find(folders.begin(), folders.end(), f.parent()) == folders.end()) folders.push_back(f.parent());
+    }
+    try {
+        for (const wk::FsPath& f : files) f.flush();
+        for (const wk::FsPath& f : folders) f.flush();  // the renames
+    } catch (const wk::PlatformError& e) {
+        showMessage(e.message());
+        return false;
+    }
+    return true;
 }

@@ -141,6 +141,11 @@ protected:
     virtual bool storyNameTaken(const std::string& name);
     // Removes what a failed import wrote; the base keeps nothing to remove.
     virtual void removeStoryFolder(const std::string& name);
+    // New files are made durable together: after deferFlushes() a write that makes a new file
+    // (one that replaces none) may wait until flushDeferred(), which says whether all reached the
+    // disk. An import flushes before it registers the story.
+    virtual void deferFlushes() {}
+    virtual bool flushDeferred() { return true; }
 
 private:
     std::vector<std::string> loadPathList(const char* registryName);

@@ -88,8 +88,8 @@ std::vector<std::uint8_t> GameSupportFile::buildStoryArchive(const std::string& 
     ScopedStoryPath story(*this, storyPath);
     wk::ZipWriter zip;
     std::set<std::string> written;
-    auto add = [&](const std::string& name, std::vector<std::uint8_t> bytes) {
-        if (written.insert(name).second) zip.add(name, std::move(bytes));
+    auto add = [&](const std::string& name, std::vector<std::uint8_t> bytes, bool picture = false) {
+        if (written.insert(name).second) zip.add(name, std::move(bytes), picture);
     };
 
     const std::optional<Value> amfList = loadObject(getAmfPathRegPath());
@@ -105,7 +105,7 @@ std::vector<std::uint8_t> GameSupportFile::buildStoryArchive(const std::string& 
         if (written.count(name)) continue;
         wk::Bytes buffer;
         loadObject(name, buffer);
-        add(name, std::move(buffer.vector()));
+        add(name, std::move(buffer.vector()), true);
     }
     return zip.finish();
 }
@@ -217,6 +217,8 @@ bool GameSupportFile::importStoryArchive(std::span<const std::uint8_t> archive, 
     bool ok = true;
     {
         ScopedStoryPath story(*this, name);
+        // Nothing of the new story is replaced, so its files need no flush one by one.
+        deferFlushes();
         ok = saveObject(amfList, getAmfPathRegPath()) && saveObject(pictureList, getPicturePathRegPath());
         for (std::size_t i = 0; ok && i < entries.size(); ++i) {
             Entry& entry = entries[i];
@@ -226,6 +228,7 @@ bool GameSupportFile::importStoryArchive(std::span<const std::uint8_t> archive, 
                 ok = saveObject(wk::Bytes(std::move(entry.bytes)), entry.name);
             }
         }
+        ok = flushDeferred() && ok;
     }
     if (ok) {
         try {

@@ -328,10 +328,12 @@ bool GameSupportFile::mergeStory(const std::string& sourcePath) {
     MessageSink shown = messageSink_;
     messageSink_ = [&lastMessage](const std::string& html, int) { lastMessage = html; };
     bool ok = true;
+    deferFlushes();
     for (const Write& w : writes) {
         ok = w.object ? saveObject(*w.object, w.name) : saveObject(w.bytes, w.name);
         if (!ok) break;
     }
+    ok = flushDeferred() && ok;
     messageSink_ = std::move(shown);
     if (!ok) {
         failMerge.emit("Fail to merge,\n" + lastMessage);
