@@ -43,6 +43,15 @@ void ZipWriter::add(const std::string& name, std::vector<std::uint8_t> bytes, bo
 std::vector<std::uint8_t> ZipWriter::finish() {
     std::vector<Entry> entries = std::move(entries_);
     entries_.clear();
+    // libzip writes nothing at all for no entries; an empty archive is its end record alone.
+    if (entries.empty()) {
+        std::vector<std::uint8_t> end(22, 0);
+        end[0] = 0x50;
+        end[1] = 0x4b;
+        end[2] = 0x05;
+        end[3] = 0x06;
+        return end;
+    }
 
     zip_error_t error;
     zip_error_init(&error);
@@ -83,6 +92,8 @@ std::vector<std::uint8_t> ZipWriter::finish() {
 }
 
 ZipReader::ZipReader(std::span<const std::uint8_t> bytes) {
+    // libzip takes no bytes for an empty archive; an empty file is none.
+    if (bytes.empty()) throw PlatformError("not a zip archive: the file is empty");
     zip_error_t error;
     zip_error_init(&error);
     SourcePtr source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
