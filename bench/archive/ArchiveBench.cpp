@@ -1,5 +1,6 @@
 #include "platform/bytes/AmfAliasRegistry.h"
 #include "platform/files/FsPath.h"
+#include "platform/files/TemporaryFolder.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageCodec.h"
 #include "support/file/GameSupportDesktopFile.h"
@@ -20,23 +21,6 @@ using Clock = std::chrono::steady_clock;
 using wk::amf::Value;
 
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-// A documents folder of its own for the run, removed at the end.
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wk-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 Value buildScript(int objects, int first) {
     std::vector<Value> lines;
@@ -72,7 +56,7 @@ void makeStory(GameSupportDesktopFile& store, const std::string& story, unsigned
 }
 
 struct Fixture {
-    BenchFolder docs;
+    wktest::TemporaryFolder docs;
     GameSupportDesktopFile store{nullptr, nullptr, "wanderkite", wk::FsPath(docs.path())};
     std::string storyFolder(const std::string& story) const { return store.gameFolder().resolve(story).native(); }
 

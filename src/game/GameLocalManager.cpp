@@ -201,6 +201,11 @@ void GameLocalManager::show(const std::string& text, int ms) {
     if (GameInfoManager* info = game_->gameInfoManager()) info->setRenderDialog(text, ms);
 }
 
+void GameLocalManager::showAnswer(const std::string& text) {
+    show(text, GameSupportFile::kMessageMs);
+    setControlsEnabled(true);
+}
+
 void GameLocalManager::onMakeCurrent() {
     const std::string story = selectedStory();
     if (story == currentStory()) {
@@ -243,8 +248,7 @@ void GameLocalManager::onImport() {
 }
 
 void GameLocalManager::successMerge(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
     close();
     // The merge has just written the scripts the reload replays: nothing is saved over them.
     const int level = game_->currentGameLevel() ? game_->currentGameLevel()->currentIndex() : 0;
@@ -252,13 +256,11 @@ void GameLocalManager::successMerge(const std::string& text) {
 }
 
 void GameLocalManager::failMerge(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
 }
 
 void GameLocalManager::successDelete(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
     if (selectedStory() == currentStory()) {
         close();
         game_->requestToBeCurrent(0, GameSupportFile::DEFAULT_STORY_PATH, false);
@@ -268,31 +270,26 @@ void GameLocalManager::successDelete(const std::string& text) {
 }
 
 void GameLocalManager::failDelete(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
 }
 
 void GameLocalManager::successExport(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
 }
 
 void GameLocalManager::failExport(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
 }
 
 void GameLocalManager::cancelExport() { setControlsEnabled(true); }
 
 void GameLocalManager::successImport(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
     fillList();
 }
 
 void GameLocalManager::failImport(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
 }
 
 void GameLocalManager::cancelImport() { setControlsEnabled(true); }

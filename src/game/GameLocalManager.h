@@ -82,6 +82,8 @@ private:
     std::string selectedStory() const;
     std::string currentStory() const;
     void show(const std::string& text, int ms);
+    // A text of the store, shown for the overlay's usual time; the controls work again.
+    void showAnswer(const std::string& text);
 
     wk::Shape2D background_;
     bool bFilling_ = false;

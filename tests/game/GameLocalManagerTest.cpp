@@ -176,7 +176,9 @@ TEST_F(LocalScreenTest, TheStoresAnswersEnableTheControlsAndSwitchWhereTheyShoul
         c.answer(local());
         EXPECT_TRUE(allEnabled());
         EXPECT_EQ(local().bShown(), c.staysOpen);
-        if (!c.shown.empty()) EXPECT_EQ(message(), c.shown);
+        if (!c.shown.empty()) {
+            EXPECT_EQ(message(), c.shown);
+        }
         if (c.switchLevel >= 0) {
             ASSERT_NE(game.levelRequestToBeCurrent(), nullptr);
             EXPECT_EQ(game.gameSupport()->getCurrentStoryPath(), std::optional<std::string>(c.switchStory));

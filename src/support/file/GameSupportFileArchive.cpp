@@ -6,6 +6,7 @@
 #include "platform/text/Format.h"
 #include "platform/text/Html.h"
 #include "platform/zip/ZipArchive.h"
+#include "support/file/PathListNames.h"
 #include "support/file/ScopedStoryPath.h"
 
 #include <cerrno>
@@ -60,17 +61,6 @@ std::vector<std::string> listNames(const Value& list, const std::string& entry) 
     return names;
 }
 
-// Names as a store list holds them, skipping anything that is no text.
-std::vector<std::string> textsOf(const std::optional<Value>& list) {
-    std::vector<std::string> names;
-    if (const wk::amf::Array* array = list ? list->asArray() : nullptr) {
-        for (const Value& item : array->dense) {
-            if (const std::string* name = item.asString()) names.push_back(*name);
-        }
-    }
-    return names;
-}
-
 }  // namespace
 
 void GameSupportFile::requestExportStory(const std::string& storyPath) {
@@ -96,12 +86,12 @@ std::vector<std::uint8_t> GameSupportFile::buildStoryArchive(const std::string& 
     const std::optional<Value> pictureList = loadObject(getPicturePathRegPath());
     add(getAmfPathRegPath(), encodeOne(amfList ? *amfList : Value::null()));
     add(getPicturePathRegPath(), encodeOne(pictureList ? *pictureList : Value::null()));
-    for (const std::string& name : textsOf(amfList)) {
+    for (const std::string& name : pathListNames(amfList)) {
         if (written.count(name)) continue;
         const std::optional<Value> object = loadObject(name);
         add(name, encodeOne(object ? *object : Value::null()));
     }
-    for (const std::string& name : textsOf(pictureList)) {
+    for (const std::string& name : pathListNames(pictureList)) {
         if (written.count(name)) continue;
         wk::Bytes buffer;
         loadObject(name, buffer);
