@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -73,12 +74,6 @@ std::string GameUserCustomAnimationSet::generateCustomAnimName() {
     throw wk::PlatformError("GameUserCustomAnimationSet.generateCustomAnimName");
 }
 
-std::string GameUserCustomAnimationSet::nextFreeName() {
-    std::string name = generateCustomAnimName();
-    while (bHasCustomAnimName(name) || hasNode(name)) name = generateCustomAnimName();
-    return name;
-}
-
 void GameUserCustomAnimationSet::report(GameSupport* support, const std::string& message) const {
     std::fprintf(stderr, "%s\n", message.c_str());
     MainGame* game = support ? support->game() : nullptr;
@@ -102,12 +97,24 @@ void GameUserCustomAnimationSet::loadCustomAnim_v(GameSupport* support) {
         if (!read.bList) problem = "holds no clip list";
         if (!read.skipped.empty()) problem = "has clips that cannot be played: " + joined(read.skipped);
     }
+    // Names that may stay are settled first, so a stored generated name is never handed to an
+    // earlier clip.
+    std::set<std::string, std::less<>> kept;
+    std::vector<bool> bKeep(read.clips.size(), false);
+    for (std::size_t i = 0; i < read.clips.size(); ++i) {
+        const std::string& name = read.clips[i]->name();
+        bKeep[i] = isSafeCustomName(name) && !hasNode(name) && kept.insert(name).second;
+    }
     std::vector<std::string> renamed;
-    for (auto& clip : read.clips) {
-        const std::string old = clip->name();
-        if (!isSafeCustomName(old) || hasNode(old)) {
-            clip->setName(nextFreeName());
-            renamed.push_back("\"" + old + "\" as \"" + clip->name() + "\"");
+    for (std::size_t i = 0; i < read.clips.size(); ++i) {
+        auto& clip = read.clips[i];
+        if (!bKeep[i]) {
+            const std::string old = clip->name();
+            std::string name = generateCustomAnimName();
+            while (bHasCustomAnimName(name) || hasNode(name) || kept.count(name)) name = generateCustomAnimName();
+            clip->setName(name);
+            kept.insert(name);
+            renamed.push_back("\"" + old + "\" as \"" + name + "\"");
         }
         addNode(clip);
         customAnim_v_.push_back(clip);

@@ -54,8 +54,6 @@ public:
     static bool isSafeCustomName(const std::string& name);
 
 private:
-    // The next generated name no node of the set bears.
-    std::string nextFreeName();
     void report(GameSupport* support, const std::string& message) const;
 
     std::vector<std::shared_ptr<wk::SkeletonClipNode>> customAnim_v_;
