@@ -1,12 +1,10 @@
-#include "HumanTestSupport.h"
+#include "GeneratedHumanAssets.h"
 
 #include "tests/platform/render3d/RenderFixture.h"
 
 #include "animators/CustomAnimAliases.h"
 #include "animators/CustomAnimFile.h"
 #include "platform/anim/SkeletonClipNode.h"
-#include "platform/assetload/AssetLoader.h"
-#include "platform/assetpack/AssetPack.h"
 #include "platform/bytes/Bytes.h"
 
 #include "platform/image/ImageCodec.h"
@@ -20,41 +18,13 @@ namespace {
 
 using namespace humantest;
 
-wk::AssetPack& pack() {
-    static std::unique_ptr<wk::AssetPack> p = wk::AssetPack::open(WK_ASSET_PACK);
-    return *p;
-}
-
-// Parses a generated file into the world's assets by id; the geometries also into `geometries`.
-void loadInto(HumanWorld& w, const std::string& file, std::vector<std::shared_ptr<wk::Geometry>>* geometries = nullptr) {
-    const std::optional<std::vector<std::uint8_t>> bytes = pack().read(file);
-    ASSERT_TRUE(bytes) << file;
-    wk::AssetLoader loader;
-    auto& assets = w.game.store().assets;
-    loader.textureParsed.connect([&](const std::string& id, const std::shared_ptr<wk::Texture>& t) { assets[id] = EngineAsset(t); });
-    loader.geometryParsed.connect([&](const std::string& id, const std::shared_ptr<wk::Geometry>& g) {
-        assets[id] = EngineAsset(g);
-        if (geometries && id.find("path") == std::string::npos) geometries->push_back(g);
-    });
-    loader.skeletonParsed.connect([&](const std::string& id, const std::shared_ptr<wk::Skeleton>& s) { assets[id] = EngineAsset(s); });
-    loader.clipParsed.connect([&](const std::string& id, const std::shared_ptr<wk::SkeletonClipData>& c) { assets[id] = EngineAsset(c); });
-    std::string failure;
-    loader.loadFailed.connect([&](const std::string&, const std::string& m) { failure = m; });
-    loader.load(file, *bytes);
-    loader.deliverPending();
-    ASSERT_TRUE(failure.empty()) << failure;
-}
-
 // The generated Ada walking on "anim_human_walk", seen from her side: two snapshots 240 ms apart
 // differ where her legs are, and her head stays where it was.
 TEST(HumanWalkRender, LegsMoveBetweenSnapshots) {
     WK_REQUIRE_GL();
     HumanWorld w(false);
-    loadInto(w, "t_humanmockshadow.png");
-    loadInto(w, "anim_human_pose.glb");
-    for (const char* clip : HumanPlayerCommonElement::STANDARD_CLIPS) loadInto(w, std::string(clip) + ".glb");
     std::vector<std::shared_ptr<wk::Geometry>> geometries;
-    loadInto(w, "g_ada.glb", &geometries);
+    ASSERT_TRUE(loadHumanAssets(w, "g_ada.glb", &geometries));
     w.bear();
     const EngineAsset* skel = w.game.store().getAsset("skel_ada");
     const EngineAsset* pose = w.game.store().getAsset("anim_ada_pose");
@@ -118,7 +88,7 @@ TEST(HumanWalkRender, LegsMoveBetweenSnapshots) {
 
 // The embedded default file the generator writes is one this set loads whole.
 TEST(HumanWalkRender, EmbeddedDefaultClipsLoadWhole) {
-    const std::optional<std::vector<std::uint8_t>> bytes = pack().read("humanplayer_customanim.dat");
+    const std::optional<std::vector<std::uint8_t>> bytes = humantest::pack().read("humanplayer_customanim.dat");
     ASSERT_TRUE(bytes);
     registerCustomAnimAliases();
     wk::Bytes b;
