@@ -36,3 +36,15 @@ wk::SkeletonAnimationState* GameSkeletonCompositeState::inputState(const std::sh
     if (!input) return nullptr;
     return dynamic_cast<wk::SkeletonAnimationState*>(animator_->getAnimationState(*input));
 }
+
+void GameSkeletonCompositeState::updateInput(const std::shared_ptr<wk::AnimationNode>& input, double absoluteTime) const {
+    if (wk::SkeletonAnimationState* in = inputState(input)) in->update(absoluteTime);
+}
+
+const wk::SkeletonPose* GameSkeletonCompositeState::takeInput(const std::shared_ptr<wk::AnimationNode>& input,
+                                                              const wk::Skeleton* skeleton) {
+    wk::SkeletonAnimationState* in = inputState(input);
+    const wk::SkeletonPose* pose = in ? &in->skeletonPose(skeleton) : nullptr;
+    pose_.jointPoses.resize(skeleton ? skeleton->jointCount() : (pose ? pose->jointPoses.size() : 0));
+    return pose;
+}

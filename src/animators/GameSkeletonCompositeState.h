@@ -23,6 +23,10 @@ protected:
     virtual void computePose(const wk::Skeleton* skeleton) = 0;
     // The state of an input node for the same animator; none without a skeleton-pose state.
     wk::SkeletonAnimationState* inputState(const std::shared_ptr<wk::AnimationNode>& input) const;
+    void updateInput(const std::shared_ptr<wk::AnimationNode>& input, double absoluteTime) const;
+    // The pose of a single input (none without one), with the own pose resized to the skeleton's
+    // joint count (the input's without a skeleton).
+    const wk::SkeletonPose* takeInput(const std::shared_ptr<wk::AnimationNode>& input, const wk::Skeleton* skeleton);
 
     wk::SkeletonPose pose_;
     bool dirty_ = true;

@@ -20,14 +20,12 @@ GameSkeletonDeltaState::GameSkeletonDeltaState(wk::AnimatorBase& animator, std::
     : GameSkeletonCompositeState(animator, std::move(node)), delta_(static_cast<GameSkeletonDeltaNode*>(node_.get())) {}
 
 void GameSkeletonDeltaState::updateInputs(double absoluteTime) {
-    if (wk::SkeletonAnimationState* in = inputState(delta_->baseInput)) in->update(absoluteTime);
+    updateInput(delta_->baseInput, absoluteTime);
 }
 
 void GameSkeletonDeltaState::computePose(const wk::Skeleton* skeleton) {
-    wk::SkeletonAnimationState* in = inputState(delta_->baseInput);
-    const wk::SkeletonPose* input = in ? &in->skeletonPose(skeleton) : nullptr;
-    const std::size_t n = skeleton ? skeleton->jointCount() : (input ? input->jointPoses.size() : 0);
-    pose_.jointPoses.resize(n);
+    const wk::SkeletonPose* input = takeInput(delta_->baseInput, skeleton);
+    const std::size_t n = pose_.jointPoses.size();
     const auto& delta = delta_->deltaSkeletonPose.jointPoses;
     for (std::size_t j = 0; j < n; ++j) {
         const wk::JointPose src = input && j < input->jointPoses.size() ? input->jointPoses[j] : wk::JointPose{};

@@ -9,7 +9,7 @@ GameSkeletonFilterState::GameSkeletonFilterState(wk::AnimatorBase& animator, std
 
 void GameSkeletonFilterState::updateInputs(double absoluteTime) {
     for (const auto& input : filter_->inputs) {
-        if (wk::SkeletonAnimationState* in = inputState(input)) in->update(absoluteTime);
+        updateInput(input, absoluteTime);
     }
 }
 

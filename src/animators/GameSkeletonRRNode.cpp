@@ -20,14 +20,12 @@ GameSkeletonRRState::GameSkeletonRRState(wk::AnimatorBase& animator, std::shared
     : GameSkeletonCompositeState(animator, std::move(node)), rr_(static_cast<GameSkeletonRRNode*>(node_.get())) {}
 
 void GameSkeletonRRState::updateInputs(double absoluteTime) {
-    if (wk::SkeletonAnimationState* in = inputState(rr_->baseInput)) in->update(absoluteTime);
+    updateInput(rr_->baseInput, absoluteTime);
 }
 
 void GameSkeletonRRState::computePose(const wk::Skeleton* skeleton) {
-    wk::SkeletonAnimationState* in = inputState(rr_->baseInput);
-    const wk::SkeletonPose* input = in ? &in->skeletonPose(skeleton) : nullptr;
-    const std::size_t n = skeleton ? skeleton->jointCount() : (input ? input->jointPoses.size() : 0);
-    pose_.jointPoses.resize(n);
+    const wk::SkeletonPose* input = takeInput(rr_->baseInput, skeleton);
+    const std::size_t n = pose_.jointPoses.size();
     for (std::size_t j = 0; j < n; ++j) {
         wk::JointPose& out = pose_.jointPoses[j];
         const wk::JointPose* src = input && j < input->jointPoses.size() ? &input->jointPoses[j] : nullptr;

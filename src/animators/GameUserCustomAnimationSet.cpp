@@ -5,7 +5,6 @@
 #include "game/GameInfoManager.h"
 #include "game/MainGame.h"
 #include "platform/anim/SkeletonClipNode.h"
-#include "platform/bytes/Bytes.h"
 #include "platform/core/PlatformError.h"
 #include "platform/text/Html.h"
 #include "support/core/GameSupport.h"
@@ -125,13 +124,7 @@ void GameUserCustomAnimationSet::loadCustomAnim_v(GameSupport* support) {
     if (!problem.empty()) {
         // Keep the original bytes, so the next save does not destroy what could not be read.
         const std::string aside = path + ".bad";
-        bool bKept = false;
-        try {
-            wk::Bytes bytes;
-            support->loadObject(path, bytes);
-            bKept = bytes.size() > 0 && support->saveObject(bytes, aside);
-        } catch (const wk::PlatformError&) {
-        }
+        const bool bKept = support->keepAsBad(path);
         message += " " + problem + (bKept ? "; it is kept as " + aside : std::string());
     }
     if (!renamed.empty()) {

@@ -18,7 +18,4 @@ std::unique_ptr<AnimationState> SpriteSheetClipNode::createState(AnimatorBase& a
     return std::make_unique<SpriteSheetClipState>(animator, shared_from_this());
 }
 
-SpriteSheetClipState::SpriteSheetClipState(AnimatorBase& animator, std::shared_ptr<AnimationNode> node)
-    : AnimationState(animator, std::move(node)), clip_(static_cast<SpriteSheetClipNode*>(node_.get())) {}
-
 }  // namespace wk

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/anim/AnimationNode.h"
-#include "platform/anim/AnimationState.h"
+#include "platform/anim/ClipState.h"
 #include "platform/anim/ClipTiming.h"
 
 #include <cstdint>
@@ -41,14 +41,6 @@ private:
     ClipTiming timing_;
 };
 
-class SpriteSheetClipState : public AnimationState {
-public:
-    SpriteSheetClipState(AnimatorBase& animator, std::shared_ptr<AnimationNode> node);
-    SpriteSheetClipNode& clip() const { return *clip_; }
-    double totalDuration() const override { return clip_->totalDuration(); }
-
-private:
-    SpriteSheetClipNode* clip_;
-};
+using SpriteSheetClipState = ClipState<SpriteSheetClipNode>;
 
 }  // namespace wk

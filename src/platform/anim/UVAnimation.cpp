@@ -50,7 +50,4 @@ std::unique_ptr<AnimationState> UVClipNode::createState(AnimatorBase& animator) 
     return std::make_unique<UVClipState>(animator, shared_from_this());
 }
 
-UVClipState::UVClipState(AnimatorBase& animator, std::shared_ptr<AnimationNode> node)
-    : AnimationState(animator, std::move(node)), clip_(static_cast<UVClipNode*>(node_.get())) {}
-
 }  // namespace wk

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/anim/AnimationNode.h"
-#include "platform/anim/AnimationState.h"
+#include "platform/anim/ClipState.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,14 +39,6 @@ public:
     std::unique_ptr<AnimationState> createState(AnimatorBase& animator) override;
 };
 
-class UVClipState : public AnimationState {
-public:
-    UVClipState(AnimatorBase& animator, std::shared_ptr<AnimationNode> node);
-    UVClipNode& clip() const { return *clip_; }
-    double totalDuration() const override { return clip_->totalDuration(); }
-
-private:
-    UVClipNode* clip_;
-};
+using UVClipState = ClipState<UVClipNode>;
 
 }  // namespace wk

@@ -12,7 +12,4 @@ std::unique_ptr<AnimationState> VertexClipNode::createState(AnimatorBase& animat
     return std::make_unique<VertexClipState>(animator, shared_from_this());
 }
 
-VertexClipState::VertexClipState(AnimatorBase& animator, std::shared_ptr<AnimationNode> node)
-    : AnimationState(animator, std::move(node)), clip_(static_cast<VertexClipNode*>(node_.get())) {}
-
 }  // namespace wk

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/anim/AnimationNode.h"
-#include "platform/anim/AnimationState.h"
+#include "platform/anim/ClipState.h"
 #include "platform/anim/ClipTiming.h"
 
 #include <cstdint>
@@ -36,14 +36,6 @@ private:
     ClipTiming timing_;
 };
 
-class VertexClipState : public AnimationState {
-public:
-    VertexClipState(AnimatorBase& animator, std::shared_ptr<AnimationNode> node);
-    VertexClipNode& clip() const { return *clip_; }
-    double totalDuration() const override { return clip_->totalDuration(); }
-
-private:
-    VertexClipNode* clip_;
-};
+using VertexClipState = ClipState<VertexClipNode>;
 
 }  // namespace wk
