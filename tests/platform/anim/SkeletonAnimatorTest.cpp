@@ -246,3 +246,33 @@ TEST(SkeletonClipNode, FromLoadedClipAndFrameEdits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SkeletonAnimator, SparsePosesLeaveTheOtherJointsInTheirBindPoseAndTheRateScalesSteps) {
+    auto skeleton = chainSkeleton(3);
+    wk::AnimationSet set;
+    auto c = std::make_shared<wk::SkeletonClipNode>("hands");
+    c->looping = true;
+    c->addFrame(turnedPose(1, 0, 0), 100);
+    c->addFrame(turnedPose(1, 0, 50), 100);  // joined: blends back to the first
+    c->joinLastFrame = true;
+    set.addNode(c);
+    wk::SkeletonAnimator a(&set, skeleton.get());
+    a.play("hands");
+    a.setPlaybackRate(0.5);
+    a.deltaUpdate(100);  // 50 ms of animator time
+    EXPECT_EQ(a.absoluteTime(), 50);
+    glm::dvec3 p;
+    a.getJointModelPosition(0, p);
+    EXPECT_NEAR(p.y, 25, 1e-9);
+    a.getJointModelPosition(2, p);
+    EXPECT_NEAR(p.y, 25 + 20, 1e-9);  // joints 1 and 2 keep their 10-unit bind offsets
+    for (const double y : {50.0, 25.0, 0.0}) {
+        a.deltaUpdate(100);
+        a.getJointModelPosition(0, p);
+        EXPECT_NEAR(p.y, y, 1e-9) << a.absoluteTime();
+    }
+}
+
+}  // namespace

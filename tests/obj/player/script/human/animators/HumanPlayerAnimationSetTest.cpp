@@ -232,3 +232,41 @@ TEST(HumanPlayerAnimationSet, ATallCharactersClipPlaysAtTheShortOnesSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HumanPlayerCommonElement, RegistersUnderItsOwnNameAndBuildsTheSharedSet) {
+    HumanWorld w(false);
+    w.game.store().requested.clear();
+    w.bear();
+    EXPECT_EQ(w.element->uniqueName(), "HumanPlayerCommonElement");
+    EXPECT_EQ(w.level().gameObjectManager()->findByName("HumanPlayerCommonElement"), w.element);
+    const std::vector<std::string> order = {"t_humanmockshadow.atf",   "anim_human_pose.awd",      "anim_human_stand.awd",
+                                            "anim_human_turnleft.awd", "anim_human_turnright.awd", "anim_human_walk.awd",
+                                            "anim_human_leftwalk.awd", "anim_human_rightwalk.awd", "anim_human_femalewalk.awd",
+                                            "anim_human_backwardwalk.awd", "anim_human_run.awd",   "anim_human_siting.awd"};
+    EXPECT_EQ(w.game.store().requested, order);
+    EXPECT_DOUBLE_EQ(w.element->humanStandardSkeletonHipLength(), 100);
+    EXPECT_EQ(w.element->humanStandardSkeletonPose().jointPoses.size(), 21u);
+    ASSERT_NE(w.element->humanMockShadowTexture(), nullptr);
+    ASSERT_NE(w.element->humanFaceAnimationSet(), nullptr);
+    EXPECT_TRUE(w.element->humanFaceAnimationSet()->nodeNames().empty());
+    const std::vector<std::string> clips(std::begin(HumanPlayerCommonElement::STANDARD_CLIPS),
+                                         std::end(HumanPlayerCommonElement::STANDARD_CLIPS));
+    EXPECT_EQ(w.set().nodeNames(), clips);
+    EXPECT_EQ(clips[6], "anim_human_backwardwalk");
+}
+
+TEST(HumanPlayerCommonElement, AMissingClipFailsTheBirth) {
+    HumanWorld w(false);
+    w.game.store().assets.erase("anim_human_run");
+    auto e = std::make_unique<HumanPlayerCommonElement>("x", &w.level());
+    try {
+        e->actOnBirth();
+        ADD_FAILURE() << "no error";
+    } catch (const wk::PlatformError& error) {
+        EXPECT_NE(std::string(error.what()).find("anim_human_run"), std::string::npos) << error.what();
+    }
+}
+
+}  // namespace
