@@ -7,6 +7,7 @@
 #include "platform/scene/Mesh.h"
 #include "platform/scene/TerrainMesh.h"
 #include "tests/collision/CollisionWorld.h"
+#include "tests/platform/collision/CollisionTestShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,6 @@ public:
     explicit WideTerrain(GameLevel* level) : GameTerrain(UNIQUE_NAME, level) {}
     std::int32_t getWidth() const override { return 100000; }
     std::int32_t getDepth() const override { return 100000; }
-};
-
-class CountingSphere : public wk::CollisionSphere {
-public:
-    using CollisionSphere::CollisionSphere;
-    mutable int asked = 0;
-    bool touchesSphere(const wk::CollisionSphere& o) const override { return ++asked, CollisionSphere::touchesSphere(o); }
 };
 
 // A square floor of half side s at local height h, as two triangles.
