@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include <fcntl.h>
+
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -221,6 +223,19 @@ void FsPath::writeBytes(std::span<const std::uint8_t> bytes, bool flush) const {
 
     if (::rename(temporary.path().c_str(), native_.c_str()) != 0) failErrno("cannot replace file", errno);
     temporary.release();
+}
+
+void FsPath::flushAll(const std::vector<FsPath>& paths) {
+    std::vector<std::unique_ptr<FileDescriptor>> open;
+    open.reserve(paths.size());
+    for (const FsPath& p : paths) {
+        open.push_back(std::make_unique<FileDescriptor>(::open(p.native().c_str(), O_RDONLY | O_CLOEXEC)));
+        if (open.back()->get() < 0) failErrno("cannot open for flushing", errno);
+        ::sync_file_range(open.back()->get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    for (const auto& fd : open) {
+        if (::fsync(fd->get()) != 0) failErrno("cannot flush", errno);
+    }
 }
 
 void FsPath::flush() const {

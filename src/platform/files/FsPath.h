@@ -51,6 +51,9 @@ public:
     void writeBytes(std::span<const std::uint8_t> bytes, bool flush) const;
     // Writes this file's (or folder's) data and entry to the disk.
     void flush() const;
+    // Flushes many files: their write-back starts together, so the flushes that follow share
+    // the file system's commits instead of waiting for one each.
+    static void flushAll(const std::vector<FsPath>& paths);
 
     bool operator==(const FsPath&) const = default;
 

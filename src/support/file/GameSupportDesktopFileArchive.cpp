@@ -105,12 +105,15 @@ bool GameSupportDesktopFile::flushDeferred() {
     std::vector<wk::FsPath> files = std::move(unflushed_);
     unflushed_.clear();
     std::vector<wk::FsPath> folders;
-    for (const wk::FsPath& f : files) {
-        if (std::find(folders.begin(), folders.end(), f.parent()) == folders.end()) folders.push_back(f.parent());
-    }
+    // The folders hold the renamed entries; the game folder holds a new story's folder.
+    auto addFolder = [&folders](const wk::FsPath& folder) {
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    };
+    for (const wk::FsPath& f : files) addFolder(f.parent());
+    if (!files.empty()) addFolder(gameFolder_);
     try {
-        for (const wk::FsPath& f : files) f.flush();
-        for (const wk::FsPath& f : folders) f.flush();  // the renames
+        wk::FsPath::flushAll(files);
+        wk::FsPath::flushAll(folders);
     } catch (const wk::PlatformError& e) {
         showMessage(e.message());
         return false;
