@@ -233,6 +233,9 @@ void FsPath::flushAll(const std::vector<FsPath>& paths) {
         if (open.back()->get() < 0) failErrno("cannot open for flushing", errno);
         ::sync_file_range(open.back()->get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     }
+    // With every file's data on the disk, the first flush commits what all of them changed.
+    for (const auto& fd : open)
+        ::sync_file_range(fd->get(), 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
     for (const auto& fd : open) {
         if (::fsync(fd->get()) != 0) failErrno("cannot flush", errno);
     }
