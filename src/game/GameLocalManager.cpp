@@ -5,6 +5,7 @@
 #include "game/MainGame.h"
 #include "game/Qorcore.h"
 #include "gamepad/GamepadManager.h"
+#include "platform/core/PlatformError.h"
 #include "platform/stage/Stage.h"
 #include "script/GameScriptManager.h"
 #include "support/core/GameSupport.h"
@@ -155,9 +156,19 @@ std::string GameLocalManager::selectedStory() const {
     return item ? item->data : std::string();
 }
 
+// The story registry; one that cannot be read is shown and counts as empty.
+wk::amf::Value GameLocalManager::readRegistry() {
+    try {
+        return game_->gameSupport()->loadStory_a();
+    } catch (const wk::PlatformError& e) {
+        show(e.what(), GameSupportFile::kMessageMs);
+        return wk::amf::Value::array();
+    }
+}
+
 void GameLocalManager::fillList() {
     localList.removeAll();
-    const wk::amf::Value registry = game_->gameSupport()->loadStory_a();
+    const wk::amf::Value registry = readRegistry();
     const std::string current = currentStory();
     std::vector<wk::ListItem> others;
     std::optional<wk::ListItem> first;
@@ -180,7 +191,7 @@ void GameLocalManager::fillList() {
 }
 
 void GameLocalManager::onSelectionChange() {
-    const wk::amf::Value registry = game_->gameSupport()->loadStory_a();
+    const wk::amf::Value registry = readRegistry();
     const wk::amf::Array* stories = registry.asArray();
     const wk::amf::Value* entry = stories ? stories->find(selectedStory()) : nullptr;
     const wk::amf::Value* description = entry ? entry->member("description") : nullptr;
@@ -194,7 +205,11 @@ void GameLocalManager::onDescriptionChange() {
     if (bFilling_) return;
     const std::string story = selectedStory();
     if (story.empty()) return;
-    game_->gameSupport()->registerStory(story, localTextInput.text());
+    try {
+        game_->gameSupport()->registerStory(story, localTextInput.text());
+    } catch (const wk::PlatformError& e) {
+        show(e.what(), GameSupportFile::kMessageMs);
+    }
 }
 
 void GameLocalManager::show(const std::string& text, int ms) {
@@ -234,7 +249,11 @@ void GameLocalManager::onMerge() {
 
 void GameLocalManager::onDelete() {
     setControlsEnabled(false);
-    game_->gameSupport()->deleteStory(selectedStory());
+    try {
+        game_->gameSupport()->deleteStory(selectedStory());
+    } catch (const wk::PlatformError& e) {
+        failDelete(e.what());
+    }
 }
 
 void GameLocalManager::onExport() {

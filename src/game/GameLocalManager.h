@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/bytes/AmfValue.h"
 #include "platform/core/Signal.h"
 #include "platform/display/Group2D.h"
 #include "platform/display/Shape2D.h"
@@ -69,6 +70,7 @@ protected:
 
 private:
     void fillList();
+    wk::amf::Value readRegistry();
     void onSelectionChange();
     void onDescriptionChange();
     void onMakeCurrent();

@@ -220,6 +220,15 @@ TEST_F(LocalScreenTest, EveryKeystrokeOfTheDescriptionSavesTheRegistry) {
     EXPECT_EQ(*older->member("createdAt")->asString(), "2025-12-31 11:00:00");
 }
 
+TEST_F(LocalScreenTest, AnUnreadableRegistryIsShownAndListsTheCurrentStoryAlone) {
+    wk::FsPath(docs.path() + "/qor_story/wanderkite/storyreg.dat").writeBytes(std::vector<std::uint8_t>{0x0a, 0xff});
+    open("mine");
+    EXPECT_TRUE(local().bShown());
+    EXPECT_NE(message().find("storyreg.dat"), std::string::npos);
+    EXPECT_EQ(rows(), std::vector<std::string>{"mine"});
+    local().localCloseBtn.performClick();
+}
+
 TEST_F(LocalScreenTest, MergeAndRemoveRunThroughTheStore) {
     open("mine");
     select("newer");
