@@ -187,8 +187,8 @@ bool GameSupportFile::importStoryArchive(std::span<const std::uint8_t> archive, 
             }
             entries.push_back(std::move(entry));
         }
-    } catch (const wk::PlatformError& e) {
-        showMessage(wk::escapeHtml(fileStem + ".zip: " + e.message()));
+    } catch (const std::exception& e) {  // a PlatformError, or no memory for a huge entry
+        showMessage(wk::escapeHtml(fileStem + ".zip: " + e.what()));
         failImport.emit(kImportDamaged);
         return false;
     }
