@@ -42,6 +42,11 @@ public:
     // until that render or cancelSnapshot().
     void queueSnapshot(Image& image) { snapshot_ = &image; }
     void cancelSnapshot() { snapshot_ = nullptr; }
+    // Withdraws the pending request only when it names image (which is about to go).
+    void cancelSnapshot(const Image& image) {
+        if (snapshot_ == &image) snapshot_ = nullptr;
+    }
+    bool snapshotPendingFor(const Image& image) const { return snapshot_ == &image; }
     bool snapshotPending() const { return snapshot_ != nullptr; }
 
     // Renders and resolves the frame. backgroundColour is 0xRRGGBB.
