@@ -163,6 +163,8 @@ void GameVideoManager::placeLevelView(std::uint32_t w, std::uint32_t h) {
 }
 
 void GameVideoManager::newSnapshotBitmap(std::uint32_t w, std::uint32_t h) {
+    // The frame already counted goes into the file before its bitmap does.
+    finishPendingCopy();
     releaseSnapshotBitmap();
     if (w == 0 || h == 0) return;
     captureScreenBitmapData_ = std::make_unique<wk::Image>(static_cast<int>(w), static_cast<int>(h), false, 0xFF000000u);
@@ -171,14 +173,29 @@ void GameVideoManager::newSnapshotBitmap(std::uint32_t w, std::uint32_t h) {
 
 void GameVideoManager::queueSnapshot() {
     GameLevel* level = game_->currentGameLevel();
-    if (level && captureScreenBitmapData_) level->renderer().queueSnapshot(*captureScreenBitmapData_);
+    if (!level || !captureScreenBitmapData_) return;
+    level->renderer().queuePackedSnapshot();
+    snapshotLevel_ = level;
+}
+
+void GameVideoManager::finishPendingCopy() {
+    if (!bFramePending_) return;
+    bFramePending_ = false;
+    GameLevel* level = snapshotLevel_;
+    if (!level || level != game_->currentGameLevel() || !aviEncoder_ || !captureScreenBitmapData_) return;
+    if (level->renderer().packedSnapshot().read(*captureScreenBitmapData_))
+        aviEncoder_->addFrame(*captureScreenBitmapData_);
+}
+
+void GameVideoManager::dropPendingCopy() {
+    bFramePending_ = false;
+    if (GameLevel* level = game_->currentGameLevel()) level->renderer().cancelPackedSnapshot();
 }
 
 void GameVideoManager::releaseSnapshotBitmap() {
     if (!captureScreenBitmapData_) return;
     // No drawing may fill a released bitmap.
-    if (GameLevel* level = game_->currentGameLevel()) level->renderer().cancelSnapshot(*captureScreenBitmapData_);
-    if (GameLevel* next = game_->levelRequestToBeCurrent()) next->renderer().cancelSnapshot(*captureScreenBitmapData_);
+    dropPendingCopy();
     captureScreenBitmapData_.reset();
 }
 
@@ -205,6 +222,9 @@ void GameVideoManager::onRecordBtnClick() {
 }
 
 void GameVideoManager::notifyLevelRender() {
+    // The copy an earlier render started is read, scaled and encoded now, whether or not
+    // recording goes on; by this time the GPU has long finished it.
+    finishPendingCopy();
     if (!bRecording_ || !aviEncoder_) return;
     if (videoFrameCount_ >= AVI_MAX_FRAME_COUNT) {
         onRecordBtnClick();
@@ -216,7 +236,10 @@ void GameVideoManager::notifyLevelRender() {
         queueSnapshot();
         return;
     }
-    aviEncoder_->addFrame(*captureScreenBitmapData_);
+    // This render's drawing was copied: the frame counts from now on.
+    if (!level->renderer().packedSnapshot().pending()) return;
+    bFramePending_ = true;
+    snapshotLevel_ = level;
     ++videoFrameCount_;
     if (!clipFrameCount_a_.empty()) ++clipFrameCount_a_.back();
     updateStatusAndButtons();
@@ -224,6 +247,7 @@ void GameVideoManager::notifyLevelRender() {
 
 void GameVideoManager::onRecordDeleteBtnClick() {
     if (!aviEncoder_ || clipFrameCount_a_.empty()) return;
+    finishPendingCopy();
     for (std::uint32_t i = clipFrameCount_a_.back(); i > 0 && videoFrameCount_ > 0; --i) {
         aviEncoder_->deleteLastFrame();
         --videoFrameCount_;
@@ -254,6 +278,7 @@ void GameVideoManager::onRecordOKBtnClick() {
         game_->gameInfoManager()->setRenderDialog(kTooShort, kTooShortTime);
         return;
     }
+    finishPendingCopy();
     aviEncoder_->finish();
     postAVIPlayer_ = std::make_unique<AVIPlayer>(aviEncoder_->bytes(), decodeService());
     removeRecorder();
@@ -270,6 +295,7 @@ void GameVideoManager::onRecordOKBtnClick() {
 void GameVideoManager::onRecordCancelBtnClick() {
     if (!bRecorderShown()) return;
     bRecording_ = false;
+    dropPendingCopy();
     if (aviEncoder_) aviEncoder_->dispose();
     aviEncoder_.reset();
     releaseSnapshotBitmap();

@@ -20,6 +20,7 @@ class TextInputControl;
 
 class AVIEncoder;
 class AVIPlayer;
+class GameLevel;
 class MainGame;
 class qorcore;
 
@@ -54,6 +55,10 @@ public:
     // Called each render after the 3D view is drawn.
     virtual void notifyLevelRender();
 
+    // Reads and encodes a frame whose copy an earlier render started; the application calls it
+    // before a level's view goes.
+    void finishPendingCopy();
+
     std::string fetchMessage() const;
     // The finished file; closes the post screen and keeps the post status.
     std::shared_ptr<wk::Bytes> fetchBytes();
@@ -74,6 +79,7 @@ public:
     bool bRecorderShown() const;
     bool bPostShown() const;
     bool bRecording() const { return bRecording_; }
+    bool bFramePending() const { return bFramePending_; }
     std::uint32_t videoFrameCount() const { return videoFrameCount_; }
     const std::vector<std::uint32_t>& clipFrameCount_a() const { return clipFrameCount_a_; }
     AVIEncoder* aviEncoder() const { return aviEncoder_.get(); }
@@ -106,6 +112,7 @@ private:
     void newSnapshotBitmap(std::uint32_t w, std::uint32_t h);
     void queueSnapshot();
     void releaseSnapshotBitmap();
+    void dropPendingCopy();
     void updateStatusAndButtons();
     void layout();
     void removeRecorder();
@@ -116,6 +123,9 @@ private:
     std::unique_ptr<AVIEncoder> aviEncoder_;
     std::unique_ptr<wk::Image> captureScreenBitmapData_;
     bool bRecording_ = false;
+    // A counted frame whose copy still waits in the view's pack buffer.
+    bool bFramePending_ = false;
+    GameLevel* snapshotLevel_ = nullptr;
     std::uint32_t videoFrameCount_ = 0;
     std::vector<std::uint32_t> clipFrameCount_a_;
     std::uint32_t lastLevelX_ = 0;

@@ -89,7 +89,8 @@ TEST(GameVideoManagerRecord, TakesAFrameOnEveryOddRenderAndTracksClips) {
     int odd = 0;
     for (int r = start; r < start + 10; ++r) odd += r % 2;
     EXPECT_EQ(v.videoFrameCount(), std::uint32_t(odd));
-    EXPECT_EQ(v.aviEncoder()->totalFrames(), std::uint32_t(odd));
+    // The last counted frame may still wait for its copy to be read.
+    EXPECT_EQ(v.aviEncoder()->totalFrames() + v.bFramePending(), std::uint32_t(odd));
     v.onRecordBtnClick();
     g.frames(6);  // not recording: nothing is taken
     EXPECT_EQ(v.videoFrameCount(), 5u);
@@ -213,10 +214,13 @@ TEST(GameVideoManagerRecord, ALevelSwitchKeepsTheViewAndTheFramesComing) {
     EXPECT_EQ(viewOf(g.level()), rect);
     EXPECT_GE(v.videoFrameCount(), before);
     const std::uint32_t atSwitch = v.videoFrameCount();
+    // A frame counted in the old view's last render went into the file before the view went.
+    EXPECT_FALSE(v.bFramePending());
+    EXPECT_EQ(v.aviEncoder()->totalFrames(), atSwitch);
     ASSERT_EQ(g.level().renderCount(), 0);
     g.frames(6);  // renders 0 to 5 of the new level: frames at 1, 3 and 5
     EXPECT_EQ(v.videoFrameCount(), atSwitch + 3);
-    EXPECT_EQ(v.aviEncoder()->totalFrames(), atSwitch + 3);
+    EXPECT_EQ(v.aviEncoder()->totalFrames() + v.bFramePending(), atSwitch + 3);
     EXPECT_TRUE(v.bRecording());
 }
 
@@ -226,14 +230,16 @@ TEST(GameVideoManagerRecord, CancelStopsAtOnceAndReleasesTheLock) {
     v.recordScreen(QorcoreTestAccess::tag());
     v.onRecordBtnClick();
     g.frames(3);
-    if (!g.level().renderer().snapshotPending()) g.frames(1);
-    ASSERT_TRUE(g.level().renderer().snapshotPending());
+    if (!g.level().renderer().packedSnapshotQueued()) g.frames(1);
+    ASSERT_TRUE(g.level().renderer().packedSnapshotQueued());
     v.onRecordCancelBtnClick();
     EXPECT_FALSE(v.bRecording());
     EXPECT_FALSE(v.bRecorderShown());
     EXPECT_EQ(v.aviEncoder(), nullptr);
     EXPECT_EQ(v.captureScreenBitmapData(), nullptr);
-    EXPECT_FALSE(g.level().renderer().snapshotPending());
+    EXPECT_FALSE(g.level().renderer().packedSnapshotQueued());
+    EXPECT_FALSE(g.level().renderer().packedSnapshot().pending());
+    EXPECT_FALSE(v.bFramePending());
     EXPECT_EQ(viewOf(g.level()), (ViewRect{0, 0, 640, 480}));
     EXPECT_EQ(g.status(), "none");
     g.frames(4);
