@@ -39,7 +39,8 @@ GamePictureManager::~GamePictureManager() {
         game_->removeChild(*captureScreenBmpCloseBtn_);
         game_->removeChild(*captureScreenMessageTextInput_);
     }
-    releaseBitmap();
+    // The levels have gone before the application's managers: nothing is queued any more.
+    captureScreenBmp_->setImage(static_cast<const wk::Image*>(nullptr));
 }
 
 bool GamePictureManager::bShown() const { return game_->contains(*captureScreenBmpCloseBtn_); }
