@@ -29,6 +29,7 @@ GamePictureManager::GamePictureManager(MainGame* game)
       captureScreenMessageTextInput_(std::make_unique<wk::TextInputControl>()) {
     captureScreenMessageTextInput_->setPlaceholder("Say something about this photo...");
     captureScreenMessageTextInput_->setTextFormat(QORUtils::getTextFormatL());
+    captureScreenMessageTextInput_->setPlaceholderFormat(QORUtils::getTextFormatM());
     captureScreenMessageTextInput_->setAlpha(kInputAlpha);
     closeConnection_ = captureScreenBmpCloseBtn_->clicked.connect([this] { onCaptureScreenBmpCloseBtnClick(true); });
 }
