@@ -1,6 +1,7 @@
 #include "animators/GameUVAnimator.h"
 
 #include <cmath>
+#include <utility>
 
 double UVClip::totalDuration() const {
     double total = 0.0;
@@ -53,6 +54,10 @@ const UVClip* UVAnimationSet::clip(const std::string& name) const {
     return it == clips_.end() ? nullptr : &it->second;
 }
 
+UVClip* UVAnimationSet::clip(const std::string& name) {
+    return const_cast<UVClip*>(std::as_const(*this).clip(name));
+}
+
 void UVClipState::phase(double p, double absoluteTime, double total) {
     time = p * total;
     offset = absoluteTime - time;
@@ -85,6 +90,10 @@ void GameUVAnimator::deltaUpdate(double milliseconds) {
 }
 
 UVClipState* GameUVAnimator::activeState() {
+    return const_cast<UVClipState*>(std::as_const(*this).activeState());
+}
+
+const UVClipState* GameUVAnimator::activeState() const {
     auto it = states_.find(activeName_);
     return it == states_.end() ? nullptr : &it->second;
 }

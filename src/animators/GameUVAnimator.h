@@ -34,6 +34,8 @@ class UVAnimationSet {
 public:
     void addClip(UVClip clip);
     const UVClip* clip(const std::string& name) const;
+    // The owner of a set may change its clips' keys; animators playing them see the change.
+    UVClip* clip(const std::string& name);
     bool hasClip(const std::string& name) const { return clip(name) != nullptr; }
 
 private:
@@ -64,6 +66,7 @@ public:
     double absoluteTime() const { return absoluteTime_; }
     const std::string& activeClipName() const { return activeName_; }
     UVClipState* activeState();
+    const UVClipState* activeState() const;
     // The transform of the active clip at its state's time (the identity without a clip).
     const UVFrame& current() const { return current_; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 class MainGame;
+class qorcore;
 
 // Photos of the 3D view and the photo screen.
 class GamePictureManager {
@@ -14,6 +15,8 @@ public:
     MainGame* game() const { return game_; }
 
     virtual void notifyResize() {}
+    // Takes a photo of the view and opens the photo screen. The screen comes with its own work; until then nothing opens.
+    virtual void captureScreen(const qorcore&) {}
     // Called each render after the 3D view is drawn.
     virtual void notifyLevelRender() {}
 

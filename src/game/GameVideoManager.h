@@ -1,6 +1,7 @@
 #pragma once
 
 class MainGame;
+class qorcore;
 
 // Video capture of the 3D view and its record controls.
 class GameVideoManager {
@@ -14,6 +15,8 @@ public:
     MainGame* game() const { return game_; }
 
     virtual void notifyResize() {}
+    // Opens the video screen. The screen comes with its own work; until then nothing opens.
+    virtual void recordScreen(const qorcore&) {}
     virtual void notifyLevelSwitchStart() {}
     virtual void notifyLevelSwitchEnd() {}
     // Called each render after the 3D view is drawn.
