@@ -1,4 +1,6 @@
+#include "core/partition/GamePartition3D.h"
 #include "game/GameLevel.h"
+#include "platform/scene/Scene.h"
 #include "tests/game/MemorySupport.h"
 #include "wanderkite/app/Wanderkite.h"
 
@@ -23,11 +25,12 @@ TEST(WanderkiteTest, LevelTableAndFactory) {
         ASSERT_TRUE(level) << i;
         EXPECT_EQ(level->uniqueName(), names[i]);
         EXPECT_EQ(level->currentIndex(), i);
-        EXPECT_FALSE(level->partitionLayers().empty());
+        ASSERT_NE(level->gamePartition(), nullptr) << i;
+        EXPECT_EQ(&level->scene().partition(), level->gamePartition()) << i;
     }
     EXPECT_EQ(game.createGameLevel(7), nullptr);
     EXPECT_EQ(game.createGameLevel(-1), nullptr);
-    EXPECT_EQ(game.createGameLevel(5)->partitionLayers().at(1).y, 512000);
+    EXPECT_EQ(game.createGameLevel(5)->gamePartition()->gameRootNode().layer_v().at(1).centerY(), 512000);
     EXPECT_EQ(game.applicationInfo().at("parseappid").size(), 40u);
 }
 
