@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double kStepSeconds = 0.04;
@@ -149,6 +150,8 @@ void ScriptPlayerMovementController::snapToGround(bool bRetryPlan) {
 }
 
 double ScriptPlayerMovementController::checkForTargetY(double x, double z, double y) {
-    // Until the level offers ground heights, every place is ground at the walker's own height.
-    return y;
+    GameLevel* level = scriptPlayer_->gameLevel();
+    GamePathManager* paths = level ? level->gamePathManager() : nullptr;
+    if (!paths) return std::numeric_limits<double>::quiet_NaN();
+    return paths->checkForTargetY(x, z, y, maxUp_, maxDown_, scriptPlayer_->blockCollisionElement());
 }

@@ -1,6 +1,7 @@
 #include "obj/player/spirit/SpiritPlayer.h"
 
 #include "animators/GameCustomAnimManager.h"
+#include "core/partition/GamePartition3D.h"
 #include "animators/GameQuickCustomAnimManager.h"
 #include "animators/IUserCustomAnimOwner.h"
 #include "game/GameInfoManager.h"
@@ -20,6 +21,7 @@
 #include "obj/system/GameObjectManager.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/PickResult.h"
+#include "platform/scene/Scene.h"
 #include "platform/text/Html.h"
 #include "say/GameSayManager.h"
 #include "say/Keyword.h"
@@ -212,9 +214,16 @@ void SpiritPlayer::searchAttention() {
         winner = candidate;
         best = d;
     };
-    // Until the level's partition answers which objects share the camera's cells, every
-    // registered object is a neighbour.
-    for (GameObject* object : gameLevel_->gameObjectManager()->registrationOrder()) consider(object);
+    // The objects that share a cell with the camera; a scene without the game's partition (a
+    // bare test level) has every registered object for a neighbour.
+    if (auto* partition = dynamic_cast<GamePartition3D*>(&gameLevel_->scene().partition())) {
+        for (const std::int32_t cell : partition->getIntersectingNodeDictionaryForNode(camera_->partitionNode())) {
+            if (const GamePartitionNodeSet* nodes = partition->findIntersectingNodeDictionaryForCellIndex_d(cell))
+                for (const wk::EntityNode* node : *nodes) consider(node->entity().owner());
+        }
+    } else {
+        for (GameObject* object : gameLevel_->gameObjectManager()->registrationOrder()) consider(object);
+    }
     if (winner) requestToAttentionUniqueName_ = winner->uniqueName();
 }
 
