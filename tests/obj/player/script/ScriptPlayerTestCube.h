@@ -52,6 +52,10 @@ public:
     ScriptPlayerMovementController* playerMovementController() override { return mover_.get(); }
     wk::CollisionShape* blockCollisionElement() override { return nullptr; }
 
+    void notifyCheckFocusUsage() override {
+        ++focusNotices;
+        FocusableGameObject::notifyCheckFocusUsage();
+    }
     std::optional<std::string> getResponseWords() override { return std::string(Keyword::Control_) + uniqueName(); }
     bool handleGameOpt() override { return false; }
     bool handleGamePoke() override { return false; }
@@ -74,6 +78,7 @@ public:
     wk::Mesh* mesh() const { return mesh_.get(); }
 
     glm::dvec3 startPosition{0.0};
+    int focusNotices = 0;
 
 private:
     ScriptPlayerKeywordHandler keywords_;
