@@ -78,9 +78,11 @@ struct SpiritWorld {
             stage.step();
         }
     }
-    void tapKey(int code) {
-        stage.keyPressed(wk::KeyEvent{code});
-        stage.keyReleased(wk::KeyEvent{code});
+    // Holds the keys for one render and lets go: the next render sees them tapped.
+    void tapKeys(std::initializer_list<int> codes) {
+        for (int code : codes) stage.keyPressed(wk::KeyEvent{code});
+        render();
+        for (int code : codes) stage.keyReleased(wk::KeyEvent{code});
     }
     GameLevel& level() { return *game.currentGameLevel(); }
     TestSpirit& spirit() { return static_cast<TestSpirit&>(*level().gameObjectManager()->getSpiritPlayer()); }
