@@ -1,6 +1,7 @@
 #include "tests/collision/CollisionWorld.h"
 
 #include "platform/collision/CollisionShape.h"
+#include "tests/platform/collision/CollisionTestShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +12,11 @@ namespace {
 using CM = GameCollisionManager;
 using Shapes = CM::CollectVector;
 
-// A sphere that counts how often it is asked to test a pair.
-class CountingSphere : public wk::CollisionSphere {
-public:
-    using CollisionSphere::CollisionSphere;
-    mutable int asked = 0;
-    bool touchesSphere(const wk::CollisionSphere& o) const override { return ++asked, CollisionSphere::touchesSphere(o); }
-    bool touchesCapsule(const wk::CollisionCapsule& o) const override { return ++asked, CollisionSphere::touchesCapsule(o); }
-    bool touchesBox(const wk::CollisionBox& o) const override { return ++asked, CollisionSphere::touchesBox(o); }
-};
-
 class CountingCapsule : public wk::CollisionCapsule {
 public:
     using CollisionCapsule::CollisionCapsule;
     mutable int asked = 0;
     bool touchesSphere(const wk::CollisionSphere& o) const override { return ++asked, CollisionCapsule::touchesSphere(o); }
-};
-
-class OddShape : public wk::CollisionShape {
-public:
-    OddShape() : CollisionShape(wk::CollisionShapeKind::Other) {}
-    bool touchesSphere(const wk::CollisionSphere&) const override { return true; }
-    bool touchesCapsule(const wk::CollisionCapsule&) const override { return true; }
-    bool touchesBox(const wk::CollisionBox&) const override { return true; }
 };
 
 // A button and a character standing on it: hip (7) and hand (9) both touch the button.

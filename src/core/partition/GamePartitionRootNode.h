@@ -40,6 +40,11 @@ public:
     const std::vector<std::int32_t>& layerStartIndex_v() const { return layerStartIndex_v_; }
     // The entity nodes with a cell in the layer (layers without per-cell testing).
     const GamePartitionNodeSet& layerNode(int layerIndex) const { return layerNode_v_.at(layerIndex); }
+    const std::vector<GamePartitionNodeSet>& layerNode_v() const { return layerNode_v_; }
+    // One slot per global cell; an empty cell holds no set.
+    const std::vector<std::unique_ptr<GamePartitionNodeSet>>& layerCellIntersectingNodeDictionary_v() const {
+        return layerCellIntersectingNodeDictionary_v_;
+    }
     std::int32_t cellCount() const { return static_cast<std::int32_t>(layerCellIntersectingNodeDictionary_v_.size()); }
     std::int32_t foundMark() const { return foundMark_; }
     // The layer that owns a global cell index.

@@ -18,7 +18,7 @@ void EntityAttachment::attachTo(Entity& entity, int jointIndex) {
 void EntityAttachment::detach() {
     if (!entity_) return;
     auto& v = entity_->attachments_[static_cast<std::size_t>(list_)];
-    v.erase(std::find(v.begin(), v.end(), this));
+    if (auto it = std::find(v.begin(), v.end(), this); it != v.end()) v.erase(it);
     entity_ = nullptr;
     jointIndex_ = -1;
 }

@@ -1,4 +1,5 @@
 #include "platform/collision/CollisionShape.h"
+#include "tests/platform/collision/CollisionTestShapes.h"
 
 #include "platform/scene/Entity.h"
 #include "platform/scene/Mesh.h"
@@ -98,14 +99,6 @@ TEST(CollisionPairTests, JointShapesTurnWithTheJoint) {
     beside.centre = {24, 0, 0};  // starts at 14
     EXPECT_TRUE(diamond.touches(beside) && beside.touches(diamond));
 }
-
-class OddShape : public wk::CollisionShape {
-public:
-    OddShape() : CollisionShape(wk::CollisionShapeKind::Other) {}
-    bool touchesSphere(const wk::CollisionSphere&) const override { return true; }
-    bool touchesCapsule(const wk::CollisionCapsule&) const override { return true; }
-    bool touchesBox(const wk::CollisionBox&) const override { return true; }
-};
 
 TEST(CollisionShapeLists, ShapesAreListedByKindInBuildOrderAndLeaveWhenEitherSideGoes) {
     auto entity = std::make_unique<wk::Entity>();
