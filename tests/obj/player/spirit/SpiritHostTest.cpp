@@ -5,12 +5,12 @@
 #include "platform/scene/Mesh.h"
 #include "say/GameSayUI.h"
 #include "tests/obj/player/spirit/SpiritWorld.h"
+#include "tests/platform/host/SdlEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -47,42 +47,11 @@ struct HostedSpirit {
             host->iterate();
         }
     }
-    void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    void key(Uint32 type, SDL_Keycode sym) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        push(e);
-    }
     void tap(SDL_Keycode sym) {
-        key(SDL_KEYDOWN, sym);
+        sdlevents::key(SDL_KEYDOWN, sym);
         frame();
-        key(SDL_KEYUP, sym);
+        sdlevents::key(SDL_KEYUP, sym);
         frame();
-    }
-    void button(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        push(e);
-    }
-    void motion(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.state = SDL_BUTTON_LMASK;
-        e.motion.x = x;
-        e.motion.y = y;
-        push(e);
-    }
-    void text(const char* t) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::strncpy(e.text.text, t, sizeof(e.text.text) - 1);
-        push(e);
     }
 
     GameLevel& level() { return *game.currentGameLevel(); }
@@ -128,13 +97,13 @@ TEST(SpiritOnTheHost, KeysClicksDragsAndWordsFromSdlEventsDriveTheCameraTheRoles
     EXPECT_EQ(h.spirit().ref_AttentionFGOName(), "");  // 1000 ahead: out of reach
 
     // W: 40 units a tick, the cube grows; within 512 the attention falls on it.
-    h.key(SDL_KEYDOWN, SDLK_w);
+    sdlevents::key(SDL_KEYDOWN, SDLK_w);
     h.frame();
     const double z0 = h.camera().position().z;
     h.frame();
     EXPECT_NEAR(h.camera().position().z - z0, 40, 1e-9);
     while (h.camera().position().z < 1000 - 511) h.frame();
-    h.key(SDL_KEYUP, SDLK_w);
+    sdlevents::key(SDL_KEYUP, SDLK_w);
     h.frame(2);
     const double z = h.camera().position().z;
     EXPECT_GT(z, 488);
@@ -146,9 +115,9 @@ TEST(SpiritOnTheHost, KeysClicksDragsAndWordsFromSdlEventsDriveTheCameraTheRoles
 
     // A click on the attention target asks to control it.
     const glm::dvec3 at = h.cubeOnStage();
-    h.button(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
+    sdlevents::button(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
     h.frame();
-    h.button(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y));
+    sdlevents::button(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y));
     h.frame(2);
     EXPECT_EQ(h.spirit().ref_ControlFGOName(), "cube");
     EXPECT_EQ(h.spirit().ref_AttentionFGOName(), "");
@@ -156,25 +125,25 @@ TEST(SpiritOnTheHost, KeysClicksDragsAndWordsFromSdlEventsDriveTheCameraTheRoles
     EXPECT_EQ(h.message(), "Control Cubey");
 
     // L: the cube declines the keys, the camera turns 3.6 degrees a tick.
-    h.key(SDL_KEYDOWN, SDLK_l);
+    sdlevents::key(SDL_KEYDOWN, SDLK_l);
     h.frame();
     const double yaw0 = h.camera().rotation().y;
     h.frame();
     EXPECT_NEAR(h.camera().rotation().y - yaw0, 3.6, 1e-9);
-    h.key(SDL_KEYUP, SDLK_l);
+    sdlevents::key(SDL_KEYUP, SDLK_l);
     h.frame();
 
     // A sideways drag orbits the camera around the controlled cube at the same distance.
     const double distance = glm::length(h.camera().scenePosition() - h.cube->mesh()->scenePosition());
     const glm::dvec3 before = h.camera().scenePosition();
-    h.button(SDL_MOUSEBUTTONDOWN, 300, 300);
+    sdlevents::button(SDL_MOUSEBUTTONDOWN, 300, 300);
     h.frame();
     h.frame(10);  // held past a click's length: the press point anchors the drag
     for (int x = 320; x <= 400; x += 20) {
-        h.motion(x, 300);
+        sdlevents::drag(x, 300);
         h.frame();
     }
-    h.button(SDL_MOUSEBUTTONUP, 400, 300);
+    sdlevents::button(SDL_MOUSEBUTTONUP, 400, 300);
     h.frame();
     EXPECT_GT(glm::length(h.camera().scenePosition() - before), 50);
     EXPECT_NEAR(glm::length(h.camera().scenePosition() - h.cube->mesh()->scenePosition()), distance, 1e-6);
@@ -187,10 +156,10 @@ TEST(SpiritOnTheHost, KeysClicksDragsAndWordsFromSdlEventsDriveTheCameraTheRoles
     h.tap(SDLK_u);
     ASSERT_TRUE(h.level().gameSayManager()->bSayUIOpen());
     EXPECT_EQ(h.level().gameSayManager()->gameSayUI()->tipList.length(), 2);
-    h.text("Hello over there");
+    sdlevents::text("Hello over there");
     h.frame();
-    h.key(SDL_KEYDOWN, SDLK_RETURN);
-    h.key(SDL_KEYUP, SDLK_RETURN);
+    sdlevents::key(SDL_KEYDOWN, SDLK_RETURN);
+    sdlevents::key(SDL_KEYUP, SDLK_RETURN);
     h.frame(2);
     EXPECT_FALSE(h.level().gameSayManager()->bSayUIOpen());
     EXPECT_EQ(h.cube->banner().getSayingWords(), "Hello over there");
