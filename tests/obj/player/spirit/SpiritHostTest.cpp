@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -64,10 +65,11 @@ struct HostedSpirit {
         return camera().projectToStage(cube->mesh()->scenePosition(), wk::ViewRect{0, 0, 800, 480});
     }
     // Pixels of the last frame that pass the test.
-    int countPixels(const std::function<bool(std::uint32_t)>& test) {
+    // Pixels of the last frame above stage row maxY (all rows by default) that pass the test.
+    int countPixels(const std::function<bool(std::uint32_t)>& test, int maxY = 1 << 30) {
         std::unique_ptr<wk::Image> shot = host->captureFrame();
         int n = 0;
-        for (int y = 0; y < shot->height(); ++y)
+        for (int y = 0; y < std::min(shot->height(), maxY); ++y)
             for (int x = 0; x < shot->width(); ++x) n += test(shot->getPixel(x, y) & 0xFFFFFF) ? 1 : 0;
         return n;
     }
@@ -78,8 +80,21 @@ struct HostedSpirit {
             return r > 160 && g > 60 && g < 170 && b < 80;
         });
     }
-    int whitePixels() {
-        return countPixels([](std::uint32_t c) { return (c >> 16) > 170 && ((c >> 8) & 255) > 170 && (c & 255) > 170; });
+    int whitePixels(int maxY = 1 << 30) {
+        return countPixels([](std::uint32_t c) { return (c >> 16) > 170 && ((c >> 8) & 255) > 170 && (c & 255) > 170; },
+                           maxY);
+    }
+    // Whether a tag's bitmap holds fully opaque text of that colour.
+    static bool inked(const wk::Image* label, std::uint32_t rgb) {
+        for (int y = 0; label && y < label->height(); ++y)
+            for (int x = 0; x < label->width(); ++x)
+                if (label->getPixel32(x, y) == (0xFF000000u | rgb)) return true;
+        return false;
+    }
+    // The stage row of the cube's top face.
+    int cubeTopOnStage() {
+        const glm::dvec3 top = cube->mesh()->scenePosition() + glm::dvec3(0, ScriptPlayerTestCube::SIZE / 2, 0);
+        return static_cast<int>(camera().projectToStage(top, wk::ViewRect{0, 0, 800, 480}).y);
     }
 
     std::int64_t now = 50000;
@@ -111,6 +126,7 @@ TEST(SpiritOnTheHost, KeysClicksDragsAndWordsFromSdlEventsDriveTheCameraTheRoles
     EXPECT_GT(h.cubePixels(), farPixels * 2);
     EXPECT_EQ(h.spirit().ref_AttentionFGOName(), "cube");
     EXPECT_EQ(h.common().labelAttention()->parent(), h.cube->mesh());
+    EXPECT_TRUE(h.inked(h.common().labelImage(h.common().labelAttention()), 0xFFFFFF));
     EXPECT_EQ(h.message(), "Attention Cubey");
 
     // A click on the attention target asks to control it.
@@ -122,6 +138,7 @@ TEST(SpiritOnTheHost, KeysClicksDragsAndWordsFromSdlEventsDriveTheCameraTheRoles
     EXPECT_EQ(h.spirit().ref_ControlFGOName(), "cube");
     EXPECT_EQ(h.spirit().ref_AttentionFGOName(), "");
     EXPECT_EQ(h.common().labelControl()->parent(), h.cube->mesh());
+    EXPECT_TRUE(h.inked(h.common().labelImage(h.common().labelControl()), 0x00FF00));
     EXPECT_EQ(h.message(), "Control Cubey");
 
     // L: the cube declines the keys, the camera turns 3.6 degrees a tick.
@@ -152,7 +169,7 @@ TEST(SpiritOnTheHost, KeysClicksDragsAndWordsFromSdlEventsDriveTheCameraTheRoles
     EXPECT_GT(glm::dot(facing, toCube), 0.9999);
 
     // U: the sentence dialog; typed words and Enter reach the cube's banner.
-    const int whiteBefore = h.whitePixels();
+    const int whiteBefore = h.whitePixels(h.cubeTopOnStage());
     h.tap(SDLK_u);
     ASSERT_TRUE(h.level().gameSayManager()->bSayUIOpen());
     EXPECT_EQ(h.level().gameSayManager()->gameSayUI()->tipList.length(), 2);
@@ -166,10 +183,10 @@ TEST(SpiritOnTheHost, KeysClicksDragsAndWordsFromSdlEventsDriveTheCameraTheRoles
     h.frame(100);  // holding in the middle of the strip
     EXPECT_TRUE(h.cube->banner().saySprite3D()->visible());
     // White text above the cube.
-    EXPECT_GT(h.whitePixels(), whiteBefore + 20);
+    EXPECT_GT(h.whitePixels(h.cubeTopOnStage()), whiteBefore + 20);
     h.frame(100);
     EXPECT_FALSE(h.cube->banner().saySprite3D()->visible());
-    EXPECT_LE(h.whitePixels(), whiteBefore + 5);
+    EXPECT_LE(h.whitePixels(h.cubeTopOnStage()), whiteBefore + 5);
 }
 
 }  // namespace
