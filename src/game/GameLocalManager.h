@@ -16,7 +16,7 @@ public:
 
     virtual void notifyResize() {}
     // Opens the local story screen. The screen comes with its own work; until then nothing opens.
-    virtual void prepareLocal(const qorcore&) {}
+    void prepareLocal(const qorcore&) {}
 
 protected:
     MainGame* game_;

@@ -16,7 +16,7 @@ public:
 
     virtual void notifyResize() {}
     // Takes a photo of the view and opens the photo screen. The screen comes with its own work; until then nothing opens.
-    virtual void captureScreen(const qorcore&) {}
+    void captureScreen(const qorcore&) {}
     // Called each render after the 3D view is drawn.
     virtual void notifyLevelRender() {}
 

@@ -16,7 +16,7 @@ public:
 
     virtual void notifyResize() {}
     // Opens the story forum screen. The screen comes with its own work; until then nothing opens.
-    virtual void prepareStory(const qorcore&) {}
+    void prepareStory(const qorcore&) {}
 
 protected:
     MainGame* game_;

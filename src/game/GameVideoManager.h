@@ -16,7 +16,7 @@ public:
 
     virtual void notifyResize() {}
     // Opens the video screen. The screen comes with its own work; until then nothing opens.
-    virtual void recordScreen(const qorcore&) {}
+    void recordScreen(const qorcore&) {}
     virtual void notifyLevelSwitchStart() {}
     virtual void notifyLevelSwitchEnd() {}
     // Called each render after the 3D view is drawn.
