@@ -1,9 +1,9 @@
 #include "obj/player/spirit/SpiritPlayer.h"
 
 #include "animators/GameCustomAnimManager.h"
-#include "core/partition/GamePartition3D.h"
 #include "animators/GameQuickCustomAnimManager.h"
 #include "animators/IUserCustomAnimOwner.h"
+#include "core/partition/GamePartition3D.h"
 #include "game/GameInfoManager.h"
 #include "game/GameLevel.h"
 #include "game/GameLocalManager.h"
