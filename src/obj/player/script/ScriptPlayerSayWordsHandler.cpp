@@ -1,6 +1,8 @@
 #include "obj/player/script/ScriptPlayerSayWordsHandler.h"
 
 #include "animators/GameUVAnimator.h"
+#include "platform/anim/AnimationSet.h"
+#include "platform/anim/UVAnimation.h"
 #include "game/GameLevel.h"
 #include "materials/GameMaterial.h"
 #include "materials/GameMaterialManager.h"
@@ -64,13 +66,13 @@ void ScriptPlayerSayWordsHandler::actOnBirth() {
     mover_->plan().duration = 0;
     mover_->plan().startStretchVelocity = glm::dvec3(kStretch);
 
-    UVClip clip;
-    clip.name = CLIP_NAME;
-    clip.looping = false;
-    clip.frames = {UVFrame{-1, 0, 1, 1, 0, 3000}, UVFrame{0, 0, 1, 1, 0, 2000}, UVFrame{0, 0, 1, 1, 0, 1000},
-                   UVFrame{1, 0, 1, 1, 0, 0}};
-    uvSet_ = std::make_unique<UVAnimationSet>();
-    uvSet_->addClip(std::move(clip));
+    clip_ = std::make_shared<wk::UVClipNode>(
+        CLIP_NAME,
+        std::vector<wk::UVFrame>{wk::UVFrame{-1, 0, 1, 1, 0, 3000}, wk::UVFrame{0, 0, 1, 1, 0, 2000},
+                                 wk::UVFrame{0, 0, 1, 1, 0, 1000}, wk::UVFrame{1, 0, 1, 1, 0, 0}},
+        false);
+    uvSet_ = std::make_unique<wk::AnimationSet>();
+    uvSet_->addNode(clip_);
     uvAnimator_ = std::make_unique<GameUVAnimator>(uvSet_.get(), CLIP_NAME);
     applyUV();
 }
@@ -88,10 +90,9 @@ void ScriptPlayerSayWordsHandler::notifySayOut(const std::string& words, wk::Sce
     }
 
     mover_->plan().startStretchVelocity = glm::dvec3(kStretch / rate_);
-    UVClip* clip = uvSet_->clip(CLIP_NAME);
-    clip->frames[0].duration = duration(4000 * rate_);
-    clip->frames[1].duration = duration(3000 * rate_);
-    clip->frames[2].duration = duration(1000 * rate_);
+    clip_->frames[0].duration = duration(4000 * rate_);
+    clip_->frames[1].duration = duration(3000 * rate_);
+    clip_->frames[2].duration = duration(1000 * rate_);
 
     if (parentEntity) {
         parentEntity->attach(*saySprite3D_, false, parentJointIndex, wk::ParentMode::PositionRotation);
@@ -117,23 +118,23 @@ void ScriptPlayerSayWordsHandler::notifySayOut(const std::string& words, wk::Sce
 }
 
 void ScriptPlayerSayWordsHandler::restartClip() {
-    if (UVClipState* state = uvAnimator_->activeState()) {
-        state->offset = uvAnimator_->absoluteTime();
-        state->phase(0.0, uvAnimator_->absoluteTime(), uvSet_->clip(CLIP_NAME)->totalDuration());
+    if (wk::AnimationState* state = uvAnimator_->activeState()) {
+        state->setOffset(uvAnimator_->absoluteTime());
+        state->phase(0.0);
     }
     uvAnimator_->deltaUpdate(0);
     applyUV();
 }
 
 void ScriptPlayerSayWordsHandler::applyUV() {
-    const UVFrame& f = uvAnimator_->current();
+    const wk::UVFrame& f = uvAnimator_->current();
     setting_->uvTransform = {f.offsetU, f.offsetV, f.scaleU, f.scaleV, f.rotation};
 }
 
 double ScriptPlayerSayWordsHandler::clipTime() const {
     if (!uvAnimator_) return 0.0;
-    const UVClipState* state = uvAnimator_->activeState();
-    return state ? state->time : 0.0;
+    const wk::AnimationState* state = uvAnimator_->activeState();
+    return state ? state->time() : 0.0;
 }
 
 bool ScriptPlayerSayWordsHandler::bSpeaking() const { return clipTime() < 4000 * rate_; }

@@ -5,15 +5,16 @@
 
 class GameUVAnimator;
 class IScriptPlayer;
-class UVAnimationSet;
 
 namespace wk {
+class AnimationSet;
 class Image;
 class Mesh;
 class Mover;
 class SceneNode;
 class TextBlock;
 class Texture;
+class UVClipNode;
 struct MaterialSetting;
 }  // namespace wk
 
@@ -67,7 +68,9 @@ private:
     std::unique_ptr<wk::MaterialSetting> setting_;
     std::unique_ptr<wk::Mesh> saySprite3D_;
     std::unique_ptr<wk::Mover> mover_;
-    std::unique_ptr<UVAnimationSet> uvSet_;
+    // One set per banner: each saying sets the clip's durations.
+    std::unique_ptr<wk::AnimationSet> uvSet_;
+    std::shared_ptr<wk::UVClipNode> clip_;
     std::unique_ptr<GameUVAnimator> uvAnimator_;
     double rate_ = 0.0;
     bool bCycle_ = false;

@@ -2,7 +2,7 @@
 
 #include "animators/GameCustomAnimManager.h"
 #include "animators/GameQuickCustomAnimManager.h"
-#include "animators/IUserCustomAnimOwner.h"
+#include "obj/base/IUserCustomAnimOwner.h"
 #include "core/partition/GamePartition3D.h"
 #include "game/GameInfoManager.h"
 #include "game/GameLevel.h"
