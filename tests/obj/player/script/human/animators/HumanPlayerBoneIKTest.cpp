@@ -139,7 +139,9 @@ TEST(HumanBoneIK, EveryJointMeetsItsTargets) {
             ASSERT_TRUE(base.ok);
             clampAll(base);
             // The generated child is of another size than the standard rig.
-            if (*character) EXPECT_LT(base.L(), 0.9 * base.w.element->humanStandardSkeletonHipLength());
+            if (*character) {
+                EXPECT_LT(base.L(), 0.9 * base.w.element->humanStandardSkeletonHipLength());
+            }
             const wk::SkeletonPose start = base.delta();
             for (const Target& target : targetsOf(base, row)) {
                 SCOPED_TRACE(std::string(*character ? character : "standard") + " joint " + std::to_string(row.joint) +
