@@ -36,6 +36,8 @@ void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BodyIK_DeltaMove_Hand(int bon
     const int arm[] = {hand, forearm, upper, shoulder};
     clampJoints(arm, 4);
     reevaluate();
+    // A target that is not finite everywhere is no place to crouch or lean toward.
+    if (!std::isfinite(T.x) || !std::isfinite(T.y) || !std::isfinite(T.z)) return;
 
     // Crouch for a low target.
     if (T.y - modelPosition(H::SKELETONID_HIP).y < -0.5 * L) {
@@ -69,9 +71,9 @@ void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BodyIK_DeltaMove_Hand(int bon
                 const double first = C2.y + dy, second = C2.y - dy;
                 const bool firstCounts = first >= low && first <= high, secondCounts = second >= low && second <= high;
                 if (firstCounts || secondCounts) {
-                    const double yA = !secondCounts || (firstCounts && std::abs(first - A.y) <= std::abs(second - A.y))
-                                          ? first
-                                          : second;
+                    // The nearer to the present height wins; the higher on a tie, rounding included.
+                    const bool firstNearer = std::abs(first - A.y) <= std::abs(second - A.y) + 1e-9 * L;
+                    const double yA = firstCounts && (!secondCounts || firstNearer) ? first : second;
                     const double yH = yA * L / (L + l2);
                     const double o = std::sqrt(std::max(0.0, l2 * l2 - (yA - yH) * (yA - yH)));
                     const glm::dvec3 move = glm::dvec3(A.x, yH, A.z - o) - modelPosition(H::SKELETONID_HIP);

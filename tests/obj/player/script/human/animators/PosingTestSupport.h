@@ -136,4 +136,7 @@ struct HumanPlayerSkeletonAnimatorTestAccess {
         a.makeBoneInConstraint(joint, a.parentOrientation(joint));
         a.deltaUpdate(0);
     }
+    static void bodyIK(HumanPlayerSkeletonAnimator& a, int hand, const glm::dvec3& target) {
+        a.setDeltaSkelPose_BodyIK_DeltaMove_Hand(hand, target);
+    }
 };
