@@ -49,8 +49,7 @@ struct Crowd {
 
 void BM_TwentyFiveHumansPerTick(benchmark::State& state) {
     Crowd crowd;
-    // One full cycle first: every clip and the crossfade have had their first tick.
-    for (int i = 0; i < 2 * kSwitchTicks; ++i) crowd.step();
+    crowd.step();  // the first tick
     const long long before = allocationCount();
     long long ticks = 0;
     for (auto _ : state) {

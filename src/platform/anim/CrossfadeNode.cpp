@@ -12,7 +12,9 @@ std::unique_ptr<AnimationState> CrossfadeNode::createState(AnimatorBase& animato
 }
 
 CrossfadeState::CrossfadeState(AnimatorBase& animator, std::shared_ptr<AnimationNode> node)
-    : SkeletonAnimationState(animator, std::move(node)), crossfade_(static_cast<CrossfadeNode*>(node_.get())) {}
+    : SkeletonAnimationState(animator, std::move(node)), crossfade_(static_cast<CrossfadeNode*>(node_.get())) {
+    reserveFor(pose_);
+}
 
 double CrossfadeState::blendWeight() const {
     const double d = crossfade_->blendDuration;
@@ -43,13 +45,14 @@ const SkeletonPose& CrossfadeState::skeletonPose(const Skeleton* skeleton) {
         return pose_;
     }
     const double w = blendWeight();
-    // B's pose is copied first: both inputs may be the same state, whose pose is shared.
     if (w >= 1.0) {
         AnimMath::copyPose(b->skeletonPose(skeleton), pose_);
         return pose_;
     }
-    AnimMath::copyPose(b->skeletonPose(skeleton), poseB_);
-    AnimMath::blendPose(a->skeletonPose(skeleton), poseB_, w, true, pose_);
+    // Both inputs may be one state, whose pose is then read twice; neither is this state's own.
+    const SkeletonPose& pa = a->skeletonPose(skeleton);
+    const SkeletonPose& pb = b->skeletonPose(skeleton);
+    AnimMath::blendPose(pa, pb, w, true, pose_);
     return pose_;
 }
 

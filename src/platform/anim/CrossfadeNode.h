@@ -34,7 +34,6 @@ private:
 
     CrossfadeNode* crossfade_;
     SkeletonPose pose_;
-    SkeletonPose poseB_;
 };
 
 }  // namespace wk

@@ -12,6 +12,11 @@ public:
     using AnimationState::AnimationState;
     // The pose at the state's time; skeleton may be null where the node needs no joint count.
     virtual const SkeletonPose& skeletonPose(const Skeleton* skeleton) = 0;
+
+protected:
+    // Room for one joint pose per joint of the animator's skeleton, so that a state first used
+    // in play does not allocate.
+    void reserveFor(SkeletonPose& pose) const;
 };
 
 }  // namespace wk

@@ -68,7 +68,9 @@ std::unique_ptr<AnimationState> SkeletonClipNode::createState(AnimatorBase& anim
 }
 
 SkeletonClipState::SkeletonClipState(AnimatorBase& animator, std::shared_ptr<AnimationNode> node)
-    : SkeletonAnimationState(animator, std::move(node)), clip_(static_cast<SkeletonClipNode*>(node_.get())) {}
+    : SkeletonAnimationState(animator, std::move(node)), clip_(static_cast<SkeletonClipNode*>(node_.get())) {
+    reserveFor(pose_);
+}
 
 const SkeletonPose& SkeletonClipState::skeletonPose(const Skeleton*) {
     const double p = position();

@@ -77,6 +77,12 @@ HumanPlayerSkeletonAnimator::HumanPlayerSkeletonAnimator(GameObject* humanPlayer
     humanSet_->addNode(moveTo_);
 
     play(DeltaNodeName());
+    // The states of the clips the set holds now, made up front, so that a first switch to one of
+    // them during play allocates nothing.
+    for (const auto& node : humanSet_->nodes()) {
+        if (dynamic_cast<wk::SkeletonClipNode*>(node.get())) getAnimationState(*node);
+    }
+    getAnimationState(*transition_);
 }
 
 HumanPlayerSkeletonAnimator::~HumanPlayerSkeletonAnimator() = default;
