@@ -46,12 +46,6 @@ const std::vector<Row>& rows() {
     return r;
 }
 
-// Every joint but the base (which no move turns) starts inside its limits, so the opening clamps
-// change nothing.
-void clampAll(Posed& p) {
-    for (int j = 1; j < N; ++j) HumanPlayerSkeletonAnimatorTestAccess::clamp(*p.a, j);
-}
-
 // What a move toward a target must meet: the end-effector error within a tolerance, at least an
 // error, no more error than before, or only the limits; and whether the delta pose stays as it was.
 enum class Meet { Near, AtLeast, NoWorse, Limits };
@@ -137,7 +131,7 @@ TEST(HumanBoneIK, EveryJointMeetsItsTargets) {
         for (const Row& row : rows()) {
             Posed base(character);
             ASSERT_TRUE(base.ok);
-            clampAll(base);
+            base.clampAll();
             // The generated child is of another size than the standard rig.
             if (*character) {
                 EXPECT_LT(base.L(), 0.9 * base.w.element->humanStandardSkeletonHipLength());
@@ -214,7 +208,7 @@ TEST(HumanBoneIK, SpineAndHipMovesKeepTheFeet) {
                 SCOPED_TRACE(std::string(m.what) + (standing ? " standing" : " in the T-pose") + " " + character);
                 Posed p(character, !standing);
                 ASSERT_TRUE(p.ok);
-                if (!standing) clampAll(p);
+                if (!standing) p.clampAll();
                 const glm::dvec3 l = p.P(17), r = p.P(20), hip = p.P(1), moved = p.P(m.joint);
                 const glm::dvec3 offset = m.offset * p.L();
                 p.a->setDeltaSkelPose_BoneIK_DeltaMove(m.joint, offset.x, offset.y, offset.z);
