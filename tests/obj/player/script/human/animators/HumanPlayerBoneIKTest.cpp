@@ -235,3 +235,47 @@ TEST(HumanBoneIK, BaseAndUnknownJointsDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace posingtest;
+
+// With the chest leaning as far forward as it may, a forward move of the head keeps the chest and
+// still aims the neck; a forward move of the neck (one full try) changes nothing.
+TEST(HumanBoneIK, AParentAtItsLimitStaysAndTheChildStillAims) {
+    Posed p;
+    ASSERT_TRUE(p.ok);
+    p.clampAll();
+    p.setParentOrientation(3, H::fromEuler({deg(22) - 0.001, 0, 0}));
+    const wk::SkeletonPose start = p.delta();
+    const glm::dvec3 head = p.P(13);
+    const glm::dvec3 target = head + glm::dvec3(0, -0.02, 0.1) * p.L();
+    p.a->setDeltaSkelPose_BoneIK_MoveTo(13, target);
+    EXPECT_TRUE(samePose({{p.delta().jointPoses[3]}}, {{start.jointPoses[3]}}, 1e-12));
+    EXPECT_FALSE(samePose({{p.delta().jointPoses[12]}}, {{start.jointPoses[12]}}, 1e-6));
+    EXPECT_LT(glm::length(p.P(13) - target), glm::length(head - target));
+
+    p.delta() = start;
+    p.a->deltaUpdate(0);
+    p.a->setDeltaSkelPose_BoneIK_DeltaMove(12, 0, 0, 0.1 * p.L());
+    EXPECT_TRUE(samePose(p.delta(), start, 1e-12));
+}
+
+// A foot moved by IK keeps its model orientation, as far as its limits allow.
+TEST(HumanBoneIK, AMovedFootKeepsItsOrientation) {
+    for (const char* character : {"", "andy"}) {
+        Posed p(character);
+        ASSERT_TRUE(p.ok);
+        p.clampAll();
+        for (int foot : {17, 20}) {
+            const glm::dquat before = p.Q(foot);
+            const glm::dvec3 target = p.P(foot) + glm::dvec3(0, 0.08, 0.1) * p.L();
+            p.a->setDeltaSkelPose_BoneIK_MoveTo(foot, target);
+            EXPECT_LT(glm::length(p.P(foot) - target), 1e-6 * p.L()) << foot;
+            EXPECT_NEAR(std::abs(glm::dot(p.Q(foot), before)), 1, 1e-9) << foot;
+            EXPECT_TRUE(p.allInside({foot - 2, foot - 1, foot}));
+        }
+    }
+}
+
+}  // namespace
