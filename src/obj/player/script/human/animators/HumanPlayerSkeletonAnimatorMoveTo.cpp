@@ -88,7 +88,10 @@ void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BodyIK_DeltaMove_Hand(int bon
         const glm::dvec3 shift = C2 - modelPosition(shoulder);
         setDeltaSkelPose_BoneIK_DeltaMove(shoulder, shift.x, shift.y, shift.z);
     }
-    setDeltaSkelPose_BoneIK_DeltaMove_Hand(hand, T - modelPosition(hand));
+    if (hand == H::SKELETONID_LHAND)
+        setDeltaSkelPose_BoneIK_DeltaMove_LHand(T - modelPosition(hand));
+    else
+        setDeltaSkelPose_BoneIK_DeltaMove_RHand(T - modelPosition(hand));
 }
 
 void HumanPlayerSkeletonAnimator::setMoveToFrameCount(std::size_t count) {
