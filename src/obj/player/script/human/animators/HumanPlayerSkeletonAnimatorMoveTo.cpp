@@ -127,11 +127,13 @@ void HumanPlayerSkeletonAnimator::finishMoveToBuild() {
 int HumanPlayerSkeletonAnimator::setClip_BoneMoveTo_TargetRotate_a(const std::vector<BoneRotateStep>& targetRotate_a) {
     backupPose_.jointPoses = deltaPose().jointPoses;
     const std::size_t n = targetRotate_a.size();
+    // Taken before the frames change: the base input may be this very clip.
+    copyBaseInputPose(basePoseScratch_);
     setMoveToFrameCount(n + 2);
     auto& frames = moveTo_->frames();
     auto& durations = moveTo_->durations();
-    copyBaseInputPose(frames[0]);
-    frames[n + 1].jointPoses = frames[0].jointPoses;
+    frames[0].jointPoses = basePoseScratch_.jointPoses;
+    frames[n + 1].jointPoses = basePoseScratch_.jointPoses;
     // The first segment jumps to the first step, so the release moment is duration 1 alone.
     durations[0] = 0;
     const wk::SkeletonPose& shown = outputPose();  // every step is measured from this pose

@@ -177,6 +177,14 @@ TEST(HumanMoveToClip, ThrowSegmentsAndRelease) {
     EXPECT_NEAR(std::abs(glm::dot(clip.q(6), release)), 1, 1e-9);
     while (time < total && ticks < 100) time = clip.tick(), ++ticks;
     EXPECT_EQ(time, total);
+
+    // Rebuilt while it is the base clip: the new clip starts from the pose it showed.
+    const wk::SkeletonPose playing = clip.a->getSkeletonState(clip.node())->skeletonPose(clip.skeleton);
+    const std::vector<Step> three = {{{6}, {windUp}}, {{6}, {release}}, {{7}, {q7}}};
+    clip.a->setClip_BoneMoveTo_TargetRotate_a(three);
+    ASSERT_EQ(clip.node().frames().size(), 5u);
+    EXPECT_TRUE(samePose(clip.node().frames()[0], playing, 1e-12));
+    EXPECT_TRUE(samePose(clip.node().frames()[4], playing, 1e-12));
 }
 
 TEST(HumanMoveToClip, Resets) {
