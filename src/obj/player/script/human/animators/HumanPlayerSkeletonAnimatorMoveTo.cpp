@@ -160,8 +160,9 @@ int HumanPlayerSkeletonAnimator::setClip_BoneMoveTo_TargetRotate_a(const std::ve
     }
     durations[n + 1] = 0;
     finishMoveToBuild();
+    // The delta pose never changed, so the shown pose stands. Re-evaluating would show the new
+    // clip's first step at once while the move-to clip is the base clip (its first segment is 0).
     deltaPose().jointPoses = backupPose_.jointPoses;
-    reevaluate();
     return static_cast<int>(moveTo_->totalDuration());
 }
 

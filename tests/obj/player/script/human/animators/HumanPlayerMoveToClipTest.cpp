@@ -181,7 +181,9 @@ TEST(HumanMoveToClip, ThrowSegmentsAndRelease) {
     // Rebuilt while it is the base clip: the new clip starts from the pose it showed.
     const wk::SkeletonPose playing = clip.a->getSkeletonState(clip.node())->skeletonPose(clip.skeleton);
     const std::vector<Step> three = {{{6}, {windUp}}, {{6}, {release}}, {{7}, {q7}}};
+    const wk::SkeletonPose shownThen = clip.a->outputPose();
     clip.a->setClip_BoneMoveTo_TargetRotate_a(three);
+    EXPECT_TRUE(samePose(clip.a->outputPose(), shownThen, 1e-9));
     ASSERT_EQ(clip.node().frames().size(), 5u);
     EXPECT_TRUE(samePose(clip.node().frames()[0], playing, 1e-12));
     EXPECT_TRUE(samePose(clip.node().frames()[4], playing, 1e-12));
