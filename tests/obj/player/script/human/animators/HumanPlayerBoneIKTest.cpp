@@ -175,15 +175,19 @@ TEST(HumanBoneIK, RandomSweepStaysInsideTheLimits) {
     for (const char* character : {"", "andy"}) {
         Posed p(character, false);  // on the standing clip
         ASSERT_TRUE(p.ok);
+        int moved = 0;
         for (int i = 0; i < 400; ++i) {
             const Row& row = rows()[static_cast<std::size_t>(i) % rows().size()];
             const double scale = (i % 7 == 0 ? 3 : 0.3) * p.L();
             const glm::dvec3 offset(unit(rng) * scale, unit(rng) * scale, unit(rng) * scale);
+            const glm::dvec3 before = p.P(row.joint);
             p.a->setDeltaSkelPose_BoneIK_DeltaMove(row.joint, offset.x, offset.y, offset.z);
+            if (glm::length(p.P(row.joint) - before) > 1e-3 * p.L()) ++moved;
             ASSERT_TRUE(p.allInside(row.turned)) << "move " << i << " of joint " << row.joint;
             ASSERT_TRUE(p.deltaFinite()) << "move " << i;
             if (i % 50 == 49) p.a->resetDeltaSkelPose();
         }
+        EXPECT_GT(moved, 200) << "most moves do move their joint";
     }
 }
 
