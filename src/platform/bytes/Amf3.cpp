@@ -49,8 +49,10 @@ Amf3Writer::Amf3Writer(std::vector<std::uint8_t>& out) : out_(out) {}
 void Amf3Writer::write(const Value& value) {
     strings_.clear();
     objects_.clear();
+    objectCount_ = 0;
     traits_.clear();
     traitsByAlias_.clear();
+    lastTraits_ = -1;
     open_.clear();
     writeValue(value);
 }
@@ -80,7 +82,7 @@ static std::uint32_t inlineLength(std::size_t n, const char* what) {
     return static_cast<std::uint32_t>(n << 1 | 1);
 }
 
-void Amf3Writer::writeStringBody(const std::string& s) {
+void Amf3Writer::writeStringBody(std::string_view s) {
     if (s.empty()) {
         out_.push_back(0x01);  // the empty string is never referenced
         return;
@@ -119,15 +121,7 @@ static std::size_t slotOf(const void* key, std::size_t mask) {
     return static_cast<std::size_t>(h ^ (h >> 32)) & mask;
 }
 
-const std::uint32_t* Amf3Writer::IdentityTable::find(const void* key) const {
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = slotOf(key, mask);; i = (i + 1) & mask) {
-        if (slots[i].first == key) return &slots[i].second;
-        if (slots[i].first == nullptr) return nullptr;
-    }
-}
-
-void Amf3Writer::IdentityTable::insert(const void* key, std::uint32_t index) {
+const std::uint32_t* Amf3Writer::IdentityTable::findOrInsert(const void* key, std::uint32_t index) {
     if ((count + 1) * 2 > slots.size()) {
         std::vector<std::pair<const void*, std::uint32_t>> old(slots.size() * 2, {nullptr, 0});
         old.swap(slots);
@@ -141,23 +135,29 @@ void Amf3Writer::IdentityTable::insert(const void* key, std::uint32_t index) {
     }
     const std::size_t mask = slots.size() - 1;
     std::size_t i = slotOf(key, mask);
-    while (slots[i].first) i = (i + 1) & mask;
+    for (; slots[i].first; i = (i + 1) & mask)
+        if (slots[i].first == key) return &slots[i].second;
     slots[i] = {key, index};
     ++count;
+    return nullptr;
 }
 
 // Writes the reference header and returns true when the value was written before; otherwise
 // enters it in the table and marks it open while its content is written.
-bool Amf3Writer::writeObjectReference(const void* identity) {
-    if (const std::uint32_t* index = objects_.find(identity)) {
-        if (std::find(open_.begin(), open_.end(), identity) != open_.end())
-            writeFail("a value contains itself");
-        writeU29(*index << 1);
-        return true;
+// A value held by one reference only cannot be met again, so it skips the table.
+bool Amf3Writer::writeObjectReference(const Value& value) {
+    const void* identity = value.identity();
+    if (!value.soleReference()) {
+        if (const std::uint32_t* index = objects_.findOrInsert(identity, objectCount_)) {
+            if (std::find(open_.begin(), open_.end(), identity) != open_.end())
+                writeFail("a value contains itself");
+            writeU29(*index << 1);
+            return true;
+        }
     }
     if (static_cast<int>(open_.size()) >= kMaxWriteDepth)
         writeFail("value nested deeper than " + std::to_string(kMaxWriteDepth) + " levels");
-    objects_.insert(identity, static_cast<std::uint32_t>(objects_.count));
+    ++objectCount_;
     open_.push_back(identity);
     return false;
 }
@@ -202,7 +202,7 @@ void Amf3Writer::writeValue(const Value& value) {
     static constexpr std::uint8_t kMarkers[] = {kArray,      kObject,       kByteArray,   kIntVector,
                                                 kUintVector, kDoubleVector, kObjectVector, kDictionary};
     out_.push_back(kMarkers[static_cast<int>(value.type()) - static_cast<int>(Type::Array)]);
-    if (writeObjectReference(value.identity())) return;
+    if (writeObjectReference(value)) return;
 
     switch (value.type()) {
     case Type::Array: writeArray(*value.asArray()); break;
@@ -271,6 +271,7 @@ void Amf3Writer::writeObject(const Object& o) {
         writeU29(static_cast<std::uint32_t>(o.sealed.size()) << 4 | (o.dynamic ? 0x08 : 0) | 0x03);
         writeStringBody(o.alias);
         for (const auto& m : o.sealed) writeStringBody(m.first);
+        lastTraits_ = static_cast<int>(traits_.size());
         traitsByAlias_[o.alias].push_back(static_cast<std::uint32_t>(traits_.size()));
         traits_.push_back(&o);  // the value being written outlives the writer's tables
     }
@@ -285,15 +286,19 @@ void Amf3Writer::writeObject(const Object& o) {
     }
 }
 
-int Amf3Writer::findTraits(const Object& o) const {
+static bool sameTraits(const Object& a, const Object& b) {
+    if (a.dynamic != b.dynamic || a.sealed.size() != b.sealed.size() || a.alias != b.alias) return false;
+    for (std::size_t i = 0; i < a.sealed.size(); ++i)
+        if (a.sealed[i].first != b.sealed[i].first) return false;
+    return true;
+}
+
+int Amf3Writer::findTraits(const Object& o) {
+    if (lastTraits_ >= 0 && sameTraits(*traits_[static_cast<std::size_t>(lastTraits_)], o)) return lastTraits_;
     const auto it = traitsByAlias_.find(o.alias);
     if (it == traitsByAlias_.end()) return -1;
     for (const std::uint32_t index : it->second) {
-        const Object& first = *traits_[index];
-        if (first.dynamic != o.dynamic || first.sealed.size() != o.sealed.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; same && i < o.sealed.size(); ++i) same = first.sealed[i].first == o.sealed[i].first;
-        if (same) return static_cast<int>(index);
+        if (sameTraits(*traits_[index], o)) return lastTraits_ = static_cast<int>(index);
     }
     return -1;
 }
@@ -369,7 +374,7 @@ double Amf3Reader::readDouble() {
     return std::bit_cast<double>(hi << 32 | lo);
 }
 
-std::string Amf3Reader::readStringBody() {
+std::string_view Amf3Reader::readStringBody() {
     const std::size_t start = pos_;
     const std::uint32_t header = readU29();
     if (!(header & 1)) {
@@ -378,7 +383,7 @@ std::string Amf3Reader::readStringBody() {
             pos_ = start;
             fail("string reference " + std::to_string(index) + " out of range");
         }
-        const std::string& s = strings_[index];
+        const std::string_view s = strings_[index];
         stringBytes_ += s.size();
         if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
         return s;
@@ -388,7 +393,7 @@ std::string Amf3Reader::readStringBody() {
     need(length);
     stringBytes_ += length;
     if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
-    std::string s(reinterpret_cast<const char*>(data_ + pos_), length);
+    const std::string_view s(reinterpret_cast<const char*>(data_ + pos_), length);
     pos_ += length;
     if (length > 0) strings_.push_back(s);
     return s;
@@ -437,7 +442,7 @@ Value Amf3Reader::readValue(int depth) {
         return Value(static_cast<std::int32_t>(n << 3) >> 3);
     }
     case kDouble: return Value(readDouble());
-    case kString: return Value(readStringBody());
+    case kString: return Value(std::string(readStringBody()));
     case kArray:
     case kObject:
     case kByteArray:
@@ -488,11 +493,11 @@ Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
     Value result(array);
     enter(result);
     for (;;) {
-        std::string key = readStringBody();
+        const std::string_view key = readStringBody();
         if (key.empty()) break;
         countOne("array");
         Value v = readValue(depth + 1);
-        array->associative.emplace_back(std::move(key), std::move(v));
+        array->associative.emplace_back(std::string(key), std::move(v));
     }
     checkCount(denseCount, 1, "array");
     array->dense.reserve(denseCount);
@@ -506,7 +511,7 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
         traitsIndex = header >> 2;
         if (traitsIndex >= traits_.size()) fail("traits reference " + std::to_string(traitsIndex) + " out of range");
     } else if (header & 4) {
-        const std::string alias = readStringBody();
+        const std::string alias(readStringBody());
         fail("externalizable class \"" + alias + "\" is not supported");
     } else {
         Traits t;
@@ -519,7 +524,7 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
         t.names.reserve(sealedCount);
         std::unordered_set<std::string_view> seen;
         for (std::size_t i = 0; i < sealedCount; ++i) {
-            t.names.push_back(readStringBody());
+            t.names.emplace_back(readStringBody());
             if (t.names.back().empty()) fail("class \"" + t.alias + "\" has an empty member name");
         }
         for (const std::string& n : t.names)
@@ -551,11 +556,11 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
     }
     if (object->dynamic) {
         for (;;) {
-            std::string name = readStringBody();
+            const std::string_view name = readStringBody();
             if (name.empty()) break;
             countOne("object");
             Value v = readValue(depth + 1);
-            object->dynamicMembers.emplace_back(std::move(name), std::move(v));
+            object->dynamicMembers.emplace_back(std::string(name), std::move(v));
         }
     }
     return result;

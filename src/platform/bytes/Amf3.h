@@ -27,30 +27,33 @@ public:
 private:
     void writeValue(const Value& value);
     void writeU29(std::uint32_t n);
-    void writeStringBody(const std::string& s);  // UTF-8-vr: inline or reference
+    void writeStringBody(std::string_view s);  // UTF-8-vr: inline or reference
     void writeDouble(double d);
     void writeU32(std::uint32_t n);
-    bool writeObjectReference(const void* identity);
-    int findTraits(const Object& o) const;
+    bool writeObjectReference(const Value& value);
+    int findTraits(const Object& o);
     void writeArray(const Array& a);
     void writeObject(const Object& o);
     void writeDictionary(const Dictionary& d);
 
     std::vector<std::uint8_t>& out_;
-    std::unordered_map<std::string, std::uint32_t> strings_;
+    // Keys point into the value being written, which outlives the write.
+    std::unordered_map<std::string_view, std::uint32_t> strings_;
     // Open-addressing table from identity to reference index; the writer's hottest lookup.
     struct IdentityTable {
         std::vector<std::pair<const void*, std::uint32_t>> slots;
         std::size_t count = 0;
         void clear();
-        const std::uint32_t* find(const void* key) const;
-        void insert(const void* key, std::uint32_t index);
+        // The index already stored for key, or nullptr after storing index for it.
+        const std::uint32_t* findOrInsert(const void* key, std::uint32_t index);
     };
 
     IdentityTable objects_;
+    std::uint32_t objectCount_ = 0;  // every complex value written inline takes the next index
     // Traits written so far: the first object of each, found by alias, compared by member names.
     std::vector<const Object*> traits_;
     std::unordered_map<std::string_view, std::vector<std::uint32_t>> traitsByAlias_;
+    int lastTraits_ = -1;  // runs of objects of one class are the common case
     std::vector<const void*> open_;                           // values being written, for cycles
 };
 
@@ -91,7 +94,7 @@ private:
     std::uint32_t readU29();
     std::uint32_t readU32();
     double readDouble();
-    std::string readStringBody();
+    std::string_view readStringBody();  // points into the input
     std::size_t checkCount(std::size_t count, std::size_t minBytesEach, const char* what);
     void countOne(const char* what);
     bool readReference(std::uint32_t header, Value& out);
@@ -110,7 +113,7 @@ private:
     Amf3Limits limits_;
     std::size_t elements_ = 0;
     std::size_t stringBytes_ = 0;
-    std::vector<std::string> strings_;
+    std::vector<std::string_view> strings_;
     std::vector<Value> objects_;
     std::vector<bool> objectOpen_;  // parallel to objects_: still being decoded
     std::vector<Traits> traits_;

@@ -198,6 +198,17 @@ const void* Value::identity() const {
         v_);
 }
 
+bool Value::soleReference() const {
+    return std::visit(
+        [](const auto& x) {
+            if constexpr (requires { x.use_count(); })
+                return x.use_count() == 1;
+            else
+                return false;
+        },
+        v_);
+}
+
 namespace {
 
 template <typename M>
