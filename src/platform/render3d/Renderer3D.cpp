@@ -195,7 +195,8 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     glFrontFace(GL_CCW);
     glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 
-    target.resolve();
+    // The multisampled buffer is resolved only when its texture is wanted (the snapshot's read
+    // resolves it): a view copied straight into the frame resolves there.
     if (snapshot_) takeSnapshot(target);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
     glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
