@@ -9,6 +9,7 @@ std::string header(unsigned features) {
     if (features & MeshShaders::kSkinned) h += "#define SKINNED 1\n";
     if (features & MeshShaders::kTerrain) h += "#define TERRAIN 1\n";
     if (features & MeshShaders::kSkyBox) h += "#define SKYBOX 1\n";
+    if (features & MeshShaders::kAlphaCut) h += "#define ALPHA_CUT 1\n";
     h += "#define MAX_LIGHTS " + std::to_string(MeshShaders::kMaxLights) + "\n";
     h += "#define MAX_JOINTS " + std::to_string(MeshShaders::kMaxJoints) + "\n";
     return h;
@@ -120,7 +121,9 @@ void main() {
 #else
     vec4 base = uHasDiffuseMap ? texture(uDiffuseMap, vUv0) : uDiffuseColour;
 #endif
+#ifdef ALPHA_CUT
     if (base.a < uAlphaThreshold) discard;
+#endif
 
     vec3 colour = base.rgb;
 #ifndef SKYBOX

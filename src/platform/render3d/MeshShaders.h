@@ -11,6 +11,8 @@ struct MeshShaders {
     static constexpr unsigned kTerrain = 1u << 1;
     // Sky box: colour from a cube texture along the local position, unlit.
     static constexpr unsigned kSkyBox = 1u << 2;
+    // Fragments under the alpha threshold are cut; without it the depth test can run before shading.
+    static constexpr unsigned kAlphaCut = 1u << 3;
 
     static constexpr int kMaxLights = 4;
     // Joint palette capacity of the uniform block (humans use 21).

@@ -120,17 +120,21 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
                 item.features |= MeshShaders::kTerrain;
             else if (item.material->cubeTexture)
                 item.features |= MeshShaders::kSkyBox;
+            if (item.setting->alphaThreshold.value_or(item.material->alphaThreshold) > 0.0)
+                item.features |= MeshShaders::kAlphaCut;
             items_.push_back(item);
         }
     }
 
-    // Opaque grouped by program and material; the rest back to front, on-top parts last. Ties
-    // keep collection order (std::sort, unlike stable_sort, needs no scratch memory per frame).
+    // Opaque grouped by program and material, then front to back so hidden fragments fail the
+    // depth test before they are shaded; the rest back to front, on-top parts last. Ties keep
+    // collection order (std::sort, unlike stable_sort, needs no scratch memory per frame).
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.pass != b.pass) return a.pass < b.pass;
         if (a.pass == Pass::Opaque) {
             if (a.features != b.features) return a.features < b.features;
             if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+            if (a.depth != b.depth) return a.depth < b.depth;
         } else if (a.depth != b.depth) {
             return a.depth > b.depth;
         }
@@ -162,6 +166,9 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
         glBindBuffer(GL_UNIFORM_BUFFER, 0);
     }
 
+    const double aspect = static_cast<double>(target.width()) / static_cast<double>(target.height());
+    collect(scene, camera, aspect);
+
     target.bindForDrawing();
     glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     const glm::vec3 bg = rgb(backgroundColour);
@@ -170,13 +177,12 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With nothing to draw the depth buffer is never read: a view of an empty scene clears colour only.
+    glClear(items_.empty() ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_GREATER);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
-    const double aspect = static_cast<double>(target.width()) / static_cast<double>(target.height());
-    collect(scene, camera, aspect);
     const glm::mat4 projection(camera.projectionMatrix(aspect));
     const glm::dmat4& view = camera.inverseSceneTransform();
     for (const DrawItem& item : items_) drawItem(item, view, projection);
