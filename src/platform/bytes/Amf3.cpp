@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <unordered_set>
 
 #include "platform/bytes/AmfAliasRegistry.h"
@@ -54,27 +55,68 @@ void Amf3Writer::write(const Value& value) {
     traitsByAlias_.clear();
     lastTraits_ = -1;
     open_.clear();
-    writeValue(value);
+    used_ = out_.size();
+    try {
+        writeValue(value);
+    } catch (...) {
+        out_.resize(used_);
+        throw;
+    }
+    out_.resize(used_);
 }
 
-void Amf3Writer::writeU29(std::uint32_t n) {
+// The U29 of n into p (at most 4 bytes); returns the byte count.
+static std::size_t encodeU29(std::uint32_t n, std::uint8_t* p) {
     if (n < 0x80) {
-        out_.push_back(static_cast<std::uint8_t>(n));
-    } else if (n < 0x4000) {
-        out_.push_back(static_cast<std::uint8_t>(((n >> 7) & 0x7F) | 0x80));
-        out_.push_back(static_cast<std::uint8_t>(n & 0x7F));
-    } else if (n < 0x200000) {
-        out_.push_back(static_cast<std::uint8_t>(((n >> 14) & 0x7F) | 0x80));
-        out_.push_back(static_cast<std::uint8_t>(((n >> 7) & 0x7F) | 0x80));
-        out_.push_back(static_cast<std::uint8_t>(n & 0x7F));
-    } else if (n < 0x20000000) {
-        out_.push_back(static_cast<std::uint8_t>(((n >> 22) & 0x7F) | 0x80));
-        out_.push_back(static_cast<std::uint8_t>(((n >> 15) & 0x7F) | 0x80));
-        out_.push_back(static_cast<std::uint8_t>(((n >> 8) & 0x7F) | 0x80));
-        out_.push_back(static_cast<std::uint8_t>(n & 0xFF));
-    } else {
-        writeFail("number " + std::to_string(n) + " does not fit 29 bits");
+        p[0] = static_cast<std::uint8_t>(n);
+        return 1;
     }
+    if (n < 0x4000) {
+        p[0] = static_cast<std::uint8_t>(((n >> 7) & 0x7F) | 0x80);
+        p[1] = static_cast<std::uint8_t>(n & 0x7F);
+        return 2;
+    }
+    if (n < 0x200000) {
+        p[0] = static_cast<std::uint8_t>(((n >> 14) & 0x7F) | 0x80);
+        p[1] = static_cast<std::uint8_t>(((n >> 7) & 0x7F) | 0x80);
+        p[2] = static_cast<std::uint8_t>(n & 0x7F);
+        return 3;
+    }
+    if (n < 0x20000000) {
+        p[0] = static_cast<std::uint8_t>(((n >> 22) & 0x7F) | 0x80);
+        p[1] = static_cast<std::uint8_t>(((n >> 15) & 0x7F) | 0x80);
+        p[2] = static_cast<std::uint8_t>(((n >> 8) & 0x7F) | 0x80);
+        p[3] = static_cast<std::uint8_t>(n & 0xFF);
+        return 4;
+    }
+    writeFail("number " + std::to_string(n) + " does not fit 29 bits");
+}
+
+// Output goes into out_ grown ahead of the writing; used_ counts the bytes written, and write()
+// trims out_ to it at the end, also when it fails.
+std::uint8_t* Amf3Writer::room(std::size_t n) {
+    if (out_.size() - used_ < n) out_.resize(std::max(out_.size() * 2, used_ + n + 4096));
+    return out_.data() + used_;
+}
+
+void Amf3Writer::put(std::uint8_t b) {
+    *room(1) = b;
+    ++used_;
+}
+
+void Amf3Writer::putBytes(const void* data, std::size_t n) {
+    if (n == 0) return;
+    std::memcpy(room(n), data, n);
+    used_ += n;
+}
+
+void Amf3Writer::writeU29(std::uint32_t n) { used_ += encodeU29(n, room(4)); }
+
+// A marker and a U29 in one step: most values are exactly that.
+void Amf3Writer::writeMarkerU29(std::uint8_t marker, std::uint32_t n) {
+    std::uint8_t* p = room(5);
+    p[0] = marker;
+    used_ += 1 + encodeU29(n, p + 1);
 }
 
 static std::uint32_t inlineLength(std::size_t n, const char* what) {
@@ -84,7 +126,7 @@ static std::uint32_t inlineLength(std::size_t n, const char* what) {
 
 void Amf3Writer::writeStringBody(std::string_view s) {
     if (s.empty()) {
-        out_.push_back(0x01);  // the empty string is never referenced
+        put(0x01);  // the empty string is never referenced
         return;
     }
     const auto it = strings_.find(s);
@@ -93,21 +135,24 @@ void Amf3Writer::writeStringBody(std::string_view s) {
         return;
     }
     writeU29(inlineLength(s.size(), "string"));
-    out_.insert(out_.end(), s.begin(), s.end());
+    putBytes(s.data(), s.size());
     strings_.emplace(s, static_cast<std::uint32_t>(strings_.size()));
 }
 
 void Amf3Writer::writeU32(std::uint32_t n) {
-    out_.push_back(static_cast<std::uint8_t>(n >> 24));
-    out_.push_back(static_cast<std::uint8_t>(n >> 16));
-    out_.push_back(static_cast<std::uint8_t>(n >> 8));
-    out_.push_back(static_cast<std::uint8_t>(n));
+    std::uint8_t* p = room(4);
+    p[0] = static_cast<std::uint8_t>(n >> 24);
+    p[1] = static_cast<std::uint8_t>(n >> 16);
+    p[2] = static_cast<std::uint8_t>(n >> 8);
+    p[3] = static_cast<std::uint8_t>(n);
+    used_ += 4;
 }
 
 void Amf3Writer::writeDouble(double d) {
+    std::uint8_t* p = room(8);
     const auto bits = std::bit_cast<std::uint64_t>(d);
-    writeU32(static_cast<std::uint32_t>(bits >> 32));
-    writeU32(static_cast<std::uint32_t>(bits));
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
+    used_ += 8;
 }
 
 void Amf3Writer::IdentityTable::clear() {
@@ -164,22 +209,21 @@ bool Amf3Writer::writeObjectReference(const Value& value) {
 
 void Amf3Writer::writeValue(const Value& value) {
     switch (value.type()) {
-    case Type::Undefined: out_.push_back(kUndefined); return;
-    case Type::Null: out_.push_back(kNull); return;
+    case Type::Undefined: put(kUndefined); return;
+    case Type::Null: put(kNull); return;
     case Type::Bool: {
         bool b = false;
         value.asBool(b);
-        out_.push_back(b ? kTrue : kFalse);
+        put(b ? kTrue : kFalse);
         return;
     }
     case Type::Integer: {
         std::int32_t i = 0;
         value.asInt(i);
         if (i >= kMinInt29 && i <= kMaxInt29) {
-            out_.push_back(kInteger);
-            writeU29(static_cast<std::uint32_t>(i) & 0x1FFFFFFF);
+            writeMarkerU29(kInteger, static_cast<std::uint32_t>(i) & 0x1FFFFFFF);
         } else {
-            out_.push_back(kDouble);
+            put(kDouble);
             writeDouble(i);
         }
         return;
@@ -187,12 +231,12 @@ void Amf3Writer::writeValue(const Value& value) {
     case Type::Double: {
         double d = 0;
         value.asNumber(d);
-        out_.push_back(kDouble);
+        put(kDouble);
         writeDouble(d);
         return;
     }
     case Type::String:
-        out_.push_back(kString);
+        put(kString);
         writeStringBody(*value.asString());
         return;
     default: break;
@@ -201,7 +245,7 @@ void Amf3Writer::writeValue(const Value& value) {
     // Complex values share the object reference table.
     static constexpr std::uint8_t kMarkers[] = {kArray,      kObject,       kByteArray,   kIntVector,
                                                 kUintVector, kDoubleVector, kObjectVector, kDictionary};
-    out_.push_back(kMarkers[static_cast<int>(value.type()) - static_cast<int>(Type::Array)]);
+    put(kMarkers[static_cast<int>(value.type()) - static_cast<int>(Type::Array)]);
     if (writeObjectReference(value)) return;
 
     switch (value.type()) {
@@ -210,34 +254,34 @@ void Amf3Writer::writeValue(const Value& value) {
     case Type::ByteArray: {
         const auto& b = value.asByteArray()->bytes;
         writeU29(inlineLength(b.size(), "byte array"));
-        out_.insert(out_.end(), b.begin(), b.end());
+        putBytes(b.data(), b.size());
         break;
     }
     case Type::IntVector: {
         const IntVector& v = *value.asIntVector();
         writeU29(inlineLength(v.items.size(), "vector"));
-        out_.push_back(v.fixed ? 1 : 0);
+        put(v.fixed ? 1 : 0);
         for (const std::int32_t i : v.items) writeU32(static_cast<std::uint32_t>(i));
         break;
     }
     case Type::UintVector: {
         const UintVector& v = *value.asUintVector();
         writeU29(inlineLength(v.items.size(), "vector"));
-        out_.push_back(v.fixed ? 1 : 0);
+        put(v.fixed ? 1 : 0);
         for (const std::uint32_t i : v.items) writeU32(i);
         break;
     }
     case Type::DoubleVector: {
         const DoubleVector& v = *value.asDoubleVector();
         writeU29(inlineLength(v.items.size(), "vector"));
-        out_.push_back(v.fixed ? 1 : 0);
+        put(v.fixed ? 1 : 0);
         for (const double d : v.items) writeDouble(d);
         break;
     }
     case Type::ObjectVector: {
         const ObjectVector& v = *value.asObjectVector();
         writeU29(inlineLength(v.items.size(), "vector"));
-        out_.push_back(v.fixed ? 1 : 0);
+        put(v.fixed ? 1 : 0);
         writeStringBody(v.typeName);
         for (const Value& item : v.items) writeValue(item);
         break;
@@ -255,7 +299,7 @@ void Amf3Writer::writeArray(const Array& a) {
         writeStringBody(key);
         writeValue(value);
     }
-    out_.push_back(0x01);
+    put(0x01);
     for (const Value& v : a.dense) writeValue(v);
 }
 
@@ -282,14 +326,32 @@ void Amf3Writer::writeObject(const Object& o) {
             writeStringBody(name);
             writeValue(value);
         }
-        out_.push_back(0x01);
+        put(0x01);
     }
 }
 
+// Class and member names are short: compared a word at a time instead of through memcmp.
+static bool sameName(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    std::uint64_t x[2], y[2];
+    std::memcpy(&x[0], a.data(), 8);
+    std::memcpy(&y[0], b.data(), 8);
+    std::memcpy(&x[1], a.data() + n - 8, 8);
+    std::memcpy(&y[1], b.data() + n - 8, 8);
+    if (x[0] != y[0] || x[1] != y[1]) return false;
+    return n <= 16 || std::memcmp(a.data() + 8, b.data() + 8, n - 16) == 0;
+}
+
 static bool sameTraits(const Object& a, const Object& b) {
-    if (a.dynamic != b.dynamic || a.sealed.size() != b.sealed.size() || a.alias != b.alias) return false;
+    if (a.dynamic != b.dynamic || a.sealed.size() != b.sealed.size() || !sameName(a.alias, b.alias)) return false;
     for (std::size_t i = 0; i < a.sealed.size(); ++i)
-        if (a.sealed[i].first != b.sealed[i].first) return false;
+        if (!sameName(a.sealed[i].first, b.sealed[i].first)) return false;
     return true;
 }
 
@@ -305,7 +367,7 @@ int Amf3Writer::findTraits(const Object& o) {
 
 void Amf3Writer::writeDictionary(const Dictionary& d) {
     writeU29(inlineLength(d.entries.size(), "dictionary"));
-    out_.push_back(d.weak ? 1 : 0);
+    put(d.weak ? 1 : 0);
     for (const auto& [key, value] : d.entries) {
         writeValue(key);
         writeValue(value);

@@ -26,7 +26,11 @@ public:
 
 private:
     void writeValue(const Value& value);
+    std::uint8_t* room(std::size_t n);  // at least n writable bytes at the end of the output
+    void put(std::uint8_t b);
+    void putBytes(const void* data, std::size_t n);
     void writeU29(std::uint32_t n);
+    void writeMarkerU29(std::uint8_t marker, std::uint32_t n);
     void writeStringBody(std::string_view s);  // UTF-8-vr: inline or reference
     void writeDouble(double d);
     void writeU32(std::uint32_t n);
@@ -37,6 +41,7 @@ private:
     void writeDictionary(const Dictionary& d);
 
     std::vector<std::uint8_t>& out_;
+    std::size_t used_ = 0;
     // Keys point into the value being written, which outlives the write.
     std::unordered_map<std::string_view, std::uint32_t> strings_;
     // Open-addressing table from identity to reference index; the writer's hottest lookup.
