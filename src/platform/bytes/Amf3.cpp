@@ -379,7 +379,7 @@ void Amf3Writer::writeDictionary(const Dictionary& d) {
 
 Amf3Reader::Amf3Reader(const std::uint8_t* data, std::size_t size, const AmfAliasRegistry& aliases,
                        Amf3Limits limits)
-    : data_(data), size_(size), aliases_(aliases), limits_(limits) {}
+    : data_(data), size_(size), end_(std::min(size, limits.maxInputBytes)), aliases_(aliases), limits_(limits) {}
 
 Amf3Reader::Amf3Reader(const std::uint8_t* data, std::size_t size)
     : Amf3Reader(data, size, AmfAliasRegistry::global()) {}
@@ -393,20 +393,21 @@ Value Amf3Reader::read() {
     stringBytes_ = 0;
     strings_.clear();
     objects_.clear();
-    objectOpen_.clear();
     traits_.clear();
     return readValue(0);
 }
 
 void Amf3Reader::need(std::size_t n) const {
-    if (n <= available()) return;
+    if (n <= end_ - pos_) return;
+    needFailed();
+}
+
+void Amf3Reader::needFailed() const {
     if (size_ > limits_.maxInputBytes) fail("value larger than " + std::to_string(limits_.maxInputBytes) + " bytes");
     fail("data ends too early");
 }
 
-std::size_t Amf3Reader::available() const {
-    return std::min(size_, limits_.maxInputBytes) - pos_;
-}
+std::size_t Amf3Reader::available() const { return end_ - pos_; }
 
 std::uint8_t Amf3Reader::readU8() {
     need(1);
@@ -480,14 +481,26 @@ bool Amf3Reader::readReference(std::uint32_t header, Value& out) {
     if (header & 1) return false;
     const std::uint32_t index = header >> 1;
     if (index >= objects_.size()) fail("object reference " + std::to_string(index) + " out of range");
-    if (objectOpen_[index]) fail("object reference " + std::to_string(index) + " refers to an enclosing value");
-    out = objects_[index];
+    if (objects_.isOpen(index)) fail("object reference " + std::to_string(index) + " refers to an enclosing value");
+    out = objects_.at(index);
     return true;
 }
 
 void Amf3Reader::enter(Value value) {
-    objects_.push_back(std::move(value));
-    objectOpen_.push_back(true);
+    objects_.push(std::move(value));
+}
+
+void Amf3Reader::ValueTable::clear() {
+    chunks.clear();
+    count = 0;
+}
+
+void Amf3Reader::ValueTable::push(Value value) {
+    if (count == chunks.size() * kChunk) chunks.push_back(std::make_unique<Chunk>());
+    Chunk& c = *chunks[count / kChunk];
+    c.values[count % kChunk] = std::move(value);
+    c.open[count % kChunk] = true;
+    ++count;
 }
 
 Value Amf3Reader::readValue(int depth) {
@@ -546,7 +559,7 @@ Value Amf3Reader::readValue(int depth) {
     case kDictionary: result = readDictionary(count, depth); break;
     default: break;
     }
-    objectOpen_[index] = false;
+    objects_.close(index);
     return result;
 }
 

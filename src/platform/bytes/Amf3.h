@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -95,6 +96,7 @@ private:
     Value readValue(int depth);
     std::size_t available() const;
     void need(std::size_t n) const;
+    [[noreturn]] void needFailed() const;
     std::uint8_t readU8();
     std::uint32_t readU29();
     std::uint32_t readU32();
@@ -113,14 +115,32 @@ private:
 
     const std::uint8_t* data_;
     std::size_t size_;
+    std::size_t end_;  // size_, or less when over the input limit
     std::size_t pos_ = 0;
     const AmfAliasRegistry& aliases_;
     Amf3Limits limits_;
     std::size_t elements_ = 0;
     std::size_t stringBytes_ = 0;
     std::vector<std::string_view> strings_;
-    std::vector<Value> objects_;
-    std::vector<bool> objectOpen_;  // parallel to objects_: still being decoded
+    // The complex values read so far, in fixed chunks: one growing array of them would be moved
+    // and faulted in again at every doubling.
+    struct ValueTable {
+        static constexpr std::size_t kChunk = 2048;
+        struct Chunk {
+            Value values[kChunk];
+            bool open[kChunk];  // still being decoded
+        };
+        std::vector<std::unique_ptr<Chunk>> chunks;
+        std::size_t count = 0;
+
+        void clear();
+        std::size_t size() const { return count; }
+        void push(Value value);  // entered open
+        const Value& at(std::size_t i) const { return chunks[i / kChunk]->values[i % kChunk]; }
+        bool isOpen(std::size_t i) const { return chunks[i / kChunk]->open[i % kChunk]; }
+        void close(std::size_t i) { chunks[i / kChunk]->open[i % kChunk] = false; }
+    };
+    ValueTable objects_;
     std::vector<Traits> traits_;
 };
 
