@@ -48,6 +48,18 @@ const TerrainSplat* splatOf(const Material& m, const MaterialSetting& s) {
     return nullptr;
 }
 
+// The maps and terms a plain (not terrain, not sky) surface uses; each picks a program variant.
+unsigned surfaceFeatures(const Material& m, const MaterialSetting& s) {
+    if (splatOf(m, s) || m.cubeTexture) return 0;
+    unsigned f = 0;
+    if (s.texture || m.texture) f |= MeshShaders::kDiffuseMap;
+    if (m.normalMap) f |= MeshShaders::kNormalMap;
+    if (m.specularMap) f |= MeshShaders::kSpecularMap;
+    // A zero specular colour or strength multiplies the highlight away.
+    if (s.gloss > 0.0 && s.specularStrength != 0.0 && (s.specularColor & 0xFFFFFFu) != 0) f |= MeshShaders::kSpecular;
+    return f;
+}
+
 glm::dvec3 boundsCentre(const BoundingVolume& b) {
     switch (b.kind()) {
         case BoundingVolume::Kind::Sphere: return b.centre();
@@ -122,6 +134,7 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
                 item.features |= MeshShaders::kSkyBox;
             if (item.setting->alphaThreshold.value_or(item.material->alphaThreshold) > 0.0)
                 item.features |= MeshShaders::kAlphaCut;
+            item.features |= surfaceFeatures(*item.material, *item.setting);
             items_.push_back(item);
         }
     }
