@@ -82,6 +82,7 @@ void Renderer3D::release() {
     jointBuffer_ = 0;
     if (samplers_[0]) glDeleteSamplers(4, samplers_);
     std::fill(std::begin(samplers_), std::end(samplers_), 0u);
+    pack_.release();
 }
 
 MeshProgram& Renderer3D::program(unsigned features) {
@@ -217,6 +218,10 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     // The multisampled buffer is resolved only when its texture is wanted (the snapshot's read
     // resolves it): a view copied straight into the frame resolves there.
     if (snapshot_) takeSnapshot(target);
+    if (packRequested_) {
+        packRequested_ = false;
+        pack_.copy(target);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
     glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
 
@@ -395,6 +400,10 @@ void Renderer3D::takeSnapshot(const RenderTarget& target) {
 void Renderer3D::renderNull(int width, int height, std::uint32_t backgroundColour) {
     ++frame_;
     stats_ = {};
+    if (packRequested_) {
+        packRequested_ = false;
+        pack_.copyNull(width, height, backgroundColour);
+    }
     if (!snapshot_) return;
     Image& image = *snapshot_;
     snapshot_ = nullptr;
