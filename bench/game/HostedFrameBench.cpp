@@ -20,7 +20,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <exception>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -32,10 +34,10 @@ constexpr int kFramesToLevel = 60;  // the cover gives way to level zero well be
 // The game as main() starts it, its stories kept in a folder of its own.
 class HostedGame {
 public:
-    HostedGame() : folder_(std::filesystem::temp_directory_path() / ("wk_bench_game_" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(folder_);
-        ::setenv("WK_DOCUMENTS_DIR", (folder_ / "docs").c_str(), 1);
-        ::setenv("WK_SETTINGS_FILE", (folder_ / "settings.json").c_str(), 1);
+    HostedGame() {
+        std::filesystem::create_directories(folder_.path);
+        ::setenv("WK_DOCUMENTS_DIR", (folder_.path / "docs").c_str(), 1);
+        ::setenv("WK_SETTINGS_FILE", (folder_.path / "settings.json").c_str(), 1);
         wk::PlatformSettings::reloadInstance();
         const char* packPath = std::getenv("WK_ASSET_PACK");
         pack_ = wk::AssetPack::open(packPath ? packPath : WK_ASSET_PACK);
@@ -55,8 +57,6 @@ public:
         host_->stage().root().removeChild(*game_);
         game_.reset();
         host_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
     }
 
     wk::Host& host() { return *host_; }
@@ -71,7 +71,16 @@ private:
             for (int i = 0; i < group->numChildren(); ++i) setAntiAlias(*group->childAt(i), samples);
     }
 
-    std::filesystem::path folder_;
+    // Removed however far the start got.
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("wk_bench_game_" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    Folder folder_;
     std::unique_ptr<wk::AssetPack> pack_;
     std::unique_ptr<EmbedFileList_wander_kite> files_;
     std::unique_ptr<EmbedAssetList_wander_kite_desktop> assets_;
@@ -90,14 +99,28 @@ void reportProcessCpu(benchmark::State& state, double startMs) {
     state.counters["process_cpu_ms"] = (processCpuMs() - startMs) / static_cast<double>(state.iterations());
 }
 
-HostedGame& hostedGame() {
-    static HostedGame game;
-    return game;
+// The game, or nullptr with the reason in error when it cannot start (no video driver, say).
+HostedGame* hostedGame(std::string& error) {
+    static std::string failure;
+    static const std::unique_ptr<HostedGame> game = []() -> std::unique_ptr<HostedGame> {
+        try {
+            return std::make_unique<HostedGame>();
+        } catch (const std::exception& e) {
+            failure = e.what();
+            return nullptr;
+        }
+    }();
+    error = failure;
+    return game.get();
 }
 
 // Argument: samples (0 = none, 4 = 4x anti-aliasing).
 void BM_BareFrame(benchmark::State& state) {
-    wk::Host& host = hostedGame().host();
+    std::string error;
+    if (!hostedGame(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     wk::RenderTarget target;
     target.ensure(kWidth, kHeight, static_cast<int>(state.range(0)));
@@ -116,13 +139,18 @@ void BM_BareFrame(benchmark::State& state) {
     }
     reportProcessCpu(state, cpu);
     target.release();
-    (void)host;
 }
 BENCHMARK(BM_BareFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // Argument: samples of the level's 3D view.
 void BM_EmptyLevelHostFrame(benchmark::State& state) {
-    HostedGame& game = hostedGame();
+    std::string error;
+    HostedGame* hosted = hostedGame(error);
+    if (!hosted) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    HostedGame& game = *hosted;
     game.setAntiAlias(static_cast<int>(state.range(0)));
     game.host().iterate();  // the view's buffers are made again for the new sample count
     const double cpu = processCpuMs();
