@@ -564,8 +564,9 @@ Value Amf3Reader::readValue(int depth) {
 }
 
 Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
-    auto array = std::make_shared<Array>();
-    Value result(array);
+    auto owner = std::make_shared<Array>();
+    Array* array = owner.get();  // kept alive by result
+    Value result(std::move(owner));
     enter(result);
     for (;;) {
         const std::string_view key = readStringBody();
@@ -616,11 +617,12 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
     if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
 
     // Index traits_ afresh each time: nested objects may grow it and move its entries.
-    auto object = std::make_shared<Object>();
+    auto owner = std::make_shared<Object>();
+    Object* object = owner.get();  // kept alive by result
     object->alias = traits_[traitsIndex].alias;
     object->dynamic = traits_[traitsIndex].dynamic;
     const std::size_t sealedCount = traits_[traitsIndex].names.size();
-    Value result(object);
+    Value result(std::move(owner));
     enter(result);
 
     checkCount(sealedCount, 1, "object");
@@ -645,8 +647,9 @@ template <typename V>
 Value Amf3Reader::readNumberVector(std::uint32_t count) {
     using T = decltype(V{}.items)::value_type;
     constexpr std::size_t kItemBytes = sizeof(T) == 8 ? 8 : 4;
-    auto vec = std::make_shared<V>();
-    Value result(vec);
+    auto owner = std::make_shared<V>();
+    V* vec = owner.get();  // kept alive by result
+    Value result(std::move(owner));
     enter(result);
     vec->fixed = readU8() != 0;
     checkCount(count, kItemBytes, "vector");
@@ -661,8 +664,9 @@ Value Amf3Reader::readNumberVector(std::uint32_t count) {
 }
 
 Value Amf3Reader::readObjectVector(std::uint32_t count, int depth) {
-    auto vec = std::make_shared<ObjectVector>();
-    Value result(vec);
+    auto owner = std::make_shared<ObjectVector>();
+    ObjectVector* vec = owner.get();  // kept alive by result
+    Value result(std::move(owner));
     enter(result);
     vec->fixed = readU8() != 0;
     vec->typeName = readStringBody();
@@ -673,8 +677,9 @@ Value Amf3Reader::readObjectVector(std::uint32_t count, int depth) {
 }
 
 Value Amf3Reader::readDictionary(std::uint32_t count, int depth) {
-    auto dict = std::make_shared<Dictionary>();
-    Value result(dict);
+    auto owner = std::make_shared<Dictionary>();
+    Dictionary* dict = owner.get();  // kept alive by result
+    Value result(std::move(owner));
     enter(result);
     dict->weak = readU8() != 0;
     checkCount(count, 2, "dictionary");
