@@ -10,6 +10,8 @@
 #include "gameobject/Fish.h"
 #include "gameobject/Notebook.h"
 #include "gameobject/Observatory.h"
+#include "gameobject/StoneBook.h"
+#include "platform/path/PathSurface.h"
 #include "platform/collision/CollisionShape.h"
 
 #include <gmock/gmock.h>
@@ -237,4 +239,40 @@ TEST(AnimatedPropTest, TheObservatoryOpensOnceOverEightyTimesItsClip) {
     glm::dquat door;
     ASSERT_TRUE(o->animator()->getJointParentOrientation(1, door));
     EXPECT_NEAR(2.0 * std::acos(std::min(1.0, std::abs(door.w))), degrees(120), 1e-4);
+}
+
+TEST(AnimatedPropTest, TheStoneBookRises250UnitsOnceShown) {
+    CatalogueWorld w;
+    StoneBook* book = w.add<StoneBook>("StoneBook");
+    EXPECT_EQ(w.message(), "");
+    wk::Mesh* m = book->stonebookMesh();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->partCount(), 2u);
+    EXPECT_EQ(textureOf(*m, 0), w.store().getAsset("t_rock4")->texture());
+    EXPECT_EQ(textureOf(*m, 1), w.store().getAsset("t_rock5")->texture());
+    EXPECT_EQ(wk::PathSurface::surfacesOf(*m).size(), 1u);
+    GameObjectManager& objects = *w.level().gameObjectManager();
+    EXPECT_FALSE(objects.isActing(book));
+
+    m->setPosition({0, -300, 0});
+    m->setVisible(false);
+    book->showBook();
+    EXPECT_TRUE(m->visible());
+    int ticks = 0;
+    while (objects.isActing(book) && ticks < 1000) {
+        book->actOnTimeTick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 251);
+    EXPECT_TRUE(book->bShowing);
+    EXPECT_NEAR(m->position().y, -50.0, 1e-6);
+    EXPECT_NEAR(m->position().x, 0.0, 1e-6);
+
+    // Shown again: it joins, leaves at its first tick, and stays where it is.
+    book->showBook();
+    book->showBook();
+    EXPECT_TRUE(objects.isActing(book));
+    book->actOnTimeTick();
+    EXPECT_FALSE(objects.isActing(book));
+    EXPECT_NEAR(m->position().y, -50.0, 1e-6);
 }
