@@ -1,0 +1,127 @@
+#include "tests/gameobject/CatalogueWorld.h"
+
+#include "animators/GameUVAnimator.h"
+#include "gameobject/Moon.h"
+#include "gameobject/Moon_S.h"
+#include "gameobject/Planet.h"
+#include "gameobject/Sea_Blue.h"
+#include "gameobject/SmallEarth.h"
+#include "gameobject/Stream_Blue.h"
+#include "gameobject/Sun_S.h"
+#include "materials/GameMaterial.h"
+#include "materials/GameMaterialManager.h"
+#include "obj/system/GOCommonElement.h"
+#include "platform/scene/MaterialSetting.h"
+
+#include <gtest/gtest.h>
+
+using namespace catalogue;
+
+namespace {
+
+wk::Texture* asset(CatalogueWorld& w, const char* id) {
+    const EngineAsset* a = w.store().getAsset(id);
+    return a ? a->texture() : nullptr;
+}
+
+bool acting(CatalogueWorld& w, GameObject* o) {
+    return w.level().gameObjectManager()->isActing(o);
+}
+
+}  // namespace
+
+TEST(BackdropTest, PlanetsAndTheSmallEarthSpinAboutYOnTheUnitSphere) {
+    CatalogueWorld w;
+    w.add<GOCommonElement>(std::string(GOCommonElement::UNIQUE_NAME));
+    Planet* p = w.add<Planet>("Planet");
+    SmallEarth* e = w.add<SmallEarth>("SmallEarth");
+    Moon* moon = w.add<Moon>("Moon");
+    EXPECT_EQ(w.message(), "");
+    wk::Mesh* meshes[] = {p->marsMesh(), p->venusMesh(), p->jupiterMesh(), e->earth_smallMesh()};
+    const char* textures[] = {"t_mars", "t_venus", "t_jupiter", "t_earth_small"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(textures[i]);
+        ASSERT_NE(meshes[i], nullptr);
+        EXPECT_EQ(textureOf(*meshes[i], 0), asset(w, textures[i]));
+        EXPECT_EQ(meshes[i]->material(), w.level().gameMaterialManager()->getMat_Common_DifTex());
+        EXPECT_EQ(meshes[i]->bounds().kind(), wk::BoundingVolume::Kind::Sphere);
+        EXPECT_EQ(meshes[i]->geometry(), moon->moonMesh()->geometry()) << "one shared unit sphere";
+    }
+    EXPECT_EQ(moon->moonMesh()->material(), w.level().gameMaterialManager()->getMat_Moon());
+    EXPECT_TRUE(acting(w, p));
+    EXPECT_TRUE(acting(w, e));
+    EXPECT_FALSE(acting(w, moon));
+
+    // A spin of 1 degree a second: 25 ticks of 40 ms turn a body by 1 degree.
+    for (int i = 0; i < 25; ++i) {
+        p->actOnTimeTick();
+        e->actOnTimeTick();
+    }
+    for (wk::Mesh* m : meshes) {
+        EXPECT_NEAR(m->rotation().y, 1.0, 1e-9);
+        EXPECT_NEAR(m->rotation().x, 0.0, 1e-9);
+    }
+}
+
+TEST(BackdropTest, SunAndMoonDiscsFaceTheCameraAt1024) {
+    CatalogueWorld w;
+    Sun_S* sun = w.add<Sun_S>("Sun_S");
+    Moon_S* moon = w.add<Moon_S>("Moon_S");
+    EXPECT_EQ(w.message(), "");
+    const std::pair<wk::Mesh*, const char*> discs[] = {{sun->sunSprite3D(), "t_sun_s"}, {moon->moonSprite3D(), "t_moon_s"}};
+    for (const auto& [m, texture] : discs) {
+        SCOPED_TRACE(texture);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(textureOf(*m, 0), asset(w, texture));
+        EXPECT_EQ(m->material(), w.level().gameMaterialManager()->getMat_Sun());
+        EXPECT_EQ(m->cameraFacing(), wk::CameraFacing::Full);
+        EXPECT_EQ(m->scale(), glm::dvec3(1024, 1024, 1));
+        EXPECT_EQ(m->bounds().kind(), wk::BoundingVolume::Kind::Sphere);
+        EXPECT_EQ(m->bounds().radius(), 0.5);
+    }
+    EXPECT_FALSE(acting(w, sun));
+}
+
+TEST(BackdropTest, TheStreamFlowsOneRepeatIn750TicksAndStartsOver) {
+    CatalogueWorld w;
+    Stream_Blue* stream = w.add<Stream_Blue>("Stream_Blue");
+    EXPECT_EQ(w.message(), "");
+    ASSERT_NE(stream->waterareaMesh(), nullptr);
+    EXPECT_TRUE(acting(w, stream));
+    EXPECT_TRUE(stream->waterareaMesh()->material()->alphaBlending);
+    const wk::MaterialSetting* s = stream->waterareaMesh()->materialSetting();
+    EXPECT_EQ(s->uvTransform.offsetV, 0.0);
+    for (int i = 0; i < 375; ++i) stream->actOnTimeTick();
+    EXPECT_NEAR(s->uvTransform.offsetV, 0.5, 1e-9);
+    EXPECT_EQ(s->uvTransform.offsetU, 0.0);
+    for (int i = 0; i < 375; ++i) stream->actOnTimeTick();
+    EXPECT_NEAR(s->uvTransform.offsetV, 0.0, 1e-9) << "back to the first frame";
+}
+
+TEST(BackdropTest, TheSeaIsAWideRepeatedPlaneThatDriftsAndTurns) {
+    CatalogueWorld w;
+    Sea_Blue* sea = w.add<Sea_Blue>("Sea");
+    EXPECT_EQ(w.message(), "");
+    wk::Mesh* m = sea->seaMesh();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->scale(), glm::dvec3(256.0));
+    EXPECT_EQ(m->bounds().kind(), wk::BoundingVolume::Kind::Box);
+    glm::dvec3 lo, hi;
+    m->sceneBounds(lo, hi);
+    EXPECT_NEAR(hi.x - lo.x, 262144.0, 1e-6);
+    sea->uvAnimator()->deltaUpdate(6000000);
+    sea->actOnTimeTick();
+    const wk::MaterialSetting* s = m->materialSetting();
+    const double t = 6000040.0 / 12000000.0;
+    EXPECT_NEAR(s->uvTransform.offsetU, t, 1e-9);
+    EXPECT_NEAR(s->uvTransform.rotation, 360.0 * t, 1e-6);
+}
+
+TEST(BackdropTest, AMissingTextureLeavesTheBodyOutWithAMessage) {
+    CatalogueWorld w;
+    auto sun = std::make_unique<Sun_S>("Sun", &w.level());
+    Sun_S* raw = sun.get();
+    w.level().gameObjectManager()->registerThenBirth(std::move(sun));
+    EXPECT_EQ(raw->sunSprite3D(), nullptr);
+    EXPECT_EQ(w.message(), "Sun is missing t_sun_s");
+}
