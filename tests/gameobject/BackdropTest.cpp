@@ -1,6 +1,7 @@
 #include "tests/gameobject/CatalogueWorld.h"
 
 #include "animators/GameUVAnimator.h"
+#include "gameobject/Earth.h"
 #include "gameobject/Moon.h"
 #include "gameobject/Moon_S.h"
 #include "gameobject/Planet.h"
@@ -124,4 +125,46 @@ TEST(BackdropTest, AMissingTextureLeavesTheBodyOutWithAMessage) {
     w.level().gameObjectManager()->registerThenBirth(std::move(sun));
     EXPECT_EQ(raw->sunSprite3D(), nullptr);
     EXPECT_EQ(w.message(), "Sun is missing t_sun_s");
+}
+
+TEST(BackdropTest, TheEarthsShellsFollowTheGlobeAndCycleIn4320000ms) {
+    CatalogueWorld w;
+    Earth* earth = w.add<Earth>("Earth");
+    EXPECT_EQ(w.message(), "");
+    wk::Mesh* globe = earth->earthMesh();
+    ASSERT_NE(globe, nullptr);
+    ASSERT_EQ(globe->partCount(), 8u);
+    const char* textures[] = {"t_earthwest1", "t_earthwest2", "t_earthwest3", "t_earthwest4",
+                              "t_eartheast1", "t_eartheast2", "t_eartheast3", "t_eartheast4"};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(textureOf(*globe, i), asset(w, textures[i]));
+    EXPECT_EQ(globe->scale(), glm::dvec3(2.0));
+    EXPECT_TRUE(acting(w, earth));
+
+    ASSERT_NE(earth->outerShell(), nullptr);
+    EXPECT_EQ(earth->outerShell()->parent(), static_cast<wk::SceneNode*>(globe));
+    EXPECT_EQ(earth->innerShell()->parent(), static_cast<wk::SceneNode*>(globe));
+    EXPECT_NEAR(earth->outerShell()->sceneTransform()[0][0], 83968.0, 1e-6);
+    EXPECT_NEAR(earth->innerShell()->sceneTransform()[1][1], 82944.0, 1e-6);
+    // Moving and scaling the globe carries both shells.
+    globe->setPosition({1000, 2000, 3000});
+    globe->scaleBy(0.5);
+    EXPECT_NEAR(earth->outerShell()->sceneTransform()[0][0], 41984.0, 1e-6);
+    EXPECT_NEAR(earth->outerShell()->sceneTransform()[3][1], 2000.0, 1e-6);
+
+    // One twentieth of a day of level time brings both clips back to their first frame.
+    const wk::MaterialSetting* outer = earth->outerShell()->materialSetting();
+    const wk::MaterialSetting* inner = earth->innerShell()->materialSetting();
+    EXPECT_EQ(outer->uvTransform.rotation, -180.0);
+    earth->outerAnimator()->deltaUpdate(4320000 / 2 - 40);
+    earth->innerAnimator()->deltaUpdate(4320000 / 2 - 40);
+    earth->actOnTimeTick();
+    EXPECT_NEAR(outer->uvTransform.rotation, 0.0, 1e-9);
+    EXPECT_NEAR(inner->uvTransform.offsetU, 0.5, 1e-9);
+    earth->outerAnimator()->deltaUpdate(4320000 / 2 - 40);
+    earth->innerAnimator()->deltaUpdate(4320000 / 2 - 40);
+    earth->actOnTimeTick();
+    EXPECT_NEAR(outer->uvTransform.rotation, -180.0, 1e-9);
+    EXPECT_NEAR(outer->uvTransform.offsetV, 0.0, 1e-9);
+    EXPECT_NEAR(inner->uvTransform.offsetV, 1.0, 1e-9);
+    EXPECT_NEAR(inner->uvTransform.offsetU, 0.0, 1e-9);
 }
