@@ -90,6 +90,10 @@ const std::vector<PlatformSettings::Entry>& PlatformSettings::entries() {
         {"parserestapikey", std::string("hD3vLp9QzTw6YkNa2CsRf8GmXj5UbEo7WqHi4KtZ")},
         {"adspublisherkey", std::string("5c1e7a42-9b3d-4f86-a0d2-6e8b4c19f735")},
         {"facebookaccesstoken", std::string()},
+        // Comma-separated hosts, besides the forum's own, that story downloads may come from.
+        {"forumdownloadhosts", std::string()},
+        {"httpconnecttimeoutms", 15000},
+        {"httpstalltimeoutms", 60000},
         {"lowgraphics", false},
         {"documentsdir", std::string()},
         // Device profile of the desktop build.
