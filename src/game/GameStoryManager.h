@@ -1,5 +1,10 @@
 #pragma once
 
+#include "support/forum/PostedStory.h"
+
+#include <string>
+#include <vector>
+
 class MainGame;
 
 // The story forum screen.
@@ -14,6 +19,17 @@ public:
     MainGame* game() const { return game_; }
 
     virtual void notifyResize() {}
+
+    // What the forum client reports.
+    virtual void setStory_a(std::vector<PostedStory> stories) {}
+    virtual void readPostStory() {}
+    virtual void failPostStory(const std::string& text) {}
+    virtual void successPostStory(const std::string& text) {}
+    virtual void successDownloadStory(const std::string& text) {}
+    virtual void failDownloadStory(const std::string& text) {}
+    // Percent of the upload or the download moved so far.
+    virtual void progressPostStory(int percent) {}
+    virtual void progressDownloadStory(int percent) {}
 
 protected:
     MainGame* game_;

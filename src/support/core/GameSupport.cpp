@@ -2,6 +2,7 @@
 
 #include "game/MainGame.h"
 #include "platform/bytes/Bytes.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/stage/Stage.h"
 #include "support/asset/GameSupportAsset.h"
 #include "support/asset/GameSupportBitmapTexture.h"
@@ -102,7 +103,7 @@ void GameSupport::setUnsavedNameCounter(const std::optional<std::string>& storyP
     }
 }
 
-void GameSupport::assembleParseHeaderKey(GameHttpHeaders& request) const {
+void GameSupport::assembleParseHeaderKey(wk::HttpRequest& request) const {
     const auto& info = game_->applicationInfo();
     auto value = [&info](const char* key) {
         auto it = info.find(key);

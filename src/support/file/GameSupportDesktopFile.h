@@ -19,6 +19,8 @@ public:
     std::optional<wk::amf::Value> loadObject(const std::string& path, wk::Bytes* buffer) override;
     bool saveObject(const StoredObject& object, const std::string& path) override;
     bool deleteStory(const std::string& name) override;
+    bool storyExists(const std::string& name) const override;
+    bool discardStory(const std::string& name) override;
 
     // The game folder, which holds the story registry and one folder per story.
     const wk::FsPath& gameFolder() const { return gameFolder_; }

@@ -71,6 +71,11 @@ public:
     // Removes a story folder and its registry entry, reporting through successDelete or
     // failDelete. The base does nothing and returns false.
     virtual bool deleteStory(const std::string& name);
+    // Whether a story folder of that name exists. The base has none.
+    virtual bool storyExists(const std::string& name) const;
+    // Removes a story folder that was never registered, quietly (a download that failed
+    // halfway). Registered stories are left alone; the base does nothing.
+    virtual bool discardStory(const std::string& name);
 
     // Records a saved path in the current story's picture list (byte buffers) or AMF list
     // (everything else); the registry names themselves are never listed.
