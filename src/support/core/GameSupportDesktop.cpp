@@ -7,11 +7,12 @@
 #include "native/ExtensionEntry.h"
 #include "native/NativeBridge.h"
 #include "platform/files/DocumentsFolder.h"
+#include "platform/stage/Stage.h"
 #include "support/asset/GameSupportAsset.h"
 #include "support/asset/GameSupportBitmapTexture.h"
 #include "support/file/GameSupportDesktopFile.h"
 #include "support/forum/GameSupportForum.h"
-#include "support/localimage/GameSupportLocalImage.h"
+#include "support/localimage/GameSupportDesktopLocalImage.h"
 #include "support/sns/GameSupportSNS.h"
 
 GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFileList, IEmbedAssetList* embedAssetList)
@@ -38,9 +39,11 @@ GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFile
     file->setMessageSink([this](const std::string& html, int ms) {
         if (GameInfoManager* info = game_->gameInfoManager()) info->setRenderDialog(html, ms);
     });
+    file->setPoster(poster);
+    file->setBrowserParent([this]() -> wk::Group2D* { return game_->bOnStage() ? &game_->stage().root() : nullptr; });
     gameSupportFile_ = std::move(file);
     gameSupportForum_ = std::make_unique<GameSupportForum>(this);
-    gameSupportLocalImage_ = std::make_unique<GameSupportLocalImage>(this);
+    gameSupportLocalImage_ = std::make_unique<GameSupportDesktopLocalImage>(this);
     gameSupportSNS_ = std::make_unique<GameSupportSNS>(this);
 }
 
