@@ -131,26 +131,6 @@ bool GameSupportDesktopFile::saveObject(const StoredObject& object, const std::s
     return true;
 }
 
-bool GameSupportDesktopFile::storyExists(const std::string& name) const {
-    if (!wk::isPlainFileName(name)) return false;
-    const wk::FsPath folder = gameFolder_.resolve(name);
-    return folder.exists();
-}
-
-bool GameSupportDesktopFile::discardStory(const std::string& name) {
-    if (!wk::isPlainFileName(name)) return false;
-    const Value registry = loadStory_a();
-    if (registry.asArray()->find(name)) return false;
-    const wk::FsPath folder = gameFolder_.resolve(name);
-    if (!folder.isFolder() || !wk::isInside(gameFolder_, folder)) return false;
-    try {
-        folder.removeTree();
-    } catch (const wk::PlatformError&) {
-        return false;
-    }
-    return true;
-}
-
 bool GameSupportDesktopFile::deleteStory(const std::string& name) {
     const std::string failed = "Fail to delete";
     if (!wk::isPlainFileName(name)) {

@@ -23,8 +23,8 @@ public:
     std::optional<wk::amf::Value> loadObject(const std::string& path, wk::Bytes* buffer) override;
     bool saveObject(const StoredObject& object, const std::string& path) override;
     bool deleteStory(const std::string& name) override;
-    bool storyExists(const std::string& name) const override;
-    bool discardStory(const std::string& name) override;
+    bool storyNameTaken(const std::string& name) override;
+    void removeStoryFolder(const std::string& name) override;
 
     // The game folder, which holds the story registry and one folder per story.
     const wk::FsPath& gameFolder() const { return gameFolder_; }
@@ -41,8 +41,6 @@ public:
 protected:
     void doExport(std::vector<std::uint8_t> archive, const std::string& storyPath) override;
     void doImport() override;
-    bool storyNameTaken(const std::string& name) override;
-    void removeStoryFolder(const std::string& name) override;
 
 private:
     void exportTo(const std::string& dirPath, const std::string& fileName);

@@ -18,10 +18,6 @@ GameSupportFile::GameSupportFile(GameSupport* gameSupport, const IEmbedFileList*
 
 GameSupportFile::~GameSupportFile() = default;
 
-bool GameSupportFile::storyExists(const std::string& name) const { return false; }
-
-bool GameSupportFile::discardStory(const std::string& name) { return false; }
-
 std::optional<Value> GameSupportFile::loadObject(const std::string& path) { return loadObject(path, nullptr); }
 
 void GameSupportFile::loadObject(const std::string& path, wk::Bytes& buffer) { loadObject(path, &buffer); }

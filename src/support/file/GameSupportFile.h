@@ -76,11 +76,11 @@ public:
     // Removes a story folder and its registry entry, reporting through successDelete or
     // failDelete. The base does nothing and returns false.
     virtual bool deleteStory(const std::string& name);
-    // Whether a story folder of that name exists. The base has none.
-    virtual bool storyExists(const std::string& name) const;
-    // Removes a story folder that was never registered, quietly (a download that failed
-    // halfway). Registered stories are left alone; the base does nothing.
-    virtual bool discardStory(const std::string& name);
+    // Whether a new story may not take this name: registered, or (in a store on disk) anything
+    // of that name in the game folder.
+    virtual bool storyNameTaken(const std::string& name);
+    // Removes what a failed import or download wrote; the base keeps nothing to remove.
+    virtual void removeStoryFolder(const std::string& name);
 
     // Records a saved path in the current story's picture list (byte buffers) or AMF list
     // (everything else); the registry names themselves are never listed.
@@ -141,11 +141,6 @@ protected:
     virtual void doImport();
     // Reads the chosen file asynchronously, then imports it under the name storyName.
     void doImportLoad(const wk::FsPath& file, const std::string& storyName);
-    // Whether a new story may not take this name: registered, or (in a store on disk) anything
-    // of that name in the game folder.
-    virtual bool storyNameTaken(const std::string& name);
-    // Removes what a failed import wrote; the base keeps nothing to remove.
-    virtual void removeStoryFolder(const std::string& name);
 
 private:
     std::vector<std::string> loadPathList(const char* registryName);

@@ -7,6 +7,7 @@
 #include "platform/files/PathSafety.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/imagedecode/AsyncImageDecoder.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpUrl.h"
 #include "platform/settings/PlatformSettings.h"
@@ -98,16 +99,12 @@ GameSupportForum::GameSupportForum(GameSupport* gameSupport, wk::MainThreadQueue
     timeouts_ = wk::HttpTimeouts::fromSettings(settings);
     downloadHosts_ = splitHosts(settings.getString("forumdownloadhosts"));
     decoder_ = [this](std::vector<std::uint8_t> bytes, std::string name, DecodeDone done) {
-        later([bytes = std::move(bytes), name = std::move(name), done = std::move(done)] {
-            std::unique_ptr<wk::Image> image;
-            std::string error;
-            try {
-                image = wk::ImageCodec::decode(bytes, name);
-            } catch (const wk::PlatformError& e) {
-                error = e.what();
-            }
-            done(std::move(image), error);
-        });
+        if (!imageDecoder_) imageDecoder_ = std::make_unique<wk::AsyncImageDecoder>(this->queue());
+        imageDecoder_->decode(
+            std::move(bytes),
+            [done = std::move(done)](wk::ImageDecodeService::Ticket, std::unique_ptr<wk::Image> image,
+                                     const std::string& error) { done(std::move(image), error); },
+            std::move(name));
     };
 }
 
@@ -384,8 +381,7 @@ void GameSupportForum::requestDownloadStory(const std::string& url, const std::s
     GameSupportFile* store = gameSupport_->gameSupportFile();
     // The new story gets a folder of its own: a name that could mean another file, or a
     // folder that is there already, is never written.
-    const Value registry = store->loadStory_a();
-    if (!isStoryFileName(name) || store->storyExists(name) || registry.asArray()->find(name)) {
+    if (!isStoryFileName(name) || store->storyNameTaken(name)) {
         later([this, g = downloadGeneration_] {
             if (g == downloadGeneration_) failDownload(kDisappeared, false);
         });
@@ -523,7 +519,7 @@ void GameSupportForum::endDownload() {
 
 void GameSupportForum::failDownload(const std::string& text, bool removeFolder) {
     retire(queue(), downloadStoryURLLoader_);
-    if (removeFolder) gameSupport_->gameSupportFile()->discardStory(downloadStoryPath_);
+    if (removeFolder) gameSupport_->gameSupportFile()->removeStoryFolder(downloadStoryPath_);
     downloading_ = false;
     ++downloadGeneration_;
     downloadPackage_ = DownloadPackage();

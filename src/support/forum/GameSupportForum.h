@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace wk {
+class AsyncImageDecoder;
 class HttpClient;
 class Image;
 class MainThreadQueue;
@@ -103,6 +104,7 @@ private:
     GameStoryManager* storyManager_ = nullptr;
     wk::MainThreadQueue* queue_ = nullptr;
     PictureDecoder decoder_;
+    std::unique_ptr<wk::AsyncImageDecoder> imageDecoder_;
     wk::HttpTimeouts timeouts_;
     std::vector<std::string> downloadHosts_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
