@@ -1,5 +1,7 @@
 #include "avic/AVIEncoder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -33,6 +35,51 @@ void appendU32(std::vector<std::uint8_t>& v, std::uint32_t x) {
 void appendCode(std::vector<std::uint8_t>& v, std::string_view code) { v.insert(v.end(), code.begin(), code.end()); }
 
 std::uint32_t chunkBytes(std::uint32_t n) { return n + 8 + (n & 1u); }
+
+using Tap = AVIEncoder::ScaleTap;
+
+// Where each of n destination pixels samples a source of size: bilinear at pixel centres, the
+// edges clamped.
+void taps(int n, int size, std::vector<Tap>& out) {
+    out.resize(static_cast<std::size_t>(n));
+    const double step = static_cast<double>(size) / n;
+    for (int i = 0; i < n; ++i) {
+        const double f = (i + 0.5) * step - 0.5;
+        const int i0 = static_cast<int>(std::floor(f));
+        const auto w = static_cast<std::uint32_t>(std::lround((f - i0) * 256.0));
+        out[static_cast<std::size_t>(i)] = {std::clamp(i0, 0, size - 1), std::clamp(i0 + 1, 0, size - 1), w};
+    }
+}
+
+// Red and blue, then alpha and green, as two 8-bit lanes 16 bits apart, mixed at once.
+std::uint32_t lerp2(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
+    const std::uint32_t rb = (((p & 0x00FF00FFu) * (256 - w) + (q & 0x00FF00FFu) * w + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag =
+        ((((p >> 8) & 0x00FF00FFu) * (256 - w) + ((q >> 8) & 0x00FF00FFu) * w + 0x00800080u) >> 8) & 0x00FF00FFu;
+    return rb | (ag << 8);
+}
+
+// The smoothed scale of an opaque picture to the destination's size, in fixed point: the same
+// sampling as a smoothed draw through the scale matrix, a tenth of its cost per frame.
+void scaleSmooth(const wk::Image& src, wk::Image& dst, std::vector<Tap>& xs, std::vector<Tap>& ys) {
+    taps(dst.width(), src.width(), xs);
+    taps(dst.height(), src.height(), ys);
+    const std::uint32_t* sp = src.pixels();
+    std::uint32_t* dp = dst.mutablePixels();
+    const auto sw = static_cast<std::size_t>(src.width());
+    for (int y = 0; y < dst.height(); ++y) {
+        const Tap& ty = ys[static_cast<std::size_t>(y)];
+        const std::uint32_t* r0 = sp + static_cast<std::size_t>(ty.a) * sw;
+        const std::uint32_t* r1 = sp + static_cast<std::size_t>(ty.b) * sw;
+        std::uint32_t* d = dp + static_cast<std::size_t>(y) * static_cast<std::size_t>(dst.width());
+        for (const Tap& tx : xs) {
+            const std::uint32_t top = lerp2(r0[tx.a], r0[tx.b], tx.w);
+            const std::uint32_t bottom = lerp2(r1[tx.a], r1[tx.b], tx.w);
+            *d++ = lerp2(top, bottom, ty.w) | 0xFF000000u;
+        }
+    }
+    dst.markChanged();
+}
 
 }  // namespace
 
@@ -128,10 +175,15 @@ void AVIEncoder::addFrame(const wk::Image& bitmap) {
     frame_.clear();
     if (static_cast<std::uint32_t>(bitmap.width()) != width_ || static_cast<std::uint32_t>(bitmap.height()) != height_) {
         if (bitmap.width() <= 0 || bitmap.height() <= 0) return;
-        const double sx = static_cast<double>(width_) / bitmap.width();
-        const double sy = static_cast<double>(height_) / bitmap.height();
-        scratch_->drawImage(bitmap, wk::ImageMatrix::scaleOffset(sx, sy, 0, 0), nullptr, wk::ImageBlend::Normal,
-                            nullptr, true);
+        if (bitmap.transparent()) {
+            const double sx = static_cast<double>(width_) / bitmap.width();
+            const double sy = static_cast<double>(height_) / bitmap.height();
+            scratch_->fillRect(scratch_->rect(), 0xFF000000u);
+            scratch_->drawImage(bitmap, wk::ImageMatrix::scaleOffset(sx, sy, 0, 0), nullptr, wk::ImageBlend::Normal,
+                                nullptr, true);
+        } else {
+            scaleSmooth(bitmap, *scratch_, xTaps_, yTaps_);
+        }
         jpeg_->encode(*scratch_, frame_);
     } else {
         jpeg_->encode(bitmap, frame_);
@@ -186,5 +238,7 @@ void AVIEncoder::dispose() {
     if (bytes_) bytes_->clear();
     frame_ = {};
     idx1_ = {};
+    xTaps_ = {};
+    yTaps_ = {};
     scratch_.reset();
 }

@@ -51,6 +51,14 @@ public:
     std::uint32_t totalFooterSize() const { return totalFooterSize_; }
     bool bFinished() const { return finished_; }
 
+    // One destination column or row of the smoothed scale: its two source neighbours and the
+    // weight of the second in 1/256.
+    struct ScaleTap {
+        int a;
+        int b;
+        std::uint32_t w;
+    };
+
 private:
     void writeHeader();
 
@@ -69,4 +77,7 @@ private:
     std::unique_ptr<wk::Image> scratch_;
     std::unique_ptr<wk::JpegEncoder> jpeg_;
     std::vector<std::uint8_t> frame_;
+    // Sampling tables of the scale, reused from frame to frame.
+    std::vector<ScaleTap> xTaps_;
+    std::vector<ScaleTap> yTaps_;
 };

@@ -29,6 +29,7 @@ GamePictureManager::GamePictureManager(MainGame* game)
       captureScreenMessageTextInput_(std::make_unique<wk::TextInputControl>()) {
     captureScreenMessageTextInput_->setPlaceholder("Say something about this photo...");
     captureScreenMessageTextInput_->setTextFormat(QORUtils::getTextFormatL());
+    captureScreenMessageTextInput_->setPlaceholderFormat(QORUtils::getTextFormatM());
     captureScreenMessageTextInput_->setAlpha(kInputAlpha);
     closeConnection_ = captureScreenBmpCloseBtn_->clicked.connect([this] { onCaptureScreenBmpCloseBtnClick(true); });
 }
@@ -39,7 +40,8 @@ GamePictureManager::~GamePictureManager() {
         game_->removeChild(*captureScreenBmpCloseBtn_);
         game_->removeChild(*captureScreenMessageTextInput_);
     }
-    releaseBitmap();
+    // The levels have gone before the application's managers: nothing is queued any more.
+    captureScreenBmp_->setImage(static_cast<const wk::Image*>(nullptr));
 }
 
 bool GamePictureManager::bShown() const { return game_->contains(*captureScreenBmpCloseBtn_); }

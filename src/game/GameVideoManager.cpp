@@ -66,7 +66,8 @@ GameVideoManager::~GameVideoManager() {
         if (n && game_->contains(*n)) game_->removeChild(*n);
     }
     postAVIPlayer_.reset();
-    releaseSnapshotBitmap();
+    // The levels have gone before the application's managers: nothing is queued any more.
+    captureScreenBitmapData_.reset();
 }
 
 bool GameVideoManager::bRecorderShown() const { return game_->contains(*recordBtn_); }

@@ -142,8 +142,9 @@ private:
     std::unique_ptr<wk::Shape2D> postSprite_;
     std::unique_ptr<wk::QORButton> postCloseBtn_;
     std::unique_ptr<wk::TextInputControl> postMessagePTI_;
-    std::unique_ptr<AVIPlayer> postAVIPlayer_;
+    // Before the player, which cancels its decodes when it goes.
     std::unique_ptr<wk::ImageDecodeService> ownDecodeService_;
     wk::ImageDecodeService* decodeService_ = nullptr;
+    std::unique_ptr<AVIPlayer> postAVIPlayer_;
     std::vector<wk::ScopedConnection> connections_;
 };

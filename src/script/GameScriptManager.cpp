@@ -82,13 +82,7 @@ void GameScriptManager::loadScriptFile(const std::string& path, const std::funct
     } catch (const wk::PlatformError& error) {
         // Keep the unreadable bytes, so the level's next save does not destroy them.
         const std::string aside = path + ".bad";
-        bool bKept = false;
-        try {
-            wk::Bytes bytes;
-            support->loadObject(path, bytes);
-            bKept = bytes.size() > 0 && support->saveObject(bytes, aside);
-        } catch (const wk::PlatformError&) {
-        }
+        const bool bKept = support->keepAsBad(path);
         report(path + " cannot be read (" + error.what() + "); " +
                (bKept ? "it is kept as " + aside + " and " : std::string()) + "the level starts without it.");
     }

@@ -190,6 +190,25 @@ TEST(AVIEncoderFrames, OtherSizesAreScaledAndTheFileSizeIsEncodedDirectly) {
     EXPECT_GT((frame->getPixel(100, 180) >> 16) & 0xFF, 200u);
     EXPECT_GT(frame->getPixel(380, 180) & 0xFF, 200u);
 
+    // The scale is the smoothed draw of the picture through the scale matrix.
+    const auto view = wktest::patternImage(1024, 768, 4);
+    AVIEncoder scaled = screenEncoder();
+    scaled.addFrame(*view);
+    wk::Image reference(480, 360, false);
+    reference.drawImage(*view, wk::ImageMatrix::scaleOffset(480.0 / 1024, 360.0 / 768, 0, 0), nullptr,
+                        wk::ImageBlend::Normal, nullptr, true);
+    std::vector<std::uint8_t> refJpeg;
+    wk::JpegEncoder(80).encode(reference, refJpeg);
+    const std::vector<std::uint8_t>& f1 = scaled.bytes()->vector();
+    const auto got = wk::ImageCodec::decode(std::span(f1.data() + 2056, u32At(f1, 2052)));
+    const auto want = wk::ImageCodec::decode(refJpeg);
+    double diff = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 480; ++x)
+            for (int sh = 0; sh < 24; sh += 8)
+                diff += std::abs(int((got->getPixel(x, y) >> sh) & 255) - int((want->getPixel(x, y) >> sh) & 255));
+    EXPECT_LT(diff / (480.0 * 360 * 3), 1.0);
+
     const auto exact = wktest::patternImage(480, 360, 9);
     AVIEncoder direct = screenEncoder();
     direct.addFrame(*exact);

@@ -18,7 +18,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -145,6 +147,11 @@ TEST(CaptureScreensOnTheHost, RecordPreviewAndPostAVideoThenTakeAPhoto) {
     EXPECT_EQ(times[frames - 1], AVIPlayer::formatTime((frames - 1) * 80ull));
     EXPECT_EQ(times[frames], "00:00.000");
     EXPECT_EQ(player.timeLabel().textColor(), 0x0000FFu);
+    // With the clock held, the newest frame's decode comes in and shows.
+    for (int i = 0; i < 500 && (!player.picture() || player.pendingDecodes() > 0); ++i) {
+        h.host->iterate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     ASSERT_NE(player.picture(), nullptr);
     shot = h.host->captureFrame();
     EXPECT_NEAR(double((shot->getPixel(int(player.x()) + 240, int(player.y()) + 180) >> 8) & 255), 0xA0, 12);

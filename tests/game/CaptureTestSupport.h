@@ -57,6 +57,11 @@ struct CaptureRun {
     GameVideoManager& video() { return *game.gameVideoManager(); }
     GamePictureManager& photo() { return *game.gamePictureManager(); }
     std::string status() { return game.gameSupport()->getSNSPostStatus(); }
+    // Opens the recorder and starts a clip.
+    void startRecording() {
+        video().recordScreen(QorcoreTestAccess::tag());
+        video().onRecordBtnClick();
+    }
     // Renders until the video holds n frames (or 10 n renders went by).
     void recordUntil(std::uint32_t n) {
         for (std::uint32_t i = 0; i < 10 * n + 4 && video().videoFrameCount() < n; ++i) stage.step();

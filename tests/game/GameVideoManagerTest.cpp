@@ -124,8 +124,7 @@ TEST(GameVideoManagerRecord, TakesAFrameOnEveryOddRenderAndTracksClips) {
 TEST(GameVideoManagerRecord, OkNeedsTwentyFiveFramesAndOpensALoopingPreview) {
     CaptureRun g;
     GameVideoManager& v = g.video();
-    v.recordScreen(QorcoreTestAccess::tag());
-    v.onRecordBtnClick();
+    g.startRecording();
     g.recordUntil(24);
     v.onRecordBtnClick();
     ASSERT_EQ(v.videoFrameCount(), 24u);
@@ -161,8 +160,7 @@ TEST(GameVideoManagerRecord, StopsByItselfAtFiveMinutes) {
     // On a stage of the file's size, so frames go to the encoder unscaled.
     CaptureRun g(480, 360);
     GameVideoManager& v = g.video();
-    v.recordScreen(QorcoreTestAccess::tag());
-    v.onRecordBtnClick();
+    g.startRecording();
     g.recordUntil(GameVideoManager::AVI_MAX_FRAME_COUNT);
     EXPECT_EQ(v.videoFrameCount(), 3750u);
     EXPECT_TRUE(v.bRecording());
@@ -202,8 +200,7 @@ TEST(GameVideoManagerRecord, ResizeKeepsARememberedViewThatFitsAndZoomsOtherwise
 TEST(GameVideoManagerRecord, ALevelSwitchKeepsTheViewAndTheFramesComing) {
     CaptureRun g;
     GameVideoManager& v = g.video();
-    v.recordScreen(QorcoreTestAccess::tag());
-    v.onRecordBtnClick();
+    g.startRecording();
     g.frames(6);
     const std::uint32_t before = v.videoFrameCount();
     const ViewRect rect = viewOf(g.level());
@@ -227,8 +224,7 @@ TEST(GameVideoManagerRecord, ALevelSwitchKeepsTheViewAndTheFramesComing) {
 TEST(GameVideoManagerRecord, CancelStopsAtOnceAndReleasesTheLock) {
     CaptureRun g;
     GameVideoManager& v = g.video();
-    v.recordScreen(QorcoreTestAccess::tag());
-    v.onRecordBtnClick();
+    g.startRecording();
     g.frames(3);
     if (!g.level().renderer().packedSnapshotQueued()) g.frames(1);
     ASSERT_TRUE(g.level().renderer().packedSnapshotQueued());
@@ -252,8 +248,7 @@ TEST(GameVideoManagerRecord, CancelStopsAtOnceAndReleasesTheLock) {
 TEST(GameVideoManagerPost, FetchBytesGivesAFileTheToolsReadAndKeepsTheLockAndTheMessage) {
     CaptureRun g;
     GameVideoManager& v = g.video();
-    v.recordScreen(QorcoreTestAccess::tag());
-    v.onRecordBtnClick();
+    g.startRecording();
     g.recordUntil(30);
     v.onRecordOKBtnClick();
     ASSERT_TRUE(v.bPostShown());
@@ -277,8 +272,7 @@ TEST(GameVideoManagerPost, FetchBytesGivesAFileTheToolsReadAndKeepsTheLockAndThe
     v.recordScreen(QorcoreTestAccess::tag());
     EXPECT_FALSE(v.bRecorderShown());
     g.game.gameSupport()->setSNSPostStatus("none");
-    v.recordScreen(QorcoreTestAccess::tag());
-    v.onRecordBtnClick();
+    g.startRecording();
     g.recordUntil(25);
     v.onRecordOKBtnClick();
     EXPECT_EQ(v.postMessagePTI()->text(), "my video");

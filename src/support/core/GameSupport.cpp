@@ -2,6 +2,7 @@
 
 #include "game/MainGame.h"
 #include "platform/bytes/Bytes.h"
+#include "platform/core/PlatformError.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/stage/Stage.h"
 #include "support/asset/GameSupportAsset.h"
@@ -31,6 +32,16 @@ bool GameSupport::saveObject(const wk::amf::Value& object, const std::string& pa
 
 bool GameSupport::saveObject(const wk::Bytes& bytes, const std::string& path) {
     return gameSupportFile_->saveObject(bytes, path);
+}
+
+bool GameSupport::keepAsBad(const std::string& path) {
+    try {
+        wk::Bytes bytes;
+        loadObject(path, bytes);
+        return bytes.size() > 0 && saveObject(bytes, path + ".bad");
+    } catch (const wk::PlatformError&) {
+        return false;
+    }
 }
 
 std::optional<std::string> GameSupport::getCurrentStoryPath() const { return gameSupportFile_->currentStoryPath(); }
