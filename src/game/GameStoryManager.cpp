@@ -4,6 +4,8 @@
 #include "game/GameLevel.h"
 #include "game/MainGame.h"
 #include "gamepad/GamepadManager.h"
+#include "obj/player/spirit/SpiritPlayer.h"
+#include "obj/system/GameObjectManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/PlatformError.h"
 #include "platform/display/FrameClip.h"
@@ -325,7 +327,15 @@ void GameStoryManager::onClickCloseBtn() {
 void GameStoryManager::onClickManageBtn() {
     if (!bOpen()) return;
     closeScreen();
-    if (requestToLocalMgr) requestToLocalMgr();
+    if (requestToLocalMgr) {
+        requestToLocalMgr();
+        return;
+    }
+    // The local story screen opens at the end of the spirit player's next tick.
+    GameLevel* level = game_->currentGameLevel();
+    GameObjectManager* objects = level ? level->gameObjectManager() : nullptr;
+    if (auto* spirit = objects ? dynamic_cast<SpiritPlayer*>(objects->findByName(SpiritPlayer::UNIQUE_NAME)) : nullptr)
+        spirit->requestToLocalMgr();
 }
 
 void GameStoryManager::onClickPostBtn() {

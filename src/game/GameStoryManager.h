@@ -91,7 +91,7 @@ public:
     double contractTFAlpha() const { return contractTFAlpha_; }
     const std::optional<std::vector<PostedStory>>& story_a() const { return story_a_; }
 
-    // The local story screen, reached through the spirit player; replaceable for tests.
+    // Opens the local story screen; when not set, through the current level's spirit player.
     std::function<void()> requestToLocalMgr;
 
 protected:

@@ -272,4 +272,14 @@ TEST_F(StoryScreenTest, ALateListIsDroppedAndTheContractFadesOverThreeThousandTi
     EXPECT_FALSE(screen().storyPostContractTF()->visible());
 }
 
+TEST_F(StoryScreenTest, ManageClosesTheScreenAndAsksTheSpiritPlayerForTheLocalScreen) {
+    open();
+    int asked = 0;
+    screen().requestToLocalMgr = [&] { ++asked; };
+    screen().storyManageBtn()->performClick();
+    EXPECT_FALSE(screen().bOpen());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(game.currentGameLevel()->visible());
+}
+
 }  // namespace
