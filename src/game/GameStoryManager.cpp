@@ -455,13 +455,19 @@ void GameStoryManager::putControlsBack() {
     storyCloseBtn_->setEnabled(true);
 }
 
-void GameStoryManager::successDownloadStory(const std::string& text) {
+// What both ends of a download do; false when the screen was closed meanwhile.
+bool GameStoryManager::endDownload(const std::string& text) {
     show(wk::escapeHtml(text));
     if (GameInfoManager* info = game_->gameInfoManager()) info->setTag(" ");
-    if (!bOpen()) return;
+    if (!bOpen()) return false;
     hideLogo();
     putControlsBack();
     storyPostBtn_->setLabel(WAIT_FOR_LABEL);
+    return true;
+}
+
+void GameStoryManager::successDownloadStory(const std::string& text) {
+    if (!endDownload(text)) return;
     game_->removeChild(*storySprite_);
     storyTimer_->stop();
     const auto index = bubbleIndex();
@@ -469,11 +475,4 @@ void GameStoryManager::successDownloadStory(const std::string& text) {
     game_->requestToBeCurrent(0, (*story_a_)[*index].name);
 }
 
-void GameStoryManager::failDownloadStory(const std::string& text) {
-    show(wk::escapeHtml(text));
-    if (GameInfoManager* info = game_->gameInfoManager()) info->setTag(" ");
-    if (!bOpen()) return;
-    hideLogo();
-    putControlsBack();
-    storyPostBtn_->setLabel(WAIT_FOR_LABEL);
-}
+void GameStoryManager::failDownloadStory(const std::string& text) { endDownload(text); }

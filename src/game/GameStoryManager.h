@@ -105,6 +105,7 @@ private:
     void showLogo();
     void hideLogo();
     void putControlsBack();
+    bool endDownload(const std::string& text);
     void show(const std::string& text, int ms = 3000);
     std::optional<std::size_t> bubbleIndex() const;
     static void placePicture(wk::Image2D& picture, double x, double y, double w, double h);

@@ -125,6 +125,13 @@ HttpClient::HttpClient(MainThreadQueue& queue, HttpTimeouts timeouts) : queue_(q
 
 HttpClient::~HttpClient() { stopWorker(); }
 
+void HttpClient::dropLater(std::unique_ptr<HttpClient>& client) {
+    if (!client) return;
+    MainThreadQueue& queue = client->queue_;
+    std::shared_ptr<HttpClient> gone(std::move(client));
+    queue.post([gone] {});
+}
+
 bool HttpClient::busy() const { return current_ != nullptr; }
 
 void HttpClient::cancel() { stopWorker(); }

@@ -31,6 +31,10 @@ public:
 
     const HttpTimeouts& timeouts() const { return timeouts_; }
 
+    // Drops a client from inside one of its own events: it goes at the queue's next drain,
+    // after the event's dispatch has finished. client is null afterwards.
+    static void dropLater(std::unique_ptr<HttpClient>& client);
+
     Signal<const HttpReply&> completed;
     Signal<const HttpError&> ioError;
     Signal<const HttpError&> securityError;

@@ -137,17 +137,6 @@ std::string GameSupportForum::info(const char* key) const {
     return it == table.end() ? std::string() : it->second;
 }
 
-namespace {
-
-// A request's client must outlive the dispatch of its own event; it goes at the next drain.
-void retire(wk::MainThreadQueue& queue, std::unique_ptr<wk::HttpClient>& client) {
-    if (!client) return;
-    std::shared_ptr<wk::HttpClient> gone(std::move(client));
-    queue.post([gone] {});
-}
-
-}  // namespace
-
 std::string GameSupportForum::createdAtText(const std::string& serverTime) {
     const auto dot = serverTime.find('.');
     if (dot == std::string::npos) return {};
@@ -173,14 +162,14 @@ void GameSupportForum::requestQueryStory() {
     request.maxReplyBytes = kMaxTextReplyBytes;
     queryStoryURLLoader_ = makeClient();
     queryStoryURLLoader_->completed.connect([this](const wk::HttpReply& r) { onQueryReply(r); });
-    auto quiet = [this](const wk::HttpError&) { retire(queue(), queryStoryURLLoader_); };
+    auto quiet = [this](const wk::HttpError&) { wk::HttpClient::dropLater(queryStoryURLLoader_); };
     queryStoryURLLoader_->ioError.connect(quiet);
     queryStoryURLLoader_->securityError.connect(quiet);
     queryStoryURLLoader_->send(std::move(request));
 }
 
 void GameSupportForum::onQueryReply(const wk::HttpReply& reply) {
-    retire(queue(), queryStoryURLLoader_);
+    wk::HttpClient::dropLater(queryStoryURLLoader_);
     const auto j = acceptedObject(reply);
     if (!j) return;
     std::vector<PostedStory> stories;
@@ -307,8 +296,8 @@ void GameSupportForum::finishPacking() {
 }
 
 void GameSupportForum::failPost(const std::string& text) {
-    retire(queue(), uploadStoryURLLoader_);
-    retire(queue(), associateStoryURLLoader_);
+    wk::HttpClient::dropLater(uploadStoryURLLoader_);
+    wk::HttpClient::dropLater(associateStoryURLLoader_);
     uploadStoryContent_ = wk::Bytes();
     uploadStoryPicturePath_a_.clear();
     posting_ = false;
@@ -317,7 +306,7 @@ void GameSupportForum::failPost(const std::string& text) {
 }
 
 void GameSupportForum::onUploadReply(const wk::HttpReply& reply) {
-    retire(queue(), uploadStoryURLLoader_);
+    wk::HttpClient::dropLater(uploadStoryURLLoader_);
     const auto j = acceptedObject(reply);
     const std::string* name = j ? textMember(*j, "name") : nullptr;
     if (!name || !wk::isPlainFileName(*name)) {
@@ -342,7 +331,7 @@ void GameSupportForum::onUploadReply(const wk::HttpReply& reply) {
 }
 
 void GameSupportForum::onAssociateReply(const wk::HttpReply& reply) {
-    retire(queue(), associateStoryURLLoader_);
+    wk::HttpClient::dropLater(associateStoryURLLoader_);
     if (!acceptedObject(reply)) {
         failPost(kFailedPost);
         return;
@@ -439,7 +428,7 @@ std::optional<GameSupportForum::DownloadPackage> GameSupportForum::readPackage(w
 }
 
 void GameSupportForum::onDownloadReply(const wk::HttpReply& reply) {
-    retire(queue(), downloadStoryURLLoader_);
+    wk::HttpClient::dropLater(downloadStoryURLLoader_);
     downloadStoryContent_ = wk::Bytes(reply.body);
     downloadStoryContent_.setEndian(wk::Endian::Big);
     auto package = readPackage(downloadStoryContent_);
@@ -518,7 +507,7 @@ void GameSupportForum::endDownload() {
 }
 
 void GameSupportForum::failDownload(const std::string& text, bool removeFolder) {
-    retire(queue(), downloadStoryURLLoader_);
+    wk::HttpClient::dropLater(downloadStoryURLLoader_);
     if (removeFolder) gameSupport_->gameSupportFile()->removeStoryFolder(downloadStoryPath_);
     downloading_ = false;
     ++downloadGeneration_;

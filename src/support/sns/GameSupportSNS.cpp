@@ -185,11 +185,7 @@ void GameSupportSNS::doPostToFacebook() {
 }
 
 void GameSupportSNS::endPost() {
-    // The client must outlive the dispatch of its own event.
-    if (fbURLLoader_) {
-        std::shared_ptr<wk::HttpClient> gone(std::move(fbURLLoader_));
-        queue().post([gone] {});
-    }
+    wk::HttpClient::dropLater(fbURLLoader_);
     setTag(" ");
     postStatus_ = POST_STATUS_NONE;
 }

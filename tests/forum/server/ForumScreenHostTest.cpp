@@ -12,14 +12,14 @@
 #include "platform/ui/TextInputControl.h"
 #include "support/file/ScopedStoryPath.h"
 #include "support/forum/GameSupportForum.h"
+#include "tests/forum/server/ForumServerEnv.h"
+#include "tests/platform/host/SdlEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <map>
 
 class QorcoreTestAccess {
@@ -29,39 +29,10 @@ public:
 
 namespace {
 
-std::map<std::string, std::string> serverEnv() {
-    std::map<std::string, std::string> env;
-    const char* file = std::getenv("WK_FORUM_ENV");
-    if (!file) return env;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        const auto eq = line.find('=');
-        if (eq != std::string::npos) env[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return env;
-}
 
 void pushClickAt(wk::Point2D p) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = static_cast<int>(p.x);
-    e.motion.y = static_cast<int>(p.y);
-    SDL_PushEvent(&e);
-    e = SDL_Event{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<int>(p.x);
-    e.button.y = static_cast<int>(p.y);
-    SDL_PushEvent(&e);
-    e.type = SDL_MOUSEBUTTONUP;
-    SDL_PushEvent(&e);
-}
-
-void pushText(const std::string& text) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, text.c_str(), sizeof e.text.text - 1);
-    SDL_PushEvent(&e);
+    sdlevents::button(SDL_MOUSEBUTTONDOWN, static_cast<int>(p.x), static_cast<int>(p.y));
+    sdlevents::button(SDL_MOUSEBUTTONUP, static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
 // A store in a temporary folder with the real forum client on the stage's queue.
@@ -87,7 +58,7 @@ public:
 };
 
 TEST(ForumScreenOnTheHost, APostedStoryLandsAndItsBubbleOpensItAtLevelZero) {
-    const auto env = serverEnv();
+    const auto env = wktest::forumServerEnv();
     ASSERT_FALSE(env.count("base") == 0) << "the forum server fixture did not start";
     wk::HostOptions o;
     o.width = 800;
@@ -125,7 +96,7 @@ TEST(ForumScreenOnTheHost, APostedStoryLandsAndItsBubbleOpensItAtLevelZero) {
     pushClickAt(input.localToStage({10, input.inputHeight() / 2}));
     host.iterate();
     const std::string description = "from the host " + std::to_string(std::rand() % 100000);
-    pushText(description);
+    sdlevents::text(description.c_str());
     host.iterate();
     ASSERT_EQ(input.text(), description);
     wk::QORButton& post = *screen.storyPostBtn();

@@ -1,27 +1,17 @@
 // The forum client against a real Parse Server: a story posted, listed and downloaded again.
 #include "support/forum/ForumFixture.h"
 
+#include "tests/forum/server/ForumServerEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 
 namespace {
 
 using wk::amf::Value;
 using namespace wktest;
 
-std::map<std::string, std::string> serverEnv() {
-    std::map<std::string, std::string> env;
-    const char* file = std::getenv("WK_FORUM_ENV");
-    if (!file) return env;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        const auto eq = line.find('=');
-        if (eq != std::string::npos) env[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return env;
-}
 
 std::vector<std::uint8_t> encoded(const Value& v) {
     std::vector<std::uint8_t> out;
@@ -31,7 +21,7 @@ std::vector<std::uint8_t> encoded(const Value& v) {
 
 struct RealForum : ::testing::Test {
     void SetUp() override {
-        env = serverEnv();
+        env = wktest::forumServerEnv();
         ASSERT_FALSE(env["base"].empty()) << "the forum server fixture did not start";
         rig = std::make_unique<ForumRig>(env["base"].substr(0, env["base"].size() - 2));
         rig->game.setInfo("parseappid", env["appid"]);
