@@ -69,11 +69,16 @@ void GameSupport::showSNSBtn() { gameSupportSNS_->showSNSBtn(); }
 std::string GameSupport::getSNSPostStatus() const { return gameSupportSNS_->postStatus(); }
 void GameSupport::setSNSPostStatus(const std::string& status) { gameSupportSNS_->setPostStatus(status); }
 
-void GameSupport::requestPostStory(const std::string& description) { gameSupportForum_->requestPostStory(description); }
-void GameSupport::requestQueryStory() { gameSupportForum_->requestQueryStory(); }
+// A facade without a forum client (tests of the shell) answers nothing.
+void GameSupport::requestPostStory(const std::string& description) {
+    if (gameSupportForum_) gameSupportForum_->requestPostStory(description);
+}
+void GameSupport::requestQueryStory() {
+    if (gameSupportForum_) gameSupportForum_->requestQueryStory();
+}
 void GameSupport::requestDownloadStory(const std::string& url, const std::string& name, const std::string& description,
                                        const std::string& createdAt) {
-    gameSupportForum_->requestDownloadStory(url, name, description, createdAt);
+    if (gameSupportForum_) gameSupportForum_->requestDownloadStory(url, name, description, createdAt);
 }
 
 void GameSupport::requestLocalImage() { gameSupportLocalImage_->requestLocalImage(); }
