@@ -5,6 +5,7 @@
 #include "game/MainGame.h"
 #include "game/Qorcore.h"
 #include "gamepad/GamepadManager.h"
+#include "platform/core/PlatformError.h"
 #include "platform/stage/Stage.h"
 #include "script/GameScriptManager.h"
 #include "support/core/GameSupport.h"
@@ -155,9 +156,19 @@ std::string GameLocalManager::selectedStory() const {
     return item ? item->data : std::string();
 }
 
+// The story registry; one that cannot be read is shown and counts as empty.
+wk::amf::Value GameLocalManager::readRegistry() {
+    try {
+        return game_->gameSupport()->loadStory_a();
+    } catch (const wk::PlatformError& e) {
+        show(e.what(), GameSupportFile::kMessageMs);
+        return wk::amf::Value::array();
+    }
+}
+
 void GameLocalManager::fillList() {
     localList.removeAll();
-    const wk::amf::Value registry = game_->gameSupport()->loadStory_a();
+    const wk::amf::Value registry = readRegistry();
     const std::string current = currentStory();
     std::vector<wk::ListItem> others;
     std::optional<wk::ListItem> first;
@@ -180,7 +191,7 @@ void GameLocalManager::fillList() {
 }
 
 void GameLocalManager::onSelectionChange() {
-    const wk::amf::Value registry = game_->gameSupport()->loadStory_a();
+    const wk::amf::Value registry = readRegistry();
     const wk::amf::Array* stories = registry.asArray();
     const wk::amf::Value* entry = stories ? stories->find(selectedStory()) : nullptr;
     const wk::amf::Value* description = entry ? entry->member("description") : nullptr;
@@ -194,11 +205,20 @@ void GameLocalManager::onDescriptionChange() {
     if (bFilling_) return;
     const std::string story = selectedStory();
     if (story.empty()) return;
-    game_->gameSupport()->registerStory(story, localTextInput.text());
+    try {
+        game_->gameSupport()->registerStory(story, localTextInput.text());
+    } catch (const wk::PlatformError& e) {
+        show(e.what(), GameSupportFile::kMessageMs);
+    }
 }
 
 void GameLocalManager::show(const std::string& text, int ms) {
     if (GameInfoManager* info = game_->gameInfoManager()) info->setRenderDialog(text, ms);
+}
+
+void GameLocalManager::showAnswer(const std::string& text) {
+    show(text, GameSupportFile::kMessageMs);
+    setControlsEnabled(true);
 }
 
 void GameLocalManager::onMakeCurrent() {
@@ -229,7 +249,11 @@ void GameLocalManager::onMerge() {
 
 void GameLocalManager::onDelete() {
     setControlsEnabled(false);
-    game_->gameSupport()->deleteStory(selectedStory());
+    try {
+        game_->gameSupport()->deleteStory(selectedStory());
+    } catch (const wk::PlatformError& e) {
+        failDelete(e.what());
+    }
 }
 
 void GameLocalManager::onExport() {
@@ -243,8 +267,7 @@ void GameLocalManager::onImport() {
 }
 
 void GameLocalManager::successMerge(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
     close();
     // The merge has just written the scripts the reload replays: nothing is saved over them.
     const int level = game_->currentGameLevel() ? game_->currentGameLevel()->currentIndex() : 0;
@@ -252,13 +275,11 @@ void GameLocalManager::successMerge(const std::string& text) {
 }
 
 void GameLocalManager::failMerge(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
 }
 
 void GameLocalManager::successDelete(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
     if (selectedStory() == currentStory()) {
         close();
         game_->requestToBeCurrent(0, GameSupportFile::DEFAULT_STORY_PATH, false);
@@ -268,31 +289,26 @@ void GameLocalManager::successDelete(const std::string& text) {
 }
 
 void GameLocalManager::failDelete(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
 }
 
 void GameLocalManager::successExport(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
 }
 
 void GameLocalManager::failExport(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
 }
 
 void GameLocalManager::cancelExport() { setControlsEnabled(true); }
 
 void GameLocalManager::successImport(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
     fillList();
 }
 
 void GameLocalManager::failImport(const std::string& text) {
-    show(text, GameSupportFile::kMessageMs);
-    setControlsEnabled(true);
+    showAnswer(text);
 }
 
 void GameLocalManager::cancelImport() { setControlsEnabled(true); }

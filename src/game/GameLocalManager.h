@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/bytes/AmfValue.h"
 #include "platform/core/Signal.h"
 #include "platform/display/Group2D.h"
 #include "platform/display/Shape2D.h"
@@ -69,6 +70,7 @@ protected:
 
 private:
     void fillList();
+    wk::amf::Value readRegistry();
     void onSelectionChange();
     void onDescriptionChange();
     void onMakeCurrent();
@@ -82,6 +84,8 @@ private:
     std::string selectedStory() const;
     std::string currentStory() const;
     void show(const std::string& text, int ms);
+    // A text of the store, shown for the overlay's usual time; the controls work again.
+    void showAnswer(const std::string& text);
 
     wk::Shape2D background_;
     bool bFilling_ = false;

@@ -176,7 +176,9 @@ TEST_F(LocalScreenTest, TheStoresAnswersEnableTheControlsAndSwitchWhereTheyShoul
         c.answer(local());
         EXPECT_TRUE(allEnabled());
         EXPECT_EQ(local().bShown(), c.staysOpen);
-        if (!c.shown.empty()) EXPECT_EQ(message(), c.shown);
+        if (!c.shown.empty()) {
+            EXPECT_EQ(message(), c.shown);
+        }
         if (c.switchLevel >= 0) {
             ASSERT_NE(game.levelRequestToBeCurrent(), nullptr);
             EXPECT_EQ(game.gameSupport()->getCurrentStoryPath(), std::optional<std::string>(c.switchStory));
@@ -216,6 +218,15 @@ TEST_F(LocalScreenTest, EveryKeystrokeOfTheDescriptionSavesTheRegistry) {
     const Value* older = registry.asArray()->find("older");
     EXPECT_EQ(*older->member("description")->asString(), "first one!?");
     EXPECT_EQ(*older->member("createdAt")->asString(), "2025-12-31 11:00:00");
+}
+
+TEST_F(LocalScreenTest, AnUnreadableRegistryIsShownAndListsTheCurrentStoryAlone) {
+    wk::FsPath(docs.path() + "/qor_story/wanderkite/storyreg.dat").writeBytes(std::vector<std::uint8_t>{0x0a, 0xff});
+    open("mine");
+    EXPECT_TRUE(local().bShown());
+    EXPECT_NE(message().find("storyreg.dat"), std::string::npos);
+    EXPECT_EQ(rows(), std::vector<std::string>{"mine"});
+    local().localCloseBtn.performClick();
 }
 
 TEST_F(LocalScreenTest, MergeAndRemoveRunThroughTheStore) {

@@ -1,7 +1,8 @@
 #include "tests/game/StoreSupport.h"
 
 #include "game/GameLocalManager.h"
-#include "game/Qorcore.h"
+#include "obj/player/spirit/SpiritPlayer.h"
+#include "obj/system/GameObjectManager.h"
 #include "platform/display/TextBlock.h"
 #include "platform/host/Host.h"
 #include "support/file/ScopedStoryPath.h"
@@ -11,11 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-
-class QorcoreTestAccess {
-public:
-    static qorcore tag() { return qorcore(); }
-};
 
 namespace {
 
@@ -46,6 +42,41 @@ void pushClickOnRow(const wk::ListControl& list, int row) {
     pushClick(p.x, p.y);
 }
 
+// A level whose spirit player serves screen requests as in the game.
+class ServingSpirit : public SpiritPlayer {
+public:
+    using SpiritPlayer::SpiritPlayer;
+    void moveCameraByPoke() override {}
+};
+
+class ServingLevel : public GameLevel {
+public:
+    ServingLevel(MainGame* game, int index, CallLog* log)
+        : GameLevel("level" + std::to_string(index), game, index), log_(log) {
+        constructLevel();
+        replaceScriptManager(std::make_unique<RecordingScripts>(this, log));
+        gameObjectManager()->registerObject(std::make_unique<ServingSpirit>(this));
+    }
+
+protected:
+    std::unique_ptr<GameAction> createGameAction() override { return std::make_unique<TestAction>(this, log_); }
+
+private:
+    CallLog* log_;
+};
+
+class ServingGame : public StoreGame {
+public:
+    ServingGame(CallLog* log, const std::string& documents) : StoreGame(log, documents), log_(log) {}
+    std::unique_ptr<GameLevel> createGameLevel(int index) override {
+        if (!isGameLevelIndex(index)) return nullptr;
+        return std::make_unique<ServingLevel>(this, index, log_);
+    }
+
+private:
+    CallLog* log_;
+};
+
 int rowOf(const wk::ListControl& list, const std::string& labelOrData) {
     for (int i = 0; i < list.length(); ++i) {
         if (list.itemAt(i)->label == labelOrData || list.itemAt(i)->data == labelOrData) return i;
@@ -63,7 +94,7 @@ TEST(LocalScreenOnTheHost, ExportAndImportAStoryWithMouseClicks) {
     wk::Host host(o);
     wktest::TemporaryFolder docs;
     CallLog log;
-    StoreGame game(&log, docs.path());
+    ServingGame game(&log, docs.path());
     host.stage().root().addChild(game);
     game.placeOnStage(host.stage());
     for (int i = 0; i < 20 && !(game.currentGameLevel() && game.currentGameLevel()->renderCount() > 0); ++i)
@@ -78,9 +109,12 @@ TEST(LocalScreenOnTheHost, ExportAndImportAStoryWithMouseClicks) {
     }
     ASSERT_TRUE(file.registerStory("tale", "", std::string("2026-05-05 05:05:05")));
 
+    // The spirit player opens the screen at the end of its next tick.
     GameLocalManager& local = *game.gameLocalManager();
-    local.prepareLocal(QorcoreTestAccess::tag());
-    host.iterate();
+    SpiritPlayer* spirit = game.currentGameLevel()->gameObjectManager()->getSpiritPlayer();
+    ASSERT_NE(spirit, nullptr);
+    spirit->requestToLocalMgr();
+    for (int i = 0; i < 20 && !local.bShown(); ++i) host.iterate();
     ASSERT_TRUE(local.bShown());
     const double b = QORUtils::getBtnSize();
 

@@ -20,8 +20,9 @@ public:
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
 
-    // A name given twice raises PlatformError.
-    void add(const std::string& name, std::vector<std::uint8_t> bytes);
+    // A name given twice raises PlatformError. Content that is compressed already (pictures)
+    // is deflated at the fastest level, which costs a fraction and loses next to nothing.
+    void add(const std::string& name, std::vector<std::uint8_t> bytes, bool compressedAlready = false);
     // The whole archive; the writer is empty afterwards.
     std::vector<std::uint8_t> finish();
 
@@ -29,6 +30,7 @@ private:
     struct Entry {
         std::string name;
         std::vector<std::uint8_t> bytes;
+        bool fast = false;
     };
     std::vector<Entry> entries_;
 };

@@ -41,6 +41,8 @@ public:
 protected:
     void doExport(std::vector<std::uint8_t> archive, const std::string& storyPath) override;
     void doImport() override;
+    void deferFlushes() override { bDeferFlushes_ = true; }
+    bool flushDeferred() override;
 
 private:
     void exportTo(const std::string& dirPath, const std::string& fileName);
@@ -50,6 +52,8 @@ private:
     std::unique_ptr<MobSimpleFileBrowser> fileBrowser_;
     std::vector<std::uint8_t> toExportData_;
     wk::ScopedConnection browserAnswer_;
+    bool bDeferFlushes_ = false;
+    std::vector<wk::FsPath> unflushed_;
 
     struct Resolved {
         wk::FsPath file;

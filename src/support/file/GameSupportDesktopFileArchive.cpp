@@ -4,6 +4,8 @@
 #include "platform/files/PathSafety.h"
 #include "support/file/MobSimpleFileBrowser.h"
 
+#include <algorithm>
+
 namespace {
 
 const MobFileFilter kArchiveFilter{GameSupportFile::ZIP_DES, GameSupportFile::ZIP_EXT};
@@ -95,4 +97,26 @@ void GameSupportDesktopFile::removeStoryFolder(const std::string& name) {
     } catch (const wk::PlatformError& e) {
         showMessage(e.message());
     }
+}
+
+bool GameSupportDesktopFile::flushDeferred() {
+    if (!bDeferFlushes_) return true;
+    bDeferFlushes_ = false;
+    std::vector<wk::FsPath> files = std::move(unflushed_);
+    unflushed_.clear();
+    std::vector<wk::FsPath> folders;
+    // The folders hold the renamed entries; the game folder holds a new story's folder.
+    auto addFolder = [&folders](const wk::FsPath& folder) {
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    };
+    for (const wk::FsPath& f : files) addFolder(f.parent());
+    if (!files.empty()) addFolder(gameFolder_);
+    try {
+        wk::FsPath::flushAll(files);
+        wk::FsPath::flushAll(folders);
+    } catch (const wk::PlatformError& e) {
+        showMessage(e.message());
+        return false;
+    }
+    return true;
 }

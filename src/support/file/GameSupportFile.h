@@ -141,6 +141,11 @@ protected:
     virtual void doImport();
     // Reads the chosen file asynchronously, then imports it under the name storyName.
     void doImportLoad(const wk::FsPath& file, const std::string& storyName);
+    // New files are made durable together: after deferFlushes() a write that makes a new file
+    // (one that replaces none) may wait until flushDeferred(), which says whether all reached the
+    // disk. An import flushes before it registers the story.
+    virtual void deferFlushes() {}
+    virtual bool flushDeferred() { return true; }
 
 private:
     std::vector<std::string> loadPathList(const char* registryName);

@@ -6,6 +6,7 @@
 #include "platform/text/Format.h"
 #include "platform/text/Html.h"
 #include "platform/zip/ZipArchive.h"
+#include "support/file/PathListNames.h"
 #include "support/file/ScopedStoryPath.h"
 
 #include <cerrno>
@@ -60,17 +61,6 @@ std::vector<std::string> listNames(const Value& list, const std::string& entry) 
     return names;
 }
 
-// Names as a store list holds them, skipping anything that is no text.
-std::vector<std::string> textsOf(const std::optional<Value>& list) {
-    std::vector<std::string> names;
-    if (const wk::amf::Array* array = list ? list->asArray() : nullptr) {
-        for (const Value& item : array->dense) {
-            if (const std::string* name = item.asString()) names.push_back(*name);
-        }
-    }
-    return names;
-}
-
 }  // namespace
 
 void GameSupportFile::requestExportStory(const std::string& storyPath) {
@@ -88,24 +78,24 @@ std::vector<std::uint8_t> GameSupportFile::buildStoryArchive(const std::string& 
     ScopedStoryPath story(*this, storyPath);
     wk::ZipWriter zip;
     std::set<std::string> written;
-    auto add = [&](const std::string& name, std::vector<std::uint8_t> bytes) {
-        if (written.insert(name).second) zip.add(name, std::move(bytes));
+    auto add = [&](const std::string& name, std::vector<std::uint8_t> bytes, bool picture = false) {
+        if (written.insert(name).second) zip.add(name, std::move(bytes), picture);
     };
 
     const std::optional<Value> amfList = loadObject(getAmfPathRegPath());
     const std::optional<Value> pictureList = loadObject(getPicturePathRegPath());
     add(getAmfPathRegPath(), encodeOne(amfList ? *amfList : Value::null()));
     add(getPicturePathRegPath(), encodeOne(pictureList ? *pictureList : Value::null()));
-    for (const std::string& name : textsOf(amfList)) {
+    for (const std::string& name : pathListNames(amfList)) {
         if (written.count(name)) continue;
         const std::optional<Value> object = loadObject(name);
         add(name, encodeOne(object ? *object : Value::null()));
     }
-    for (const std::string& name : textsOf(pictureList)) {
+    for (const std::string& name : pathListNames(pictureList)) {
         if (written.count(name)) continue;
         wk::Bytes buffer;
         loadObject(name, buffer);
-        add(name, std::move(buffer.vector()));
+        add(name, std::move(buffer.vector()), true);
     }
     return zip.finish();
 }
@@ -197,8 +187,8 @@ bool GameSupportFile::importStoryArchive(std::span<const std::uint8_t> archive, 
             }
             entries.push_back(std::move(entry));
         }
-    } catch (const wk::PlatformError& e) {
-        showMessage(wk::escapeHtml(fileStem + ".zip: " + e.message()));
+    } catch (const std::exception& e) {  // a PlatformError, or no memory for a huge entry
+        showMessage(wk::escapeHtml(fileStem + ".zip: " + e.what()));
         failImport.emit(kImportDamaged);
         return false;
     }
@@ -217,6 +207,8 @@ bool GameSupportFile::importStoryArchive(std::span<const std::uint8_t> archive, 
     bool ok = true;
     {
         ScopedStoryPath story(*this, name);
+        // Nothing of the new story is replaced, so its files need no flush one by one.
+        deferFlushes();
         ok = saveObject(amfList, getAmfPathRegPath()) && saveObject(pictureList, getPicturePathRegPath());
         for (std::size_t i = 0; ok && i < entries.size(); ++i) {
             Entry& entry = entries[i];
@@ -226,6 +218,7 @@ bool GameSupportFile::importStoryArchive(std::span<const std::uint8_t> archive, 
                 ok = saveObject(wk::Bytes(std::move(entry.bytes)), entry.name);
             }
         }
+        ok = flushDeferred() && ok;
     }
     if (ok) {
         try {

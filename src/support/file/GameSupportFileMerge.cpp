@@ -2,6 +2,7 @@
 
 #include "platform/core/PlatformError.h"
 #include "platform/text/Html.h"
+#include "support/file/PathListNames.h"
 #include "support/file/ScopedStoryPath.h"
 
 #include <algorithm>
@@ -80,17 +81,6 @@ bool replaceFirst(std::string& line, const std::string& from, const std::string&
     line.replace(at, from.size(), to);
     return true;
 }
-
-std::vector<std::string> textsOf(const std::optional<Value>& list) {
-    std::vector<std::string> names;
-    if (const wk::amf::Array* array = list ? list->asArray() : nullptr) {
-        for (const Value& item : array->dense) {
-            if (const std::string* name = item.asString()) names.push_back(*name);
-        }
-    }
-    return names;
-}
-
 // The items of a list value: an object vector or an array's dense part.
 std::vector<Value>* itemsOf(Value& list) {
     if (wk::amf::ObjectVector* v = list.asObjectVector()) return &v->items;
@@ -151,12 +141,12 @@ bool GameSupportFile::mergeStory(const std::string& sourcePath) {
     try {
         const std::optional<Value> sAmfList = inSource([&] { return loadObject(getAmfPathRegPath()); });
         const std::optional<Value> sPictureList = inSource([&] { return loadObject(getPicturePathRegPath()); });
-        const std::vector<std::string> sAmf = textsOf(sAmfList);
-        const std::vector<std::string> sPictures = textsOf(sPictureList);
+        const std::vector<std::string> sAmf = pathListNames(sAmfList);
+        const std::vector<std::string> sPictures = pathListNames(sPictureList);
         const std::set<std::string> sAmfSet(sAmf.begin(), sAmf.end());
         const std::set<std::string> sPictureSet(sPictures.begin(), sPictures.end());
-        std::vector<std::string> tAmf = textsOf(loadObject(getAmfPathRegPath()));
-        std::vector<std::string> tPictures = textsOf(loadObject(getPicturePathRegPath()));
+        std::vector<std::string> tAmf = pathListNames(loadObject(getAmfPathRegPath()));
+        std::vector<std::string> tPictures = pathListNames(loadObject(getPicturePathRegPath()));
         const int uT = readInt(kUnlockPath);
         const int gT = readInt(kCounterPath);
         const int uS = inSource([&] { return readInt(kUnlockPath); });
@@ -328,10 +318,12 @@ bool GameSupportFile::mergeStory(const std::string& sourcePath) {
     MessageSink shown = messageSink_;
     messageSink_ = [&lastMessage](const std::string& html, int) { lastMessage = html; };
     bool ok = true;
+    deferFlushes();
     for (const Write& w : writes) {
         ok = w.object ? saveObject(*w.object, w.name) : saveObject(w.bytes, w.name);
         if (!ok) break;
     }
+    ok = flushDeferred() && ok;
     messageSink_ = std::move(shown);
     if (!ok) {
         failMerge.emit("Fail to merge,\n" + lastMessage);

@@ -7,6 +7,7 @@
 #include "platform/files/PathSafety.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/imagedecode/AsyncImageDecoder.h"
 #include "platform/stage/Stage.h"
 #include "support/core/GameSupport.h"
 #include "support/file/MobSimpleFileBrowser.h"
@@ -26,6 +27,16 @@ GameSupportLocalImage::GameSupportLocalImage(GameSupport* gameSupport) : gameSup
 GameSupportLocalImage::~GameSupportLocalImage() {
     browserAnswer_.disconnect();
     read_.reset();
+    if (decodeTicket_ != 0 && decodeService_) decodeService_->cancel(decodeTicket_);
+}
+
+wk::ImageDecodeService* GameSupportLocalImage::decodeService() {
+    if (decodeService_) return decodeService_;
+    MainGame* game = gameSupport_ ? gameSupport_->game() : nullptr;
+    if (!game || !game->bOnStage()) return nullptr;
+    ownDecodeService_ = std::make_unique<wk::AsyncImageDecoder>(game->stage().mainQueue());
+    decodeService_ = ownDecodeService_.get();
+    return decodeService_;
 }
 
 wk::FsPath GameSupportLocalImage::getLocalImageBrowseFileReference() {
@@ -110,7 +121,7 @@ void GameSupportLocalImage::onBrowsed(const MobFileBrowserEvent& e) {
         file, kMaxImageFileBytes, poster,
         [this, done, name](std::vector<std::uint8_t> bytes) {
             *done = true;
-            onLoaded(bytes, name);
+            onLoaded(std::move(bytes), name);
         },
         [this, done](const std::string&, int) {
             *done = true;
@@ -119,15 +130,32 @@ void GameSupportLocalImage::onBrowsed(const MobFileBrowserEvent& e) {
     if (!*done) read_ = std::move(read);
 }
 
-void GameSupportLocalImage::onLoaded(const std::vector<std::uint8_t>& bytes, const std::string& sourceName) {
-    std::shared_ptr<wk::Image> bitmap;
-    try {
-        std::unique_ptr<wk::Image> picture = wk::ImageCodec::decode(bytes, sourceName);
-        if (picture && picture->width() > 0 && picture->height() > 0) bitmap = limitedCopy(*picture);
-        // The full-size picture goes as soon as the copy is made.
-    } catch (const wk::PlatformError&) {
-        bitmap.reset();
+void GameSupportLocalImage::onLoaded(std::vector<std::uint8_t> bytes, const std::string& sourceName) {
+    read_.reset();
+    if (wk::ImageDecodeService* service = decodeService()) {
+        decodeTicket_ = service->decode(
+            std::move(bytes),
+            [this](wk::ImageDecodeService::Ticket ticket, std::unique_ptr<wk::Image> picture, const std::string&) {
+                if (ticket != decodeTicket_) return;
+                decodeTicket_ = 0;
+                onDecoded(std::move(picture));
+            },
+            sourceName);
+        return;
     }
+    std::unique_ptr<wk::Image> picture;
+    try {
+        picture = wk::ImageCodec::decode(bytes, sourceName);
+    } catch (const wk::PlatformError&) {
+        picture.reset();
+    }
+    onDecoded(std::move(picture));
+}
+
+void GameSupportLocalImage::onDecoded(std::unique_ptr<wk::Image> picture) {
+    std::shared_ptr<wk::Image> bitmap;
+    if (picture && picture->width() > 0 && picture->height() > 0) bitmap = limitedCopy(*picture);
+    picture.reset();  // the full-size picture goes as soon as the copy is made
     finish(std::move(bitmap));
 }
 
@@ -139,6 +167,8 @@ void GameSupportLocalImage::finish(std::shared_ptr<wk::Image> bitmap) {
 
 void GameSupportLocalImage::_fileReferenceClear() {
     browserAnswer_.disconnect();
+    if (decodeTicket_ != 0 && decodeService_) decodeService_->cancel(decodeTicket_);
+    decodeTicket_ = 0;
     // A read that delivered is finished; its worker has ended once its result was posted.
     read_.reset();
 }

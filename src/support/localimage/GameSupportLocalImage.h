@@ -13,6 +13,7 @@
 namespace wk {
 class Group2D;
 class Image;
+class ImageDecodeService;
 }  // namespace wk
 
 class GameSupport;
@@ -59,6 +60,9 @@ public:
     // Made on the first request.
     MobSimpleFileBrowser* fileBrowser() const { return fileBrowser_.get(); }
     bool bPending() const { return pending_; }
+    // Decodes on workers, answering on the main thread; made on the stage's queue when the game
+    // is on the stage, else decoding happens at once. Not owned when set.
+    void setImageDecodeService(wk::ImageDecodeService* service) { decodeService_ = service; }
 
 protected:
     // Hands the result to the current level's material manager; with no level current the
@@ -71,13 +75,18 @@ protected:
 
 private:
     void onBrowsed(const MobFileBrowserEvent& e);
-    void onLoaded(const std::vector<std::uint8_t>& bytes, const std::string& sourceName);
+    void onLoaded(std::vector<std::uint8_t> bytes, const std::string& sourceName);
+    void onDecoded(std::unique_ptr<wk::Image> picture);
+    wk::ImageDecodeService* decodeService();
     void finish(std::shared_ptr<wk::Image> bitmap);
 
     BrowserParent browserParent_;
     std::unique_ptr<MobSimpleFileBrowser> fileBrowser_;
     wk::ScopedConnection browserAnswer_;
     std::unique_ptr<wk::AsyncFileRead> read_;
+    std::unique_ptr<wk::ImageDecodeService> ownDecodeService_;
+    wk::ImageDecodeService* decodeService_ = nullptr;
+    std::uint64_t decodeTicket_ = 0;  // 0: no decode pending
     bool pending_ = false;
     wk::ImageMatrix scaleMatrix_;
 };

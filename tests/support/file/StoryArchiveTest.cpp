@@ -10,6 +10,7 @@
 #include <regex>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -292,7 +293,31 @@ TEST_F(ArchiveTest, BrowserAnswersEndEveryRequestWithOneNotice) {
         EXPECT_EQ(store->currentStoryPath(), std::optional<std::string>("default"));
     }
     EXPECT_FALSE(wk::FsPath(docs.path() + "/.zip").exists());
+
+    // A file over 256 MiB (sparse, so nothing is written) is refused before it is read.
+    const std::string huge = archivePath("huge");
+    ASSERT_EQ(::truncate(wk::FsPath(huge).native().c_str(), 0), -1);  // not there yet
+    wk::FsPath(huge).writeBytes({});
+    ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>((std::uint64_t{256} << 20) + 1)), 0);
+    notices.all.clear();
+    store->requestImportStory();
+    browser().textInput.setText("huge");
+    browser().pressOk();
+    EXPECT_EQ(notices.all, std::vector<std::string>{kDamaged});
+    EXPECT_FALSE(wk::FsPath(gameFolder() + "/huge").exists());
     EXPECT_EQ(wktest::run("unzip -Z1 '" + archivePath("copy") + "' | head -1"), "amfpathreg.dat\n");
+}
+
+TEST_F(ArchiveTest, EachListedNameIsWrittenOnce) {
+    store->setCurrentStoryPath("twice");
+    ASSERT_TRUE(store->saveObject(Value(1), "a.dat"));
+    ASSERT_TRUE(store->saveObject(wk::Bytes(bytesOf("p")), "p.png"));
+    // Lists written by hand, each name twice.
+    ASSERT_TRUE(store->saveObject(Value::array({"a.dat", "a.dat"}), "amfpathreg.dat"));
+    ASSERT_TRUE(store->saveObject(Value::array({"p.png", "p.png"}), "picturepathreg.dat"));
+    const std::vector<std::uint8_t> archive = store->buildStoryArchive("twice");
+    EXPECT_EQ(zipNames(archive), (std::vector<std::string>{"amfpathreg.dat", "picturepathreg.dat", "a.dat", "p.png"}));
+    EXPECT_TRUE(store->importStoryArchive(archive, "twice"));
 }
 
 TEST_F(ArchiveTest, AnUnreadableStoredFileStopsTheExport) {

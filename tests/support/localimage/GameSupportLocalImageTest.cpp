@@ -3,10 +3,15 @@
 #include "platform/files/TemporaryFolder.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/imagedecode/AsyncImageDecoder.h"
+#include "platform/stage/MainThreadQueue.h"
 #include "support/file/MobSimpleFileBrowser.h"
 #include "support/localimage/GameSupportDesktopLocalImage.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -129,6 +134,30 @@ TEST_F(PickerTest, EveryFailureDeliversNoneOnceAndTheNextRequestWorks) {
     pick("Clear.PNG");
     ASSERT_EQ(picker.delivered.size(), 1u);
     EXPECT_NE(picker.delivered[0], nullptr);
+}
+
+TEST_F(PickerTest, ADecoderOnWorkersAnswersThroughTheQueueAndAClearedRequestGetsNoLateAnswer) {
+    wk::MainThreadQueue queue;
+    wk::AsyncImageDecoder decoder(queue);
+    picker.setImageDecodeService(&decoder);
+    pick("wide.jpg");
+    EXPECT_TRUE(picker.delivered.empty());  // decoding on a worker
+    EXPECT_TRUE(picker.bPending());
+    for (int i = 0; i < 2000 && picker.delivered.empty(); ++i) {
+        queue.drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(picker.delivered.size(), 1u);
+    EXPECT_EQ(picker.delivered[0]->width(), 1024);
+    EXPECT_FALSE(picker.bPending());
+
+    pick("broken.gif");
+    for (int i = 0; i < 2000 && picker.delivered.size() < 2; ++i) {
+        queue.drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(picker.delivered.size(), 2u);
+    EXPECT_EQ(picker.delivered[1], nullptr);
 }
 
 TEST(LocalImageGeneral, WithoutABrowseFolderTheRequestDeliversNoneAndWithNoLevelNothing) {
