@@ -117,6 +117,9 @@ struct CatalogueWorld {
         level().gameObjectManager()->registerThenBirth(std::move(o));
         return raw;
     }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) stage.step();
+    }
     std::string message() { return game.gameInfoManager()->messageTextField()->text(); }
 
     std::map<std::string, int> fileLoads;

@@ -158,7 +158,9 @@ TEST(StaticPropTest, EveryPropIsBornAsItsTableSays) {
         for (std::size_t i = 0; i < shapes.size(); ++i) {
             EXPECT_EQ(shapes[i].capsule, r.shapes[i].capsule);
             EXPECT_EQ(shapes[i].a, r.shapes[i].a);
-            if (shapes[i].capsule) EXPECT_EQ(shapes[i].b, r.shapes[i].b);
+            if (shapes[i].capsule) {
+                EXPECT_EQ(shapes[i].b, r.shapes[i].b);
+            }
             EXPECT_EQ(shapes[i].radius, r.shapes[i].radius);
             EXPECT_EQ(shapes[i].channel, r.shapes[i].channel);
         }
