@@ -421,4 +421,20 @@ TEST_F(BuildMode, ALevelSwitchDuringBuildModeStoresTheBuildScript) {
     EXPECT_TRUE(w.game.store().has("default", path));
 }
 
+TEST_F(BuildMode, AFailedBuildScriptWriteStillEndsBuildMode) {
+    w.startBuild();
+    w.clickOn(w.templ(0));
+    w.tap({Keys::C});
+    w.game.failingStore().failPaths.insert(GameScriptManager::getBuildScriptPath(w.level().currentIndex()));
+    w.say("game");
+    EXPECT_EQ(w.game.failingStore().failures, 1);
+    EXPECT_FALSE(reg().bBuilding());
+    EXPECT_EQ(reg().ref_BGO_Change(), nullptr);
+    for (std::size_t i = 0; i < 18; ++i) EXPECT_EQ(w.templ(i).getMainEntity()->parent(), nullptr);
+    // The level goes on: its clock runs again.
+    const int t = w.level().levelTime();
+    w.render();
+    EXPECT_GT(w.level().levelTime(), t);
+}
+
 }  // namespace

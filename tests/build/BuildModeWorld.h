@@ -14,6 +14,7 @@
 #include "utils/QORUtils.h"
 
 #include <limits>
+#include <set>
 
 class QorcoreTestAccess {
 public:
@@ -47,11 +48,28 @@ private:
     CallLog* log_;
 };
 
+// The picture store, refusing to write the paths in failPaths as a broken disk would.
+class FailingPictureSupport : public PictureSupport {
+public:
+    using PictureSupport::PictureSupport;
+    bool saveObject(const wk::amf::Value& object, const std::string& path) override {
+        if (failPaths.count(path)) {
+            ++failures;
+            return false;
+        }
+        return PictureSupport::saveObject(object, path);
+    }
+    using PictureSupport::saveObject;
+    std::set<std::string> failPaths;
+    int failures = 0;
+};
+
 class BuildModeGame : public TestGame {
 public:
     explicit BuildModeGame(CallLog* log) : TestGame(log), log_(log) {
-        gameSupport_ = std::make_unique<PictureSupport>(this);
+        gameSupport_ = std::make_unique<FailingPictureSupport>(this);
     }
+    FailingPictureSupport& failingStore() { return static_cast<FailingPictureSupport&>(*gameSupport()); }
     std::unique_ptr<GameLevel> createGameLevel(int index) override {
         if (!isGameLevelIndex(index)) return nullptr;
         return std::make_unique<BuildModeLevel>(this, index, log_);

@@ -56,11 +56,17 @@ std::uint32_t tagColour(int renderCount) {
     }
 }
 
-// "Move Rate+0.1=250.1": the prefix, the step and the new rate, one decimal each.
-void showRate(GameLevel& level, const char* prefix, double rate) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s0.1=%.1f", prefix, rate);
-    level.game()->gameInfoManager()->setRenderDialog(text);
+// The I and K keys of one rate: 0.1 up or down, each shown as "Move Rate+0.1=250.1" (the
+// step and the new rate with one decimal).
+void rateKeys(GameLevel& level, bool up, bool down, const char* name, double (BuildableGameObject::*get)() const,
+              void (BuildableGameObject::*set)(double), BuildableGameObject& object) {
+    for (const int sign : {1, -1}) {
+        if (!(sign > 0 ? up : down)) continue;
+        (object.*set)((object.*get)() + 0.1 * sign);
+        char text[96];
+        std::snprintf(text, sizeof text, "%s Rate%c0.1=%.1f", name, sign > 0 ? '+' : '-', (object.*get)());
+        level.game()->gameInfoManager()->setRenderDialog(text);
+    }
 }
 
 }  // namespace
@@ -205,14 +211,8 @@ void GameObjectManager::buildHeldKeys() {
             if (d) move(0, step);
             if (j) move(2, step);
             if (l) move(2, -step);
-            if (i) {
-                sel->setMoveObjectRate(sel->moveObjectRate() + 0.1);
-                showRate(*gameLevel_, "Move Rate+", sel->moveObjectRate());
-            }
-            if (k) {
-                sel->setMoveObjectRate(sel->moveObjectRate() - 0.1);
-                showRate(*gameLevel_, "Move Rate-", sel->moveObjectRate());
-            }
+            rateKeys(*gameLevel_, i, k, "Move", &BuildableGameObject::moveObjectRate,
+                     &BuildableGameObject::setMoveObjectRate, *sel);
             break;
         }
         case CHANGESTATE_ROTATE: {
@@ -228,14 +228,8 @@ void GameObjectManager::buildHeldKeys() {
             if (d) turn(1, -step);
             if (j) turn(2, step);
             if (l) turn(2, -step);
-            if (i) {
-                sel->setRotateObjectRate(sel->rotateObjectRate() + 0.1);
-                showRate(*gameLevel_, "Rotate Rate+", sel->rotateObjectRate());
-            }
-            if (k) {
-                sel->setRotateObjectRate(sel->rotateObjectRate() - 0.1);
-                showRate(*gameLevel_, "Rotate Rate-", sel->rotateObjectRate());
-            }
+            rateKeys(*gameLevel_, i, k, "Rotate", &BuildableGameObject::rotateObjectRate,
+                     &BuildableGameObject::setRotateObjectRate, *sel);
             break;
         }
         case CHANGESTATE_SCALE: {
@@ -251,14 +245,8 @@ void GameObjectManager::buildHeldKeys() {
             if (d) grow(-step, 0, 0);
             if (j) picture ? grow(step, step, 0) : grow(0, 0, step);
             if (l) picture ? grow(-step, -step, 0) : grow(0, 0, -step);
-            if (i) {
-                sel->setScaleObjectRate(sel->scaleObjectRate() + 0.1);
-                showRate(*gameLevel_, "Scale Rate+", sel->scaleObjectRate());
-            }
-            if (k) {
-                sel->setScaleObjectRate(sel->scaleObjectRate() - 0.1);
-                showRate(*gameLevel_, "Scale Rate-", sel->scaleObjectRate());
-            }
+            rateKeys(*gameLevel_, i, k, "Scale", &BuildableGameObject::scaleObjectRate,
+                     &BuildableGameObject::setScaleObjectRate, *sel);
             break;
         }
         case CHANGESTATE_COLOR: {
