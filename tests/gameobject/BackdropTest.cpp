@@ -6,6 +6,10 @@
 #include "gameobject/Moon_S.h"
 #include "gameobject/Planet.h"
 #include "gameobject/Sea_Blue.h"
+#include "gameobject/Space.h"
+#include "platform/image/Image.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/Texture.h"
 #include "gameobject/SmallEarth.h"
 #include "gameobject/Stream_Blue.h"
 #include "gameobject/Sun_S.h"
@@ -167,4 +171,24 @@ TEST(BackdropTest, TheEarthsShellsFollowTheGlobeAndCycleIn4320000ms) {
     EXPECT_NEAR(outer->uvTransform.offsetV, 0.0, 1e-9);
     EXPECT_NEAR(inner->uvTransform.offsetV, 1.0, 1e-9);
     EXPECT_NEAR(inner->uvTransform.offsetU, 0.0, 1e-9);
+}
+
+TEST(BackdropTest, SpaceCutsItsGridIntoTheSixFacesOfItsSkyBox) {
+    CatalogueWorld w;
+    Space* space = w.add<Space>("Space");
+    w.store().runDecodes();
+    EXPECT_EQ(w.message(), "");
+    const wk::Image* grid = asset(w, "t_space")->image();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(space->cubeTexture(), nullptr);
+    ASSERT_NE(space->skyBoxMesh(), nullptr);
+    EXPECT_EQ(space->skyBoxMesh()->material()->cubeTexture, space->cubeTexture());
+    const int side = grid->width() / 3;
+    for (int f = 0; f < 6; ++f) {
+        const wk::Image* face = space->cubeTexture()->face(f);
+        ASSERT_EQ(face->width(), side);
+        for (int y = 0; y < side; y += 7)
+            for (int x = 0; x < side; x += 5)
+                ASSERT_EQ(face->getPixel(x, y), grid->getPixel((f % 3) * side + x, (f / 3) * side + y)) << f;
+    }
 }
