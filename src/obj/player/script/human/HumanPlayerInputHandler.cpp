@@ -143,9 +143,8 @@ void HumanPlayerInputHandler::actOnTimeTick() {
     const std::string& name = humanPlayer_->uniqueName();
     const std::string* read = script->getInputScriptSayForNow(name);
     // A copy: the words may replace the event they came from.
-    std::optional<std::string> words;
-    if (read) words = *read;
-    const std::string* w = words ? &*words : nullptr;
+    if (read) tickWords_.assign(*read);
+    const std::string* w = read ? &tickWords_ : nullptr;
     HumanPlayerMotionHandler* motion = humanPlayer_->humanPlayerMotionHandler();
     if (bAcceptScriptInput_) {
         handleWords(w);

@@ -26,8 +26,11 @@ public:
     int controlMode() const override { return controlMode_; }
     void setDetachControl() override;
     void setAttachControl() override;
-    const std::optional<std::string>& keepOnWords() const override { return keepOnWords_; }
-    void setKeepOnWords(std::optional<std::string> words) override { keepOnWords_ = std::move(words); }
+    const std::string* keepOnWords() const override { return bKeepOn_ ? &keepOnWords_ : nullptr; }
+    void setKeepOnWords(const char* words) override {
+        bKeepOn_ = words != nullptr;
+        if (words) keepOnWords_.assign(words);
+    }
     const std::string& idleOnWords() const override { return idleOnWords_; }
     void setIdleOnWords(std::string words) override { idleOnWords_ = std::move(words); }
     const std::optional<std::string>& hotkey_c() const override { return hotkey_c_; }
@@ -55,9 +58,11 @@ private:
     int draggedJoint_ = -1;
     int controlMode_ = CONTROLMODE_DETACH;
     bool bAcceptScriptInput_ = false;
-    std::optional<std::string> keepOnWords_;
+    std::string keepOnWords_;
+    bool bKeepOn_ = false;
     std::string idleOnWords_ = "[stand]";
     std::vector<std::string> sentences_;
     std::vector<std::string> populatedSentences_;
     std::string scratchWords_;
+    std::string tickWords_;
 };

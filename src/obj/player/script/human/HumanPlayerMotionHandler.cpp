@@ -16,8 +16,17 @@
 
 namespace {
 
-constexpr const char* STAND = "anim_human_stand";
-constexpr const char* SITING = "anim_human_siting";
+// Made once: the per-tick clip calls take names without building them.
+const std::string STAND = "anim_human_stand";
+const std::string SITING = "anim_human_siting";
+const std::string WALK = "anim_human_walk";
+const std::string FEMALEWALK = "anim_human_femalewalk";
+const std::string RUN = "anim_human_run";
+const std::string LEFTWALK = "anim_human_leftwalk";
+const std::string RIGHTWALK = "anim_human_rightwalk";
+const std::string BACKWARDWALK = "anim_human_backwardwalk";
+const std::string TURNLEFT = "anim_human_turnleft";
+const std::string TURNRIGHT = "anim_human_turnright";
 
 double ikStepFactor(int joint) {
     switch (joint) {
@@ -52,7 +61,7 @@ void HumanPlayerMotionHandler::handleOPT(bool bWDown, bool bADown, bool bSDown, 
         const double step = jointRotateRate * 0.08;
         animator().setDeltaSkelPose_BoneFK_DeltaRotate(_currentCtrlJointIndex, x * step, y * step, z * step);
     }
-    humanPlayer_->humanPlayerInputHandler()->setKeepOnWords(std::string(Keyword::_Motion_By_OPT));
+    humanPlayer_->humanPlayerInputHandler()->setKeepOnWords(Keyword::_Motion_By_OPT);
 }
 
 void HumanPlayerMotionHandler::animBySpeed() {
@@ -65,20 +74,20 @@ void HumanPlayerMotionHandler::animBySpeed() {
     const double side = p.offsetDirectionY;
     if (v > 0) {
         if (heading == 0 && side == 0) {
-            if (cap >= humanPlayer_->runSpeed) animator().anim_BaseClip("anim_human_run", 25 * v / h);
-            else if (humanPlayer_->bFemale) animator().anim_BaseClip("anim_human_femalewalk", 50 * v / h);
-            else animator().anim_BaseClip("anim_human_walk", 50 * v / h);
+            if (cap >= humanPlayer_->runSpeed) animator().anim_BaseClip(RUN, 25 * v / h);
+            else if (humanPlayer_->bFemale) animator().anim_BaseClip(FEMALEWALK, 50 * v / h);
+            else animator().anim_BaseClip(WALK, 50 * v / h);
         } else if (heading == 0 && side == -90) {
-            animator().anim_BaseClip("anim_human_leftwalk", 100 * v / h);
+            animator().anim_BaseClip(LEFTWALK, 100 * v / h);
         } else if (heading == 0 && side == 90) {
-            animator().anim_BaseClip("anim_human_rightwalk", 100 * v / h);
+            animator().anim_BaseClip(RIGHTWALK, 100 * v / h);
         } else if (heading == 180) {
-            animator().anim_BaseClip("anim_human_backwardwalk", 100 * v / h);
+            animator().anim_BaseClip(BACKWARDWALK, 100 * v / h);
         }
         return;
     }
-    if (s < 0) animator().anim_BaseClip("anim_human_turnleft", 2.5 * -s / h);
-    else if (s > 0) animator().anim_BaseClip("anim_human_turnright", 2.5 * s / h);
+    if (s < 0) animator().anim_BaseClip(TURNLEFT, 2.5 * -s / h);
+    else if (s > 0) animator().anim_BaseClip(TURNRIGHT, 2.5 * s / h);
     else if (humanPlayer_->humanPlayerInputHandler()->idleOnWords() == Keyword::Sit) animator().anim_BaseClip(SITING, 25 / h);
     else animator().anim_BaseClip(STAND, 25 / h);
 }
@@ -154,7 +163,7 @@ void HumanPlayerMotionHandler::checkFootPoseOnGround() {
 
 void HumanPlayerMotionHandler::posingBody() {
     _motionMode = MOTIONMODE_IK;
-    humanPlayer_->humanPlayerInputHandler()->setKeepOnWords(std::nullopt);
+    humanPlayer_->humanPlayerInputHandler()->setKeepOnWords(nullptr);
 }
 
 void HumanPlayerMotionHandler::moveJoint(int jointIndex) {
@@ -181,19 +190,19 @@ void HumanPlayerMotionHandler::resetJoint(int jointIndex) {
 
 void HumanPlayerMotionHandler::reset() {
     animator().resetDeltaSkelPose();
-    humanPlayer_->humanPlayerInputHandler()->setKeepOnWords(std::nullopt);
+    humanPlayer_->humanPlayerInputHandler()->setKeepOnWords(nullptr);
 }
 
 void HumanPlayerMotionHandler::stand() {
     IHumanPlayerInputHandler* input = humanPlayer_->humanPlayerInputHandler();
-    input->setKeepOnWords(std::string(Keyword::_Motion_By_Inertial));
+    input->setKeepOnWords(Keyword::_Motion_By_Inertial);
     activateBody();
     input->setIdleOnWords(Keyword::Stand);
 }
 
 void HumanPlayerMotionHandler::sit() {
     IHumanPlayerInputHandler* input = humanPlayer_->humanPlayerInputHandler();
-    input->setKeepOnWords(std::string(Keyword::_Motion_By_Inertial));
+    input->setKeepOnWords(Keyword::_Motion_By_Inertial);
     activateBody();
     input->setIdleOnWords(Keyword::Sit);
     const double h = hipLength();
@@ -224,10 +233,10 @@ void HumanPlayerMotionHandler::notifyCustomAnimCompleted(bool bCancel, const std
 
 void HumanPlayerMotionHandler::handleKeepOnWords() {
     IHumanPlayerInputHandler* input = humanPlayer_->humanPlayerInputHandler();
-    const std::optional<std::string>& words = input->keepOnWords();
+    const std::string* words = input->keepOnWords();
     if (words && *words == Keyword::_Motion_By_OPT) {
         // The key step of this tick already moved the body.
-        input->setKeepOnWords(std::nullopt);
+        input->setKeepOnWords(nullptr);
         return;
     }
     // No action coasts. The other actions come with the human's actions and do nothing yet.

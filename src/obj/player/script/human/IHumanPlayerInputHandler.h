@@ -25,8 +25,10 @@ public:
     virtual int controlMode() const = 0;
     virtual void setDetachControl() = 0;
     virtual void setAttachControl() = 0;
-    virtual const std::optional<std::string>& keepOnWords() const = 0;
-    virtual void setKeepOnWords(std::optional<std::string> words) = 0;
+    // The current keep-on action; null for none.
+    virtual const std::string* keepOnWords() const = 0;
+    // Null ends the action. The words are copied into storage that is reused.
+    virtual void setKeepOnWords(const char* words) = 0;
     virtual const std::string& idleOnWords() const = 0;
     virtual void setIdleOnWords(std::string words) = 0;
     virtual const std::optional<std::string>& hotkey_c() const = 0;

@@ -100,7 +100,8 @@ TEST(HumanPlayerMotion, KeyPrecedencePerMode) {
         j.motion().handleOPT(true, false, true, false, false, false);
         EXPECT_EQ(j.plan().offsetDirectionX, 0);
         EXPECT_EQ(j.plan().offsetDirectionY, 0);
-        EXPECT_EQ(j.jack->humanPlayerInputHandler()->keepOnWords(), std::string(Keyword::_Motion_By_OPT));
+        ASSERT_TRUE(j.jack->humanPlayerInputHandler()->keepOnWords());
+        EXPECT_EQ(*j.jack->humanPlayerInputHandler()->keepOnWords(), Keyword::_Motion_By_OPT);
         // A and D: left first
         j.motion().handleOPT(false, true, false, true, false, false);
         EXPECT_EQ(j.plan().offsetDirectionY, -90);

@@ -106,7 +106,8 @@ TEST(HumanPlayerKeywords, WordsToEffects) {
         {"[sit]", true, none,
          [](Words& w) {
              EXPECT_EQ(w.input().idleOnWords(), "[sit]");
-             EXPECT_EQ(w.input().keepOnWords(), std::string("[_motion_by_inertial]"));
+             ASSERT_TRUE(w.input().keepOnWords());
+             EXPECT_EQ(*w.input().keepOnWords(), "[_motion_by_inertial]");
          }},
         {"[do something 2]", true, [](Words& w) { w.input().setHotkey_n("[sit]"); },
          [](Words& w) { EXPECT_EQ(w.input().idleOnWords(), "[sit]"); }},
