@@ -35,6 +35,17 @@
 #include <cmath>
 #include <cstdio>
 
+namespace {
+
+// The shadow lies on the ground under the feet: taps there are for the ground or the feet.
+class MockShadowMesh : public wk::Mesh {
+public:
+    using wk::Mesh::Mesh;
+    bool rayTest(const wk::SceneRay&, wk::PickResult&) const override { return false; }
+};
+
+}  // namespace
+
 HumanPlayer::HumanPlayer(std::string uniqueName, GameLevel* gameLevel, std::string nickName)
     : FocusableGameObject(std::move(uniqueName), gameLevel, std::move(nickName)) {}
 
@@ -143,7 +154,7 @@ void HumanPlayer::buildMockShadowMesh() {
     if (!goCommon || !goCommon->yUpPlane()) throw wk::PlatformError("buildMockShadowMesh: no shared plane");
     mockShadowSetting_ = std::make_unique<wk::MaterialSetting>();
     mockShadowSetting_->texture = commonElement_->humanMockShadowTexture();
-    mockShadowMesh_ = std::make_unique<wk::Mesh>(goCommon->yUpPlane(), gameLevel_->gameMaterialManager()->getMat_HumanPlayerMockShadow(),
+    mockShadowMesh_ = std::make_unique<MockShadowMesh>(goCommon->yUpPlane(), gameLevel_->gameMaterialManager()->getMat_HumanPlayerMockShadow(),
                                                  mockShadowSetting_.get(), static_cast<FocusableGameObject*>(this));
     mockShadowMesh_->fitBounds(wk::BoundingVolume::Kind::Sphere);
     const double width = 0.618 * hipLength();

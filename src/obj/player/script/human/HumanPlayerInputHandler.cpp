@@ -9,6 +9,7 @@
 #include "obj/player/script/ScriptPlayerSayWordsHandler.h"
 #include "obj/player/script/human/HumanBodyMesh.h"
 #include "obj/player/script/human/HumanPlayer.h"
+#include "obj/player/script/human/HumanPlayerAssistHandler.h"
 #include "obj/player/script/human/HumanPlayerCameraHandler.h"
 #include "obj/player/script/human/HumanPlayerFaceHandler.h"
 #include "obj/player/script/human/HumanPlayerHoldHandler.h"
@@ -20,12 +21,18 @@
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/system/GameObjectManager.h"
 #include "platform/anim/SkeletonClipNode.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/PickResult.h"
 #include "say/GameSayManager.h"
 #include "say/Keyword.h"
 #include "script/GameScriptManager.h"
+#include "utils/QORUtils.h"
 
+#include <glm/glm.hpp>
+
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -222,12 +229,35 @@ bool HumanPlayerInputHandler::handleGameOpt() {
     return true;
 }
 
-std::optional<std::string> HumanPlayerInputHandler::tapWordsActive() {
+double HumanPlayerInputHandler::jointPickSize() { return QORUtils::getBtnSize(); }
+
+int HumanPlayerInputHandler::findJointAt(double x, double y) const {
+    GameLevel* level = humanPlayer_->gameLevel();
+    const HumanPlayerSkeletonAnimator* animator = humanPlayer_->skeletonAnimator();
+    const double w = level->viewWidth(), h = level->viewHeight();
+    const double limit = jointPickSize();
+    int best = -1;
+    double bestDistance = limit;
+    for (int j = 0; j < HumanSkeletonConst::JOINT_COUNT; ++j) {
+        glm::dvec3 scene(0.0);
+        if (!animator->getSceneSkeletonTranslation(j, *humanPlayer_->bodyMesh(), scene)) continue;
+        const glm::dvec3 ndc = level->camera().project(scene);
+        const double px = (1 + ndc.x) * w / 2, py = (1 + ndc.y) * h / 2;
+        const double distance = std::max(std::abs(px - x), std::abs(py - y));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = j;
+        }
+    }
+    return best;
+}
+
+std::optional<std::string> HumanPlayerInputHandler::tapWordsActive(double x, double y) {
     GameLevel* level = humanPlayer_->gameLevel();
     wk::PickResult pick;
-    if (!level->getViewClickCollision(pick) || !pick.owner) return std::nullopt;
-    auto* owner = dynamic_cast<GameObject*>(pick.owner);
-    if (owner == static_cast<GameObject*>(humanPlayer_))
+    const bool bHit = level->getViewClickCollision(pick);
+    auto* owner = bHit ? dynamic_cast<GameObject*>(pick.owner) : nullptr;
+    if (owner && owner == static_cast<GameObject*>(humanPlayer_))
         return std::string(controlMode_ == CONTROLMODE_DETACH ? Keyword::Attach_Control : Keyword::Detach_Control);
     if (auto* focusable = dynamic_cast<FocusableGameObject*>(owner)) {
         SpiritPlayer* spirit = level->gameObjectManager()->getSpiritPlayer();
@@ -237,6 +267,7 @@ std::optional<std::string> HumanPlayerInputHandler::tapWordsActive() {
             return humanPlayer_->humanPlayerHoldHandler()->getSuggestWords(focusable);
         return std::nullopt;
     }
+    if (findJointAt(x, y) == HumanSkeletonConst::SKELETONID_REFERENCE) return std::string(Keyword::Reset);
     if (!owner) return std::nullopt;
     char text[160];
     std::snprintf(text, sizeof text, "%s%.17g,%.17g,%.17g", Keyword::Move_To_, pick.scenePosition.x, pick.scenePosition.y,
@@ -244,21 +275,55 @@ std::optional<std::string> HumanPlayerInputHandler::tapWordsActive() {
     return std::string(text);
 }
 
+std::string HumanPlayerInputHandler::tapWordsPosing(double x, double y) {
+    const HumanPlayerMotionHandler* motion = humanPlayer_->humanPlayerMotionHandler();
+    const HumanSkeletonConst& bones = HumanSkeletonConst::Instance();
+    const int joint = findJointAt(x, y);
+    if (joint == HumanSkeletonConst::SKELETONID_REFERENCE) return Keyword::Reset;
+    if (joint < 0) return std::string(Keyword::Reset_Joint_) + bones.getBoneName(motion->currentCtrlJointIndex());
+    const bool bCurrent = joint == motion->currentCtrlJointIndex();
+    const bool bIK = motion->motionMode() == HumanPlayerMotionHandler::MOTIONMODE_IK;
+    // A second tap on the current joint switches between moving and rotating it.
+    return std::string(bIK != bCurrent ? Keyword::Move_Joint_ : Keyword::Rotate_Joint_) + bones.getBoneName(joint);
+}
+
+bool HumanPlayerInputHandler::dragJoint(double x, double y) {
+    GameLevel* level = humanPlayer_->gameLevel();
+    if (level->game()->gamepadManager()->gamePokeCount() == 1) draggedJoint_ = findJointAt(x, y);
+    if (draggedJoint_ < 0) return false;
+    const HumanSkeletonConst& bones = HumanSkeletonConst::Instance();
+    HumanBodyMesh& body = *humanPlayer_->bodyMesh();
+    const HumanPlayerSkeletonAnimator& animator = *humanPlayer_->skeletonAnimator();
+    glm::dvec3 scene(0.0), model(0.0);
+    animator.getSceneSkeletonTranslation(draggedJoint_, body, scene);
+    animator.getJointModelPosition(draggedJoint_, model);
+    const double depth = level->camera().project(scene).z;
+    const double nx = 2 * (x / level->viewWidth() - 0.5), ny = 2 * (y / level->viewHeight() - 0.5);
+    const glm::dvec3 pointer = level->camera().unproject(nx, ny, depth);
+    const glm::dvec3 delta = glm::dvec3(body.inverseSceneTransform() * glm::dvec4(pointer, 1.0)) - model;
+    char text[200];
+    std::snprintf(text, sizeof text, "%s%s,%.17g,%.17g,%.17g", Keyword::Move_Joint_By_, bones.getBoneName(draggedJoint_), delta.x,
+                  delta.y, delta.z);
+    scratchWords_.assign(text);
+    level->gameSayManager()->updateInputWords(&scratchWords_);
+    humanPlayer_->humanPlayerAssistHandler()->requestShowJoint(draggedJoint_);
+    return true;
+}
+
 bool HumanPlayerInputHandler::handleGamePoke() {
     GameLevel* level = humanPlayer_->gameLevel();
-    if (!std::isnan(level->getViewClickX()) && !std::isnan(level->getViewClickY())) {
+    const double x = level->getViewClickX(), y = level->getViewClickY();
+    if (!std::isnan(x) && !std::isnan(y)) {
         std::optional<std::string> words;
-        HumanPlayerMotionHandler* motion = humanPlayer_->humanPlayerMotionHandler();
-        if (motion->motionMode() == HumanPlayerMotionHandler::MOTIONMODE_BASE) {
-            words = tapWordsActive();
-        } else {
-            words = std::string(Keyword::Reset_Joint_) + HumanSkeletonConst::Instance().getBoneName(motion->currentCtrlJointIndex());
-        }
+        if (humanPlayer_->humanPlayerMotionHandler()->motionMode() == HumanPlayerMotionHandler::MOTIONMODE_BASE)
+            words = tapWordsActive(x, y);
+        else
+            words = tapWordsPosing(x, y);
         level->gameSayManager()->updateInputWords(words ? &*words : nullptr);
         return true;
     }
-    // Drags from a joint come with the posing aids; a drag moves the camera for now.
-    if (!std::isnan(level->getViewMoveX())) return false;
+    const double mx = level->getViewMoveX(), my = level->getViewMoveY();
+    if (!std::isnan(mx) && !std::isnan(my)) return dragJoint(mx, my);
     return true;
 }
 

@@ -11,6 +11,9 @@
 // own tick reads back, so live play and every replay take the same road. Taps turn into words.
 class HumanPlayerInputHandler : public IHumanPlayerInputHandler {
 public:
+    // Joints are found on screen within the platform's button size.
+    static double jointPickSize();
+
     explicit HumanPlayerInputHandler(HumanPlayer* humanPlayer) : humanPlayer_(humanPlayer) {}
 
     // Shared by all humans and refilled in place on each call.
@@ -50,7 +53,11 @@ private:
     bool bControlTarget() const;
     void showMessage(const std::string& text) const;
     // The words of a tap in the active mode; none for a tap on nothing.
-    std::optional<std::string> tapWordsActive();
+    std::optional<std::string> tapWordsActive(double x, double y);
+    std::string tapWordsPosing(double x, double y);
+    // The joint whose projection lies nearest to the view position within the button size; -1.
+    int findJointAt(double x, double y) const;
+    bool dragJoint(double x, double y);
 
     HumanPlayer* humanPlayer_;
     std::optional<std::string> hotkey_c_;
