@@ -255,3 +255,24 @@ TEST(HumanBodyMeshPick, BoundsSitOnADisplacedHip) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace humantest;
+
+// Without the level's shared human element a human cannot be born; the error names it.
+TEST(HumanPlayerBirth, NeedsTheSharedHumanElement) {
+    HumanWorld w(false);
+    ASSERT_TRUE(loadHumanAssets(w, "g_jack.glb", nullptr));
+    auto owned = std::make_unique<TestJack>("Jack", &w.level());
+    TestJack* raw = owned.get();
+    ASSERT_TRUE(w.level().gameObjectManager()->registerObject(std::move(owned)));
+    try {
+        raw->actOnBirth();
+        ADD_FAILURE() << "born without the shared element";
+    } catch (const wk::PlatformError& e) {
+        EXPECT_NE(std::string(e.what()).find("HumanPlayerCommonElement"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
