@@ -8,11 +8,12 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libpng-dev libjpeg62-turbo-dev libgif-dev libjxr-dev
-  liblzma-dev libzip-dev libcurl4-openssl-dev
+  liblzma-dev zlib1g-dev libzip-dev libcurl4-openssl-dev zip unzip
   nlohmann-json3-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libgl-dev
   ffmpeg
+  postgresql-15 postgresql-15-postgis-3 nodejs curl
 )
 
 missing=()
@@ -22,13 +23,14 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The forum tests' Parse Server, pinned by its lockfile.
+"$(dirname "${BASH_SOURCE[0]}")/../tests/forum/server/install.sh"

@@ -7,12 +7,13 @@
 #include "native/ExtensionEntry.h"
 #include "native/NativeBridge.h"
 #include "platform/files/DocumentsFolder.h"
+#include "platform/stage/Stage.h"
 #include "support/asset/GameSupportAsset.h"
 #include "support/asset/GameSupportBitmapTexture.h"
 #include "support/file/GameSupportDesktopFile.h"
 #include "support/forum/GameSupportForum.h"
-#include "support/localimage/GameSupportLocalImage.h"
-#include "support/sns/GameSupportSNS.h"
+#include "support/localimage/GameSupportDesktopLocalImage.h"
+#include "support/sns/GameSupportMobSNS.h"
 
 GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFileList, IEmbedAssetList* embedAssetList)
     : GameSupport(game) {
@@ -38,10 +39,12 @@ GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFile
     file->setMessageSink([this](const std::string& html, int ms) {
         if (GameInfoManager* info = game_->gameInfoManager()) info->setRenderDialog(html, ms);
     });
+    file->setPoster(poster);
+    file->setBrowserParent([this]() -> wk::Group2D* { return game_->bOnStage() ? &game_->stage().root() : nullptr; });
     gameSupportFile_ = std::move(file);
     gameSupportForum_ = std::make_unique<GameSupportForum>(this);
-    gameSupportLocalImage_ = std::make_unique<GameSupportLocalImage>(this);
-    gameSupportSNS_ = std::make_unique<GameSupportSNS>(this);
+    gameSupportLocalImage_ = std::make_unique<GameSupportDesktopLocalImage>(this);
+    gameSupportSNS_ = std::make_unique<GameSupportMobSNS>(this, extensionEntry_.get());
 }
 
 GameSupportDesktop::~GameSupportDesktop() = default;

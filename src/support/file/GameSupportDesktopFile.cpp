@@ -117,13 +117,16 @@ bool GameSupportDesktopFile::saveObject(const StoredObject& object, const std::s
     }
 
     try {
+        // A file that replaces another is flushed before the rename, whatever is deferred.
+        const bool flush = !bDeferFlushes_ || r.file.exists();
         if (const wk::Bytes* bytes = object.bytes()) {
-            r.file.writeBytes(bytes->vector());
+            r.file.writeBytes(bytes->vector(), flush);
         } else {
             std::vector<std::uint8_t> encoded;
             wk::amf::Amf3Writer(encoded).write(*object.value());
-            r.file.writeBytes(encoded);
+            r.file.writeBytes(encoded, flush);
         }
+        if (!flush) unflushed_.push_back(r.file);
     } catch (const wk::PlatformError& e) {
         showMessage(kWriteFailure + wk::escapeHtml(r.file.native()) + "\n" + wk::escapeHtml(e.message()));
         return false;

@@ -3,13 +3,18 @@
 #include "platform/bytes/AmfValue.h"
 #include "platform/bytes/Bytes.h"
 #include "platform/core/Signal.h"
+#include "platform/files/AsyncFileRead.h"
 #include "support/file/StoredObject.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
 
 class GameSupport;
 class IEmbedFileList;
@@ -71,6 +76,11 @@ public:
     // Removes a story folder and its registry entry, reporting through successDelete or
     // failDelete. The base does nothing and returns false.
     virtual bool deleteStory(const std::string& name);
+    // Whether a new story may not take this name: registered, or (in a store on disk) anything
+    // of that name in the game folder.
+    virtual bool storyNameTaken(const std::string& name);
+    // Removes what a failed import or download wrote; the base keeps nothing to remove.
+    virtual void removeStoryFolder(const std::string& name);
 
     // Records a saved path in the current story's picture list (byte buffers) or AMF list
     // (everything else); the registry names themselves are never listed.
@@ -93,8 +103,49 @@ public:
     wk::Signal<const std::string&> successDelete;
     wk::Signal<const std::string&> failDelete;
 
+    // Story archives (a zip of the two path lists and every listed file). Each request ends in
+    // exactly one of its success, failure or cancel notices; the current story path is
+    // afterwards what it was before.
+    using Poster = std::function<void(std::function<void()>)>;
+    void requestExportStory(const std::string& storyPath);
+    void requestImportStory();
+    // The archive of a story; a stored file that cannot be read raises the store's read error.
+    std::vector<std::uint8_t> buildStoryArchive(const std::string& storyPath);
+    // Reads an archive into a new story named after fileStem (made unique); sends successImport
+    // or failImport.
+    bool importStoryArchive(std::span<const std::uint8_t> archive, const std::string& fileStem);
+    // Merges the story sourcePath into the current story; sends successMerge or failMerge.
+    bool mergeStory(const std::string& sourcePath);
+    // Where the read of a chosen archive completes; without one it completes at once.
+    void setPoster(Poster poster) { poster_ = std::move(poster); }
+
+    wk::Signal<const std::string&> successExport;
+    wk::Signal<const std::string&> failExport;
+    wk::Signal<> cancelExport;
+    wk::Signal<const std::string&> successImport;
+    wk::Signal<const std::string&> failImport;
+    wk::Signal<> cancelImport;
+    wk::Signal<const std::string&> successMerge;
+    wk::Signal<const std::string&> failMerge;
+
+    static constexpr std::size_t kMaxArchiveEntries = 10000;
+    static constexpr std::uint64_t kMaxArchiveBytes = std::uint64_t{256} << 20;
+
 protected:
     void showMessage(const std::string& html, int ms = kMessageMs) const;
+
+    // Where the user chooses the archive: doExport keeps the bytes until a destination is
+    // chosen, doImport lets the user pick a file and then calls doImportLoad. The base has no
+    // chooser and cancels.
+    virtual void doExport(std::vector<std::uint8_t> archive, const std::string& storyPath);
+    virtual void doImport();
+    // Reads the chosen file asynchronously, then imports it under the name storyName.
+    void doImportLoad(const wk::FsPath& file, const std::string& storyName);
+    // New files are made durable together: after deferFlushes() a write that makes a new file
+    // (one that replaces none) may wait until flushDeferred(), which says whether all reached the
+    // disk. An import flushes before it registers the story.
+    virtual void deferFlushes() {}
+    virtual bool flushDeferred() { return true; }
 
 private:
     std::vector<std::string> loadPathList(const char* registryName);
@@ -103,4 +154,6 @@ private:
     GameSupport* gameSupport_;
     const IEmbedFileList* embedFileList_;
     MessageSink messageSink_;
+    Poster poster_;
+    std::unique_ptr<wk::AsyncFileRead> importRead_;
 };

@@ -137,9 +137,32 @@ private:
                                                      double recurseParamMax_Elbow = 1, int recurseCountMax_Elbow = 1);
     void calDeltaSkelPose_BoneIK_DeltaMove_Cos(const glm::dvec3& offset, int fixID, int effectID, int elbowID, int elbowAxis,
                                                int elbowMode, double recurseParam = 1, int recurseCount = 1);
-    void runBoneIKOperation(int boneIndex, const glm::dvec3& offset);
-    void setDeltaSkelPose_BoneIK_DeltaMove_Hand(int hand, const glm::dvec3& offset);
-    void setDeltaSkelPose_BoneIK_DeltaMove_Foot(int foot, const glm::dvec3& offset);
+    // Each moved joint's own operation, by the offset left after its clamps.
+    void setDeltaSkelPose_BoneIK_DeltaMove_Chest(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_Abdomen(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_Hip(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_LThigh(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_RThigh(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_Nasion(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_Head(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_LCollar(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_RCollar(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_LForearm(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_RForearm(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_Neck(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_LShldr(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_RShldr(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_LShin(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_RShin(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_LHand(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_RHand(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_LFoot(const glm::dvec3& offset);
+    void setDeltaSkelPose_BoneIK_DeltaMove_RFoot(const glm::dvec3& offset);
+    // The shared forms: a two-joint aim of the moved joint, a one-joint aim, an arm, a leg.
+    void elbowLookJoint(int boneIndex, int fixID, int elbowID, double fixFraction, const glm::dvec3& offset);
+    void lookJoint(int boneIndex, int fixID, const glm::dvec3& offset);
+    void moveHand(int hand, const glm::dvec3& offset);
+    void moveFoot(int foot, const glm::dvec3& offset);
     void setDeltaSkelPose_BoneIK_DeltaTransform_HipWithReservedBone(const glm::dvec3* move, const glm::dquat* turn,
                                                                      int rBoneIndex1, int rBoneIndex2);
     void setDeltaSkelPose_BodyIK_DeltaMove_Hand(int boneIndex, const glm::dvec3& targetPos);

@@ -25,6 +25,8 @@ struct ClampList {
     int joints[7];
 };
 
+using Operation = void (HumanPlayerSkeletonAnimator::*)(const glm::dvec3&);
+
 const ClampList& clampListOf(int joint) {
     static const ClampList none{0, {}};
     static const ClampList lists[H::JOINT_COUNT] = {
@@ -164,7 +166,7 @@ void HumanPlayerSkeletonAnimator::calDeltaSkelPose_BoneIK_DeltaMove_Cos(const gl
     if (bend) applyRotation(elbowID, rE);
 }
 
-void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Hand(int hand, const glm::dvec3& offset) {
+void HumanPlayerSkeletonAnimator::moveHand(int hand, const glm::dvec3& offset) {
     const bool left = hand == H::SKELETONID_LHAND;
     const int forearm = hand - 1, upper = hand - 2, shoulder = hand - 3;
     const glm::dvec3 handP = modelPosition(hand), T = handP + offset;
@@ -175,7 +177,7 @@ void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Hand(int han
     reevaluate();
 }
 
-void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Foot(int foot, const glm::dvec3& offset) {
+void HumanPlayerSkeletonAnimator::moveFoot(int foot, const glm::dvec3& offset) {
     const glm::dquat kept = modelOrientation(foot);
     calDeltaSkelPose_BoneIK_DeltaMove_Cos(offset, foot - 2, foot, foot - 1, 0, -1, 1, 24);
     reevaluate();
@@ -209,52 +211,89 @@ void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaTransform_HipWith
     }
 }
 
-void HumanPlayerSkeletonAnimator::runBoneIKOperation(int boneIndex, const glm::dvec3& offset) {
-    const auto elbowLook = [&](int fix, int elbow, double fraction) {
-        calDeltaSkelPose_BoneIK_DeltaMove_ElbowLook(offset, fix, elbow, parentPosition(boneIndex), modelPosition(boneIndex),
-                                                    fraction, 12, 1, 12);
-        reevaluate();
-    };
-    const auto look = [&](int fix) {
-        calDeltaSkelPose_BoneIK_DeltaMove_Look(offset, fix, boneIndex);
-        reevaluate();
-    };
-    switch (boneIndex) {
-        case H::SKELETONID_CHEST:
-            calDeltaSkelPose_BoneIK_DeltaMove_ElbowLook(offset, H::SKELETONID_HIP, H::SKELETONID_ABDOMEN,
-                                                        parentPosition(boneIndex), modelPosition(boneIndex), 0.382, 12, 1, 12);
-            // Before any re-evaluation, so the feet are kept where they stood before the move.
-            setDeltaSkelPose_BoneIK_DeltaTransform_HipWithReservedBone(nullptr, nullptr, H::SKELETONID_LFOOT, H::SKELETONID_RFOOT);
-            reevaluate();
-            break;
-        case H::SKELETONID_ABDOMEN:
-            calDeltaSkelPose_BoneIK_DeltaMove_Look(offset, H::SKELETONID_HIP, boneIndex);
-            setDeltaSkelPose_BoneIK_DeltaTransform_HipWithReservedBone(nullptr, nullptr, H::SKELETONID_LFOOT, H::SKELETONID_RFOOT);
-            reevaluate();
-            break;
-        case H::SKELETONID_HIP:
-        case H::SKELETONID_LTHIGH:
-        case H::SKELETONID_RTHIGH:
-            setDeltaSkelPose_BoneIK_DeltaTransform_HipWithReservedBone(&offset, nullptr, H::SKELETONID_LFOOT, H::SKELETONID_RFOOT);
-            reevaluate();
-            break;
-        case H::SKELETONID_NASION: elbowLook(H::SKELETONID_NECK, H::SKELETONID_HEAD, 0.618); break;
-        case H::SKELETONID_HEAD: elbowLook(H::SKELETONID_CHEST, H::SKELETONID_NECK, 0.618); break;
-        case H::SKELETONID_LCOLLAR:
-        case H::SKELETONID_RCOLLAR: elbowLook(H::SKELETONID_ABDOMEN, H::SKELETONID_CHEST, 0.618); break;
-        case H::SKELETONID_LFOREARM: elbowLook(H::SKELETONID_LCOLLAR, H::SKELETONID_LSHLDR, 0.382); break;
-        case H::SKELETONID_RFOREARM: elbowLook(H::SKELETONID_RCOLLAR, H::SKELETONID_RSHLDR, 0.382); break;
-        case H::SKELETONID_NECK: look(H::SKELETONID_CHEST); break;
-        case H::SKELETONID_LSHLDR: look(H::SKELETONID_LCOLLAR); break;
-        case H::SKELETONID_RSHLDR: look(H::SKELETONID_RCOLLAR); break;
-        case H::SKELETONID_LSHIN: look(H::SKELETONID_LTHIGH); break;
-        case H::SKELETONID_RSHIN: look(H::SKELETONID_RTHIGH); break;
-        case H::SKELETONID_LHAND:
-        case H::SKELETONID_RHAND: setDeltaSkelPose_BoneIK_DeltaMove_Hand(boneIndex, offset); break;
-        case H::SKELETONID_LFOOT:
-        case H::SKELETONID_RFOOT: setDeltaSkelPose_BoneIK_DeltaMove_Foot(boneIndex, offset); break;
-        default: break;
-    }
+void HumanPlayerSkeletonAnimator::elbowLookJoint(int boneIndex, int fixID, int elbowID, double fixFraction,
+                                                 const glm::dvec3& offset) {
+    calDeltaSkelPose_BoneIK_DeltaMove_ElbowLook(offset, fixID, elbowID, parentPosition(boneIndex), modelPosition(boneIndex),
+                                                fixFraction, 12, 1, 12);
+    reevaluate();
+}
+
+void HumanPlayerSkeletonAnimator::lookJoint(int boneIndex, int fixID, const glm::dvec3& offset) {
+    calDeltaSkelPose_BoneIK_DeltaMove_Look(offset, fixID, boneIndex);
+    reevaluate();
+}
+
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Chest(const glm::dvec3& offset) {
+    calDeltaSkelPose_BoneIK_DeltaMove_ElbowLook(offset, H::SKELETONID_HIP, H::SKELETONID_ABDOMEN,
+                                                parentPosition(H::SKELETONID_CHEST), modelPosition(H::SKELETONID_CHEST),
+                                                0.382, 12, 1, 12);
+    // Before any re-evaluation, so the feet are kept where they stood before the move.
+    setDeltaSkelPose_BoneIK_DeltaTransform_HipWithReservedBone(nullptr, nullptr, H::SKELETONID_LFOOT, H::SKELETONID_RFOOT);
+    reevaluate();
+}
+
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Abdomen(const glm::dvec3& offset) {
+    calDeltaSkelPose_BoneIK_DeltaMove_Look(offset, H::SKELETONID_HIP, H::SKELETONID_ABDOMEN);
+    setDeltaSkelPose_BoneIK_DeltaTransform_HipWithReservedBone(nullptr, nullptr, H::SKELETONID_LFOOT, H::SKELETONID_RFOOT);
+    reevaluate();
+}
+
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Hip(const glm::dvec3& offset) {
+    setDeltaSkelPose_BoneIK_DeltaTransform_HipWithReservedBone(&offset, nullptr, H::SKELETONID_LFOOT, H::SKELETONID_RFOOT);
+    reevaluate();
+}
+
+// A thigh moves with the hip.
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_LThigh(const glm::dvec3& offset) {
+    setDeltaSkelPose_BoneIK_DeltaMove_Hip(offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RThigh(const glm::dvec3& offset) {
+    setDeltaSkelPose_BoneIK_DeltaMove_Hip(offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Nasion(const glm::dvec3& offset) {
+    elbowLookJoint(H::SKELETONID_NASION, H::SKELETONID_NECK, H::SKELETONID_HEAD, 0.618, offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Head(const glm::dvec3& offset) {
+    elbowLookJoint(H::SKELETONID_HEAD, H::SKELETONID_CHEST, H::SKELETONID_NECK, 0.618, offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_LCollar(const glm::dvec3& offset) {
+    elbowLookJoint(H::SKELETONID_LCOLLAR, H::SKELETONID_ABDOMEN, H::SKELETONID_CHEST, 0.618, offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RCollar(const glm::dvec3& offset) {
+    elbowLookJoint(H::SKELETONID_RCOLLAR, H::SKELETONID_ABDOMEN, H::SKELETONID_CHEST, 0.618, offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_LForearm(const glm::dvec3& offset) {
+    elbowLookJoint(H::SKELETONID_LFOREARM, H::SKELETONID_LCOLLAR, H::SKELETONID_LSHLDR, 0.382, offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RForearm(const glm::dvec3& offset) {
+    elbowLookJoint(H::SKELETONID_RFOREARM, H::SKELETONID_RCOLLAR, H::SKELETONID_RSHLDR, 0.382, offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Neck(const glm::dvec3& offset) {
+    lookJoint(H::SKELETONID_NECK, H::SKELETONID_CHEST, offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_LShldr(const glm::dvec3& offset) {
+    lookJoint(H::SKELETONID_LSHLDR, H::SKELETONID_LCOLLAR, offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RShldr(const glm::dvec3& offset) {
+    lookJoint(H::SKELETONID_RSHLDR, H::SKELETONID_RCOLLAR, offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_LShin(const glm::dvec3& offset) {
+    lookJoint(H::SKELETONID_LSHIN, H::SKELETONID_LTHIGH, offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RShin(const glm::dvec3& offset) {
+    lookJoint(H::SKELETONID_RSHIN, H::SKELETONID_RTHIGH, offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_LHand(const glm::dvec3& offset) {
+    moveHand(H::SKELETONID_LHAND, offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RHand(const glm::dvec3& offset) {
+    moveHand(H::SKELETONID_RHAND, offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_LFoot(const glm::dvec3& offset) {
+    moveFoot(H::SKELETONID_LFOOT, offset);
+}
+void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RFoot(const glm::dvec3& offset) {
+    moveFoot(H::SKELETONID_RFOOT, offset);
 }
 
 void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove(int boneIndex, double deltaMoveX, double deltaMoveY,
@@ -264,7 +303,30 @@ void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove(int boneInde
     const glm::dvec3 T = modelPosition(boneIndex) + glm::dvec3(deltaMoveX, deltaMoveY, deltaMoveZ);
     clampJoints(clamps.joints, clamps.count);
     reevaluate();
-    runBoneIKOperation(boneIndex, T - modelPosition(boneIndex));
+    static constexpr Operation operations[H::JOINT_COUNT] = {
+        nullptr,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Hip,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Abdomen,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Chest,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_LCollar,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_LShldr,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_LForearm,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_LHand,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RCollar,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RShldr,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RForearm,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RHand,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Neck,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Head,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Nasion,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_LThigh,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_LShin,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_LFoot,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RThigh,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RShin,
+        &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RFoot,
+    };
+    (this->*operations[boneIndex])(T - modelPosition(boneIndex));
 }
 
 void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_MoveTo(int boneIndex, const glm::dvec3& targetMove) {

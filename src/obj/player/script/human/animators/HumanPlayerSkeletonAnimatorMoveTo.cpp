@@ -88,7 +88,10 @@ void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BodyIK_DeltaMove_Hand(int bon
         const glm::dvec3 shift = C2 - modelPosition(shoulder);
         setDeltaSkelPose_BoneIK_DeltaMove(shoulder, shift.x, shift.y, shift.z);
     }
-    setDeltaSkelPose_BoneIK_DeltaMove_Hand(hand, T - modelPosition(hand));
+    if (hand == H::SKELETONID_LHAND)
+        setDeltaSkelPose_BoneIK_DeltaMove_LHand(T - modelPosition(hand));
+    else
+        setDeltaSkelPose_BoneIK_DeltaMove_RHand(T - modelPosition(hand));
 }
 
 void HumanPlayerSkeletonAnimator::setMoveToFrameCount(std::size_t count) {
@@ -124,11 +127,13 @@ void HumanPlayerSkeletonAnimator::finishMoveToBuild() {
 int HumanPlayerSkeletonAnimator::setClip_BoneMoveTo_TargetRotate_a(const std::vector<BoneRotateStep>& targetRotate_a) {
     backupPose_.jointPoses = deltaPose().jointPoses;
     const std::size_t n = targetRotate_a.size();
+    // Taken before the frames change: the base input may be this very clip.
+    copyBaseInputPose(basePoseScratch_);
     setMoveToFrameCount(n + 2);
     auto& frames = moveTo_->frames();
     auto& durations = moveTo_->durations();
-    copyBaseInputPose(frames[0]);
-    frames[n + 1].jointPoses = frames[0].jointPoses;
+    frames[0].jointPoses = basePoseScratch_.jointPoses;
+    frames[n + 1].jointPoses = basePoseScratch_.jointPoses;
     // The first segment jumps to the first step, so the release moment is duration 1 alone.
     durations[0] = 0;
     const wk::SkeletonPose& shown = outputPose();  // every step is measured from this pose
@@ -155,8 +160,9 @@ int HumanPlayerSkeletonAnimator::setClip_BoneMoveTo_TargetRotate_a(const std::ve
     }
     durations[n + 1] = 0;
     finishMoveToBuild();
+    // The delta pose never changed, so the shown pose stands. Re-evaluating would show the new
+    // clip's first step at once while the move-to clip is the base clip (its first segment is 0).
     deltaPose().jointPoses = backupPose_.jointPoses;
-    reevaluate();
     return static_cast<int>(moveTo_->totalDuration());
 }
 

@@ -8,13 +8,13 @@ using namespace posingtest;
 using Access = HumanPlayerSkeletonAnimatorTestAccess;
 
 struct Reach : Posed {
-    using Posed::Posed;
     int hand = 7;
+    // Every joint but the base starts inside its limits, so the opening clamps change nothing.
+    explicit Reach(const std::string& character = {}, int bHand = 7) : Posed(character), hand(bHand) {
+        if (ok) clampAll();
+    }
     double len(int j) const { return a->refSkeletonBoneLength_v[j]; }
     double armReach() const { return len(hand - 1) + len(hand); }
-    void clampAll() {
-        for (int j = 1; j < N; ++j) Access::clamp(*a, j);
-    }
     // The target from which the shoulder joint must go to `wanted` for the arm to reach it.
     glm::dvec3 targetForShoulderAt(const glm::dvec3& wanted) const {
         const glm::dvec3 v = wanted - P(hand - 3);
@@ -32,10 +32,8 @@ TEST(HumanBodyIK, TargetWithinReachMovesOnlyTheArm) {
     for (const char* character : {"", "andy"}) {
         for (int hand : {7, 11}) {
             SCOPED_TRACE(std::string(character) + " hand " + std::to_string(hand));
-            Reach r(character);
+            Reach r(character, hand);
             ASSERT_TRUE(r.ok);
-            r.hand = hand;
-            r.clampAll();
             const wk::SkeletonPose start = r.delta();
             const glm::dvec3 target = r.P(hand) + glm::dvec3(hand == 7 ? 0.1 : -0.1, -0.15, 0.2) * r.L();
             ASSERT_LT(glm::length(target - r.P(hand - 2)), r.armReach());
@@ -53,7 +51,6 @@ TEST(HumanBodyIK, LowTargetCrouches) {
         SCOPED_TRACE(character);
         Reach r(character);
         ASSERT_TRUE(r.ok);
-        r.clampAll();
         const glm::dvec3 hip = r.P(1), l = r.P(17), rf = r.P(20), U = r.P(5);
         const glm::dvec3 target(U.x, hip.y - 0.55 * r.L(), 0.15 * r.L());
         ASSERT_LT(glm::length(target - (U - glm::dvec3(0, 0.5 * r.L(), 0))), r.armReach());
@@ -71,10 +68,8 @@ TEST(HumanBodyIK, BeyondTheArmWithinTheChainMovesTheShoulder) {
     for (const char* character : {"", "andy"}) {
         for (int hand : {7, 11}) {
             SCOPED_TRACE(std::string(character) + " hand " + std::to_string(hand));
-            Reach r(character);
+            Reach r(character, hand);
             ASSERT_TRUE(r.ok);
-            r.hand = hand;
-            r.clampAll();
             const glm::dvec3 hip = r.P(1), abdomen = r.P(2), C = r.P(hand - 3);
             const double side = hand == 7 ? -1 : 1;
             const glm::dvec3 wanted = C + glm::dvec3(side * 0.02, -0.04, 0.03) * r.L();
@@ -111,7 +106,6 @@ TEST(HumanBodyIK, ReseatsTheAbdomen) {
         SCOPED_TRACE(c.what);
         Reach r;
         ASSERT_TRUE(r.ok);
-        r.clampAll();
         r.a->setDeltaSkelPose_BoneIK_DeltaMove(1, 0, -0.15 * r.L(), 0);  // knees bent, feet planted
         const double L = r.L(), l2 = r.len(2), cR = r.len(4);
         const double maxR = cR + r.len(3), minR = cR - r.len(3), low = L - 2 * l2, high = L + l2;
@@ -150,7 +144,6 @@ TEST(HumanBodyIK, ReseatsTheAbdomen) {
 TEST(HumanBodyIK, NonFiniteTargetsChangeNothingButTheClamps) {
     Reach r;
     ASSERT_TRUE(r.ok);
-    r.clampAll();
     const wk::SkeletonPose start = r.delta();
     for (const glm::dvec3& t : {glm::dvec3(NAN, 0, 0), glm::dvec3(0, INFINITY, 0), glm::dvec3(-INFINITY, 0, INFINITY)}) {
         Access::bodyIK(*r.a, 7, t);

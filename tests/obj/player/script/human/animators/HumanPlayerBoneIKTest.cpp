@@ -46,12 +46,6 @@ const std::vector<Row>& rows() {
     return r;
 }
 
-// Every joint but the base (which no move turns) starts inside its limits, so the opening clamps
-// change nothing.
-void clampAll(Posed& p) {
-    for (int j = 1; j < N; ++j) HumanPlayerSkeletonAnimatorTestAccess::clamp(*p.a, j);
-}
-
 // What a move toward a target must meet: the end-effector error within a tolerance, at least an
 // error, no more error than before, or only the limits; and whether the delta pose stays as it was.
 enum class Meet { Near, AtLeast, NoWorse, Limits };
@@ -137,7 +131,7 @@ TEST(HumanBoneIK, EveryJointMeetsItsTargets) {
         for (const Row& row : rows()) {
             Posed base(character);
             ASSERT_TRUE(base.ok);
-            clampAll(base);
+            base.clampAll();
             // The generated child is of another size than the standard rig.
             if (*character) {
                 EXPECT_LT(base.L(), 0.9 * base.w.element->humanStandardSkeletonHipLength());
@@ -181,15 +175,19 @@ TEST(HumanBoneIK, RandomSweepStaysInsideTheLimits) {
     for (const char* character : {"", "andy"}) {
         Posed p(character, false);  // on the standing clip
         ASSERT_TRUE(p.ok);
+        int moved = 0;
         for (int i = 0; i < 400; ++i) {
             const Row& row = rows()[static_cast<std::size_t>(i) % rows().size()];
             const double scale = (i % 7 == 0 ? 3 : 0.3) * p.L();
             const glm::dvec3 offset(unit(rng) * scale, unit(rng) * scale, unit(rng) * scale);
+            const glm::dvec3 before = p.P(row.joint);
             p.a->setDeltaSkelPose_BoneIK_DeltaMove(row.joint, offset.x, offset.y, offset.z);
+            if (glm::length(p.P(row.joint) - before) > 1e-3 * p.L()) ++moved;
             ASSERT_TRUE(p.allInside(row.turned)) << "move " << i << " of joint " << row.joint;
             ASSERT_TRUE(p.deltaFinite()) << "move " << i;
             if (i % 50 == 49) p.a->resetDeltaSkelPose();
         }
+        EXPECT_GT(moved, 200) << "most moves do move their joint";
     }
 }
 
@@ -214,7 +212,7 @@ TEST(HumanBoneIK, SpineAndHipMovesKeepTheFeet) {
                 SCOPED_TRACE(std::string(m.what) + (standing ? " standing" : " in the T-pose") + " " + character);
                 Posed p(character, !standing);
                 ASSERT_TRUE(p.ok);
-                if (!standing) clampAll(p);
+                if (!standing) p.clampAll();
                 const glm::dvec3 l = p.P(17), r = p.P(20), hip = p.P(1), moved = p.P(m.joint);
                 const glm::dvec3 offset = m.offset * p.L();
                 p.a->setDeltaSkelPose_BoneIK_DeltaMove(m.joint, offset.x, offset.y, offset.z);
@@ -238,6 +236,50 @@ TEST(HumanBoneIK, BaseAndUnknownJointsDoNothing) {
     for (int j : {0, -1, 21})
         p.a->setDeltaSkelPose_BoneIK_DeltaMove(j, 1, 2, 3);
     EXPECT_TRUE(samePose(p.delta(), start, 0));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace posingtest;
+
+// With the chest leaning as far forward as it may, a forward move of the head keeps the chest and
+// still aims the neck; a forward move of the neck (one full try) changes nothing.
+TEST(HumanBoneIK, AParentAtItsLimitStaysAndTheChildStillAims) {
+    Posed p;
+    ASSERT_TRUE(p.ok);
+    p.clampAll();
+    p.setParentOrientation(3, H::fromEuler({deg(22) - 0.001, 0, 0}));
+    const wk::SkeletonPose start = p.delta();
+    const glm::dvec3 head = p.P(13);
+    const glm::dvec3 target = head + glm::dvec3(0, -0.02, 0.1) * p.L();
+    p.a->setDeltaSkelPose_BoneIK_MoveTo(13, target);
+    EXPECT_TRUE(samePose({{p.delta().jointPoses[3]}}, {{start.jointPoses[3]}}, 1e-12));
+    EXPECT_FALSE(samePose({{p.delta().jointPoses[12]}}, {{start.jointPoses[12]}}, 1e-6));
+    EXPECT_LT(glm::length(p.P(13) - target), glm::length(head - target));
+
+    p.delta() = start;
+    p.a->deltaUpdate(0);
+    p.a->setDeltaSkelPose_BoneIK_DeltaMove(12, 0, 0, 0.1 * p.L());
+    EXPECT_TRUE(samePose(p.delta(), start, 1e-12));
+}
+
+// A foot moved by IK keeps its model orientation, as far as its limits allow.
+TEST(HumanBoneIK, AMovedFootKeepsItsOrientation) {
+    for (const char* character : {"", "andy"}) {
+        Posed p(character);
+        ASSERT_TRUE(p.ok);
+        p.clampAll();
+        for (int foot : {17, 20}) {
+            const glm::dquat before = p.Q(foot);
+            const glm::dvec3 target = p.P(foot) + glm::dvec3(0, 0.08, 0.1) * p.L();
+            p.a->setDeltaSkelPose_BoneIK_MoveTo(foot, target);
+            EXPECT_LT(glm::length(p.P(foot) - target), 1e-6 * p.L()) << foot;
+            EXPECT_NEAR(std::abs(glm::dot(p.Q(foot), before)), 1, 1e-9) << foot;
+            EXPECT_TRUE(p.allInside({foot - 2, foot - 1, foot}));
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,16 @@
 
 #include <cmath>
 
+struct HumanPlayerSkeletonAnimatorTestAccess {
+    static void clamp(HumanPlayerSkeletonAnimator& a, int joint) {
+        a.makeBoneInConstraint(joint, a.parentOrientation(joint));
+        a.deltaUpdate(0);
+    }
+    static void bodyIK(HumanPlayerSkeletonAnimator& a, int hand, const glm::dvec3& target) {
+        a.setDeltaSkelPose_BodyIK_DeltaMove_Hand(hand, target);
+    }
+};
+
 // A generated human to pose: the standard rig (frame 0 of "anim_human_pose") or a generated
 // character, over the generated clips, with the T-pose as its base clip unless told otherwise.
 namespace posingtest {
@@ -19,22 +29,6 @@ using H = HumanSkeletonConst;
 
 constexpr double kPi = glm::pi<double>();
 inline double deg(double d) { return d * kPi / 180.0; }
-
-// A skeleton whose bind pose is the pose's translations with identity rotations.
-inline std::unique_ptr<wk::Skeleton> skeletonOf(const wk::SkeletonPose& ref) {
-    auto s = std::make_unique<wk::Skeleton>();
-    glm::dvec3 model[N];
-    for (int j = 0; j < N; ++j) {
-        const int parent = H::getParentID(j);
-        model[j] = (parent >= 0 ? model[parent] : glm::dvec3(0)) + ref.jointPoses[j].translation;
-        wk::Joint joint;
-        joint.name = H::Instance().getBoneName(j);
-        joint.parentIndex = parent;
-        joint.inverseBindPose = glm::translate(glm::dmat4(1.0), -model[j]);
-        s->addJoint(joint);
-    }
-    return s;
-}
 
 struct Posed {
     static constexpr const char* TPOSE = "test_tpose";
@@ -103,6 +97,11 @@ struct Posed {
     void setEuler(int j, const glm::dvec3& degrees) {
         setParentOrientation(j, H::fromEuler(glm::dvec3(deg(degrees.x), deg(degrees.y), deg(degrees.z))));
     }
+    // Every joint but the base (which no move turns) inside its limits, so that the opening
+    // clamps of a move change nothing.
+    void clampAll() {
+        for (int j = 1; j < N; ++j) HumanPlayerSkeletonAnimatorTestAccess::clamp(*a, j);
+    }
     bool allInside(const std::vector<int>& joints) const {
         for (int j : joints)
             if (!a->getBoneInConstraint(j, q(j))) return false;
@@ -131,12 +130,3 @@ inline bool samePose(const wk::SkeletonPose& x, const wk::SkeletonPose& y, doubl
 
 }  // namespace posingtest
 
-struct HumanPlayerSkeletonAnimatorTestAccess {
-    static void clamp(HumanPlayerSkeletonAnimator& a, int joint) {
-        a.makeBoneInConstraint(joint, a.parentOrientation(joint));
-        a.deltaUpdate(0);
-    }
-    static void bodyIK(HumanPlayerSkeletonAnimator& a, int hand, const glm::dvec3& target) {
-        a.setDeltaSkelPose_BodyIK_DeltaMove_Hand(hand, target);
-    }
-};
