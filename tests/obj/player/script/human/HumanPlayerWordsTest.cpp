@@ -216,8 +216,12 @@ TEST(HumanPlayerInput, ScriptWindowsReplayAfterAReload) {
     for (int t = 0; t <= 240; t += 40) {
         w.level().setLevelTimeForTest(t);
         w.jack->actOnTimeTick();
-        if (t == 0) EXPECT_FALSE(w.input().bAcceptScriptInput());
-        if (t == 120) EXPECT_TRUE(w.input().bAcceptScriptInput());
+        if (t == 0) {
+            EXPECT_FALSE(w.input().bAcceptScriptInput());
+        }
+        if (t == 120) {
+            EXPECT_TRUE(w.input().bAcceptScriptInput());
+        }
     }
     EXPECT_EQ(w.input().idleOnWords(), "[stand]");
     EXPECT_EQ(w.input().controlMode(), IHumanPlayerInputHandler::CONTROLMODE_ATTACH);
