@@ -243,24 +243,22 @@ CustomSetting* HumanPlayer::buildCustomSetting() {
     CustomSetting::registerAliases();
     GameSupport* support = gameLevel_->game()->gameSupport();
     const std::string path = getHumanPlayerCustomSettingPath(uniqueName());
+    const auto report = [this](const std::string& message) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        if (GameInfoManager* info = gameLevel_->game()->gameInfoManager()) info->setRenderDialog(wk::escapeHtml(message));
+    };
     try {
         if (auto stored = support->loadObject(path)) customSetting_ = CustomSetting::fromAmf(*stored);
     } catch (const wk::PlatformError& error) {
         // The file stays as it is until the material tool's OK replaces it.
-        const std::string message = error.what();
-        std::fprintf(stderr, "%s\n", message.c_str());
-        if (gameLevel_->game()->gameInfoManager())
-            gameLevel_->game()->gameInfoManager()->setRenderDialog(wk::escapeHtml(message));
+        report(error.what());
     }
     if (customSetting_) {
         bool bFinite = std::isfinite(customSetting_->holdPoint().x) && std::isfinite(customSetting_->holdPoint().y);
         for (std::size_t k = 0; k < CustomSetting::FACE_KEY_POINT_COUNT; ++k)
             bFinite = bFinite && std::isfinite(customSetting_->faceKeyPoint(k).x) && std::isfinite(customSetting_->faceKeyPoint(k).y);
         if (!bFinite) {
-            const std::string message = path + " holds key points that are not numbers; the face starts with its defaults.";
-            std::fprintf(stderr, "%s\n", message.c_str());
-            if (gameLevel_->game()->gameInfoManager())
-                gameLevel_->game()->gameInfoManager()->setRenderDialog(wk::escapeHtml(message));
+            report(path + " holds key points that are not numbers; the face starts with its defaults.");
             customSetting_.reset();
         }
     }
