@@ -218,7 +218,7 @@ void CustomMaterialManager::onClickChangeImageButton() {
     host_->requestLocalImage();
 }
 
-void CustomMaterialManager::notifyLocalImageComplete(std::unique_ptr<Image> bmd) {
+void CustomMaterialManager::notifyLocalImageComplete(std::shared_ptr<Image> bmd) {
     if (!isOpen()) return;  // the opening that asked has closed: the picture is dropped
     ui_.changeImageButton.enabled = true;
     ui_.changeImageButton.label = "Picture";

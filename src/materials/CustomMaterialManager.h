@@ -38,8 +38,8 @@ public:
     CustomMaterialManager& operator=(const CustomMaterialManager&) = delete;
 
     void handleUserCustomMaterial(IUserCustomMatOwner* ucmo);
-    // The tool takes the image; an answer with the tool closed is dropped.
-    void notifyLocalImageComplete(std::unique_ptr<wk::Image> bmd);
+    // The tool keeps the image as its source picture; an answer with the tool closed is dropped.
+    void notifyLocalImageComplete(std::shared_ptr<wk::Image> bmd);
     // The level stops being current: closes as Cancel does, while the owner still lives.
     void notifyLevelLeaving();
 

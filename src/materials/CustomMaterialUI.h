@@ -41,7 +41,7 @@ public:
     CustomSetting* customSetting = nullptr;
     // The owner's own texture image: shown, never owned.
     wk::Image* projectionImg = nullptr;
-    std::unique_ptr<wk::Image> projectionBmp;
+    std::shared_ptr<wk::Image> projectionBmp;
     wk::ImageMatrix projectionBmpTransform;
     std::unique_ptr<wk::Image> projectionMaskPathLineBmp;
     std::unique_ptr<wk::Image> projectionMaskPathEdgeBmp;
