@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "materials/CustomMaterialHost.h"
 #include "obj/base/IUserCustomMatOwner.h"
@@ -54,7 +55,20 @@ std::optional<std::pair<double, double>> crossing(double px, double py, double q
 }  // namespace
 
 CustomMaterialManager::CustomMaterialManager(CustomMaterialHost* host, double eraseSize)
-    : host_(host), eraseSize_(eraseSize) {}
+    : host_(host), eraseSize_(eraseSize) {
+    ui_.onEvent = [this](const CustomMaterialUI::CMUIEvent& e) {
+        using E = CustomMaterialUI::CMUIEvent;
+        const std::string_view type = e.type;
+        if (type == E::OPT_IMPULSE && e.optButton)
+            onOptImpulse(*e.optButton, e.optImpulseCount);
+        else if (type == E::OPT_IMPULSEEND)
+            onOptImpulseEnd();
+        else if (type == E::FACESETTINGEND)
+            onFaceSettingEnd();
+        else if (type == E::HOLDSETTINGEND)
+            onHoldSettingEnd();
+    };
+}
 
 CustomMaterialManager::~CustomMaterialManager() = default;
 

@@ -45,6 +45,7 @@ public:
 
     bool isOpen() const { return currentRequestUCMOwnerName_.has_value(); }
     CustomMaterialUI& customMaterialUI() { return ui_; }
+    const CustomMaterialUI::Rect& computeCustomingReferenceRect() const { return ui_.computeCustomingReferenceRect(); }
     const wk::ImageMatrix& loadImageMatrix() const { return loadImageMatrix_; }
     const wk::ColourTransform& loadImageColorTransform() const { return loadImageColorTransform_; }
     int backUpCurrentPoint() const { return backUpCurrentPoint_; }

@@ -323,4 +323,7 @@ void GameMaterialManager::notifyLocalImageComplete(const std::shared_ptr<wk::Ima
 
 void GameMaterialManager::notifyLevelLeaving() { customMaterialManager_->notifyLevelLeaving(); }
 
-wk::Rect2D GameMaterialManager::computeCustomingReferenceRect() const { return {}; }
+wk::Rect2D GameMaterialManager::computeCustomingReferenceRect() const {
+    const CustomMaterialUI::Rect& r = customMaterialManager_->computeCustomingReferenceRect();
+    return {r.x, r.y, r.width, r.height};
+}

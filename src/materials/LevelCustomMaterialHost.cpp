@@ -9,6 +9,9 @@
 #include "obj/base/IUserCustomMatOwner.h"
 #include "obj/system/GameObjectManager.h"
 #include "support/core/GameSupport.h"
+#include "materials/CustomMaterialUI.h"
+#include "platform/stage/Stage.h"
+#include "utils/QORUtils.h"
 
 IUserCustomMatOwner* LevelCustomMaterialHost::findCustomMatOwner(const std::string& uniqueName) {
     GameObjectManager* objects = gameLevel_->gameObjectManager();
@@ -33,8 +36,11 @@ void LevelCustomMaterialHost::requestLocalImage() {
     if (MainGame* game = gameLevel_->game(); game && game->gameSupport()) game->gameSupport()->requestLocalImage();
 }
 
-// The screen's display object is not built yet: its state lives in CustomMaterialUI alone.
-void LevelCustomMaterialHost::showScreen(CustomMaterialUI& /*ui*/) {}
+// The screen's display object is not built yet: its state and rules live in CustomMaterialUI.
+void LevelCustomMaterialHost::showScreen(CustomMaterialUI& ui) {
+    if (MainGame* game = gameLevel_->game())
+        ui.layout(game->stage().width(), game->stage().height(), QORUtils::getBtnSize());
+}
 
 void LevelCustomMaterialHost::hideScreen(CustomMaterialUI& /*ui*/) {}
 

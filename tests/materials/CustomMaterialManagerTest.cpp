@@ -153,6 +153,22 @@ TEST_F(CustomMaterialManagerTest, UndoRingGoesBackFiveStepsThenShowsTheNewest) {
     EXPECT_EQ(owner.image().getPixel32(6, 4) & 0xFFFFFFu, 0x808080u);
 }
 
+TEST_F(CustomMaterialManagerTest, TheScreensEventsReachTheTool) {
+    open();
+    CustomMaterialUI& ui = tool.customMaterialUI();
+    ui.onImpulseButtonDown(B::UpRed);
+    ui.onImpulseTimer();
+    ui.onImpulseTimer();
+    EXPECT_EQ(tool.loadImageColorTransform().redOffset, 2.0);
+    ui.onImpulseButtonUpOut();
+    ui.faceContainerVisible = true;
+    ui.layout(960, 640, 40);
+    const CustomMaterialUI::Icon& eye = ui.icon(CustomSetting::LEFT_EYE);
+    ASSERT_TRUE(ui.onFaceBmpDown(eye.x + eye.size - 1, eye.y + eye.size / 2));
+    ui.onFaceBmpUpOut();
+    EXPECT_EQ(owner.calls, (Calls{"texture", "setting(faceSettingEnd)"}));
+}
+
 TEST_F(CustomMaterialManagerTest, AcceptSendsCompletedAloneAndCancelRestores) {
     open();
     tool.onOptImpulse(B::UpRed, 1);
