@@ -151,6 +151,24 @@ void CustomMaterialManager::computeEdgeImages() {
     sobelV_->copyRect(*sobelH_, r, {0, 0});
     sobelH_->convolve3x3(HORIZONTAL_SOBEL, SOBEL_DIVISOR, SOBEL_BIAS);
     sobelV_->convolve3x3(VERTICAL_SOBEL, SOBEL_DIVISOR, SOBEL_BIAS);
+
+    // A channel value v is marked at t when v > 128 + t or v < 127 - t, that is when
+    // max(v - 128, 127 - v) > t.
+    const std::size_t n = static_cast<std::size_t>(r.width) * r.height;
+    edgeDistance_.resize(n);
+    edgeDistanceMax_ = 0;
+    const std::uint32_t* hp = sobelH_->pixels();
+    const std::uint32_t* vp = sobelV_->pixels();
+    for (std::size_t i = 0; i < n; ++i) {
+        int d = 0;
+        for (const std::uint32_t px : {hp[i], vp[i]})
+            for (const int shift : {16, 8, 0}) {
+                const int v = static_cast<int>((px >> shift) & 0xFFu);
+                d = std::max(d, std::max(v - 128, 127 - v));
+            }
+        edgeDistance_[i] = static_cast<std::uint8_t>(d);
+        edgeDistanceMax_ = std::max(edgeDistanceMax_, d);
+    }
 }
 
 void CustomMaterialManager::dealRequestCustomTexture() {
@@ -282,6 +300,7 @@ void CustomMaterialManager::endCustomMaterial() {
     sobelV_.reset();
     init_.reset();
     visited_ = {};
+    edgeDistance_ = {};
     loadImageMatrix_ = {};
     ui_.projectionBmpTransform = {};
     loadImageColorTransform_ = {};
@@ -549,32 +568,36 @@ void CustomMaterialManager::_fillSLinePoint(int x1, int y1, int x2, int y2) {
 
 void CustomMaterialManager::_eraseSEdge() {
     Image* mask = ui_.projectionMaskPathEdgeBmp.get();
-    if (!mask || !sobelH_) return;
-    for (;;) {
-        if (sobelChannelDistanceThreshold_ < 0) {
-            sobelChannelDistanceThreshold_ = EDGE_THRESHOLD_START;
-            clearMask(mask);
-            return;
-        }
-        _doEraseSEdge();
-        --sobelChannelDistanceThreshold_;
-        if (!holdsWhite(mask)) continue;
-        if (mask->colourBounds(0xFFFFFFFFu, 0u, true).isEmpty()) {
-            sobelChannelDistanceThreshold_ = EDGE_THRESHOLD_START;
-            clearMask(mask);
-        }
+    if (!mask || edgeDistance_.empty()) return;
+    // Steps that would mark nothing on an empty mask are skipped in one go: no pixel is marked
+    // above the largest edge distance.
+    if (!holdsWhite(mask)) {
+        if (edgeDistanceMax_ == 0) sobelChannelDistanceThreshold_ = -1;
+        else sobelChannelDistanceThreshold_ = std::min(sobelChannelDistanceThreshold_, edgeDistanceMax_ - 1);
+    }
+    if (sobelChannelDistanceThreshold_ < 0) {
+        sobelChannelDistanceThreshold_ = EDGE_THRESHOLD_START;
+        clearMask(mask);
         return;
+    }
+    const bool full = _doEraseSEdge();
+    --sobelChannelDistanceThreshold_;
+    if (full) {
+        sobelChannelDistanceThreshold_ = EDGE_THRESHOLD_START;
+        clearMask(mask);
     }
 }
 
-void CustomMaterialManager::_doEraseSEdge() {
+bool CustomMaterialManager::_doEraseSEdge() {
     Image* mask = ui_.projectionMaskPathEdgeBmp.get();
     const int t = sobelChannelDistanceThreshold_;
-    const auto hi = static_cast<std::uint32_t>(128 + t), lo = static_cast<std::uint32_t>(std::max(0, 127 - t));
-    for (const Image* src : {sobelH_.get(), sobelV_.get()})
-        for (const int shift : {16, 8, 0}) {
-            const std::uint32_t m = 0xFFu << shift;
-            mask->thresholdChannel(*src, src->rect(), {0, 0}, wk::ThresholdOp::Greater, hi << shift, WHITE, m);
-            mask->thresholdChannel(*src, src->rect(), {0, 0}, wk::ThresholdOp::Less, lo << shift, WHITE, m);
-        }
+    std::uint32_t* m = mask->mutablePixels();
+    const std::size_t n = edgeDistance_.size();
+    bool full = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (edgeDistance_[i] > t) m[i] = WHITE;
+        full &= m[i] != 0;
+    }
+    mask->markChanged();
+    return full;
 }

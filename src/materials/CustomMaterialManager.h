@@ -95,7 +95,7 @@ private:
     void _fillSLine(double sX, double sY, double eX, double eY);
     void _fillSLinePoint(int x1, int y1, int x2, int y2);
     void _eraseSEdge();
-    void _doEraseSEdge();
+    bool _doEraseSEdge();  // returns whether every pixel is now marked
     int brushSize() const;  // n from the set button, 0 when it names no brush
     wk::Image& getProj_n_n_PixelDeltaAlphaTemp_bmd(int n);
     std::unique_ptr<wk::Image> buildProj_n_nPixelDeltaAlphaTemp_bmd_(int n) const;
@@ -115,6 +115,10 @@ private:
     bool requestInvalidateCustomTexture_ = false;
     std::unique_ptr<wk::Image> sobelH_;
     std::unique_ptr<wk::Image> sobelV_;
+    // Per pixel, the largest distance of any edge-image channel from the flat middle: the pixel
+    // is an edge at threshold t when it exceeds t. Made at every commit with the edge images.
+    std::vector<std::uint8_t> edgeDistance_;
+    int edgeDistanceMax_ = 0;
     int sobelChannelDistanceThreshold_ = EDGE_THRESHOLD_START;
     double beginEraseTime_ = 0.0;
     bool lineHasPoint_ = false;
