@@ -3,6 +3,7 @@
 #include "Characters.h"
 #include "MarkerIcons.h"
 #include "EmbeddedFiles.h"
+#include "ForumArt.h"
 #include "PropKit.h"
 #include "Textures.h"
 
@@ -33,6 +34,7 @@ OutputFiles AssetGenerator::generateAll() {
     Textures::build(out);
     EmbeddedFiles::build(out);
     MarkerIcons::build(out);
+    ForumArt::build(out);
     std::sort(out.begin(), out.end(), [](const OutputFile& a, const OutputFile& b) { return a.name < b.name; });
     std::set<std::string> seen;
     for (const OutputFile& f : out)

@@ -105,6 +105,10 @@ const std::vector<PlatformSettings::Entry>& PlatformSettings::entries() {
         {"parserestapikey", std::string("hD3vLp9QzTw6YkNa2CsRf8GmXj5UbEo7WqHi4KtZ")},
         {"adspublisherkey", std::string("5c1e7a42-9b3d-4f86-a0d2-6e8b4c19f735")},
         {"facebookaccesstoken", std::string()},
+        // Comma-separated hosts, besides the forum's own, that story downloads may come from.
+        {"forumdownloadhosts", std::string()},
+        {"httpconnecttimeoutms", 15000},
+        {"httpstalltimeoutms", 60000},
         {"lowgraphics", false},
         // Multisamples of the 3D view; unset, a software rasterizer chooses for itself.
         {"antialias", 4, {0, 2, 4}},

@@ -23,6 +23,8 @@ public:
     std::optional<wk::amf::Value> loadObject(const std::string& path, wk::Bytes* buffer) override;
     bool saveObject(const StoredObject& object, const std::string& path) override;
     bool deleteStory(const std::string& name) override;
+    bool storyNameTaken(const std::string& name) override;
+    void removeStoryFolder(const std::string& name) override;
 
     // The game folder, which holds the story registry and one folder per story.
     const wk::FsPath& gameFolder() const { return gameFolder_; }
@@ -39,8 +41,6 @@ public:
 protected:
     void doExport(std::vector<std::uint8_t> archive, const std::string& storyPath) override;
     void doImport() override;
-    bool storyNameTaken(const std::string& name) override;
-    void removeStoryFolder(const std::string& name) override;
     void deferFlushes() override { bDeferFlushes_ = true; }
     bool flushDeferred() override;
 
