@@ -83,6 +83,7 @@ void GameLevel::gotToBeCurrent() {
 }
 
 void GameLevel::ceaseToBeCurrent() {
+    gameMaterialManager_->notifyLevelLeaving();
     gameAction_->ceaseToBeCurrent();
     gameObjectManager_->ceaseToBeCurrent();
     enterFrameConnection_.disconnect();
