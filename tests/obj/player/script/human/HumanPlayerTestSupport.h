@@ -82,10 +82,11 @@ private:
 
 // A running level with the real human clips, Jack's assets, the shared elements and a partition.
 struct JackWorld {
-    HumanWorld w{false};
+    HumanWorld w;
     bool bLoaded = false;
 
-    JackWorld() {
+    // On our own stage, or a host's.
+    explicit JackWorld(wk::Stage* hostStage = nullptr) : w(hostStage, false) {
         bLoaded = loadHumanAssets(w, "g_jack.glb", nullptr);
         level().installPartition(std::make_unique<GamePartition3D>(
             std::vector<GamePartitionLayer>{GamePartitionLayer(0, 0, 0, 81920, 10, 10, 10)}));

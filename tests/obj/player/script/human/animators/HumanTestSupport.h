@@ -2,6 +2,7 @@
 
 #include "tests/world/WorldTestSupport.h"
 
+#include "gamepad/GamepadManager.h"
 #include "obj/player/script/human/HumanPlayerCommonElement.h"
 #include "obj/player/script/human/animators/HumanPlayerAnimationSet.h"
 #include "obj/player/script/human/animators/HumanPlayerSkeletonAnimator.h"
@@ -93,22 +94,57 @@ public:
     }
 };
 
+// A test level whose spirit is the real one, reading the pad.
+class HostedHumanLevel : public GameLevel {
+public:
+    HostedHumanLevel(MainGame* game, int index, CallLog* log)
+        : GameLevel("level" + std::to_string(index), game, index), log_(log) {
+        constructLevel();
+        replaceScriptManager(std::make_unique<RecordingScripts>(this, log));
+        gameObjectManager()->registerObject(std::make_unique<SpiritPlayer>(this));
+    }
+
+protected:
+    std::unique_ptr<GameAction> createGameAction() override { return std::make_unique<TestAction>(this, log_); }
+
+private:
+    CallLog* log_;
+};
+
 class HumanGame : public TestGame {
 public:
-    explicit HumanGame(CallLog* log) : TestGame(log) { gameSupport_ = std::make_unique<ByteSupport>(this); }
+    // `bRealPad`: the real pad manager, for input from a host.
+    explicit HumanGame(CallLog* log, bool bRealPad = false) : TestGame(log), bRealPad_(bRealPad) {
+        gameSupport_ = std::make_unique<ByteSupport>(this);
+    }
     ByteSupport& store() { return static_cast<ByteSupport&>(*gameSupport()); }
+
+protected:
+    std::unique_ptr<GameLevel> createGameLevel(int index) override {
+        if (!bRealPad_ || !isGameLevelIndex(index)) return TestGame::createGameLevel(index);
+        return std::make_unique<HostedHumanLevel>(this, index, &levelLog_);
+    }
+    std::unique_ptr<GamepadManager> createGamepadManager() override {
+        return bRealPad_ ? std::make_unique<GamepadManager>(this) : TestGame::createGamepadManager();
+    }
+
+private:
+    bool bRealPad_;
+    CallLog levelLog_;
 };
 
 // A running level with the eleven human clips (all looping 1000 ms clips, the pose aside) and
 // the shadow texture among its assets.
 struct HumanWorld {
     CallLog log;
-    wk::Stage stage{160, 120};
-    HumanGame game{&log};
+    wk::Stage ownStage{160, 120};
+    wk::Stage& stage;  // our own, or a host's
+    HumanGame game;
     HumanPlayerCommonElement* element = nullptr;
     std::vector<std::unique_ptr<GameObject>> humans;
 
-    explicit HumanWorld(bool bBorn = true) {
+    explicit HumanWorld(bool bBorn = true) : HumanWorld(nullptr, bBorn) {}
+    HumanWorld(wk::Stage* hostStage, bool bBorn) : stage(hostStage ? *hostStage : ownStage), game(&log, hostStage != nullptr) {
         HumanPlayerAnimationSet::resetNameCounterForTest();
         stage.root().addChild(game);
         game.placeOnStage(stage);
