@@ -39,6 +39,7 @@ public:
     static std::uint32_t parseFrameIndexByLabel(const std::string& label);
 
     GameUserCustomAnimationSet* set() const { return set_; }
+    void setSet(GameUserCustomAnimationSet* set) { set_ = set; }
     const Rows& animList() const { return animList_; }
     const Rows& frameList() const { return frameList_; }
     const std::string& nameText() const { return nameText_; }
