@@ -85,6 +85,7 @@ void GameLevel::gotToBeCurrent() {
 void GameLevel::ceaseToBeCurrent() {
     // An open creation tool closes as Cancel does while its objects still live.
     gameCustomAnimManager_->ceaseToBeCurrent();
+    gameQuickCustomAnimManager_->ceaseToBeCurrent();
     gameAction_->ceaseToBeCurrent();
     gameObjectManager_->ceaseToBeCurrent();
     enterFrameConnection_.disconnect();

@@ -1,6 +1,9 @@
 #include "PosingTestSupport.h"
 
 #include "animators/GameCustomAnimManager.h"
+#include "animators/GameQuickCustomAnimManager.h"
+#include "animators/GameQuickCustomAnimUI.h"
+#include "platform/ui/QORButton.h"
 #include "animators/GameSkeletonRRNode.h"
 #include "game/GameInfoManager.h"
 #include "game/Qorcore.h"
@@ -207,6 +210,95 @@ TEST(GameCustomAnimManager, ALevelSwitchClosesAsCancel) {
     EXPECT_TRUE(e.names().empty());
     EXPECT_EQ(e.human->completions, (std::vector<bool>{true}));
     EXPECT_FALSE(e.set().hasNode(GameCustomAnimManager::ANIM_CLONEDRR));
+}
+
+struct Recording : Editing {
+    GameQuickCustomAnimManager* q = nullptr;
+    Recording() {
+        if (p.ok) q = p.w.level().gameQuickCustomAnimManager();
+    }
+    void start() {
+        q->handleUserQuickCustomAnim(QorcoreTestAccess::tag(), human);
+        p.w.stage.step();
+    }
+    bool says(const std::string& part) { return q->recInfoText().find(part) != std::string::npos; }
+};
+
+TEST(GameQuickCustomAnimManager, KeysAreTwoHundredMillisecondsApart) {
+    Recording r;
+    ASSERT_TRUE(r.p.ok);
+    r.set().addCustomAnimation(std::make_shared<wk::SkeletonClipNode>("h_act_0"));
+    r.start();
+    ASSERT_TRUE(r.q->bOpen());
+    EXPECT_TRUE(r.q->quickCustomAnimUI().onStage());
+    EXPECT_EQ(r.q->animNode()->name(), "h_act_1");
+    EXPECT_TRUE(r.says("00:00:000")) << r.q->recInfoText();
+    EXPECT_TRUE(r.says("'#ffffff'>1</font>"));
+    EXPECT_TRUE(r.says("testhuman"));
+    // The level runs on while recording, however long between presses.
+    for (int press = 0; press < 3; ++press) {
+        for (int i = 0; i < press * 3; ++i) r.p.w.stage.step();
+        r.q->quickCustomAnimUI().keyBtn().performClick();
+    }
+    EXPECT_FALSE(r.p.w.level().bLevelBlocked());
+    EXPECT_TRUE(r.says("00:00:600")) << r.q->recInfoText();
+    EXPECT_EQ(r.q->animNode()->durations(), (std::vector<std::uint32_t>{200, 200, 200, 0}));
+
+    // A joint moved by more than 0.001 marks the count; the next key takes the pose.
+    r.bendOwner(1);
+    r.p.w.stage.step();
+    EXPECT_TRUE(r.says("'#ffffff'>4*</font>")) << r.q->recInfoText();
+    r.q->onClickKeyBtn();
+    EXPECT_TRUE(r.says("'#ffffff'>5</font>"));
+    r.p.w.stage.step();
+    EXPECT_FALSE(r.q->bLastDiffent());
+    r.bendOwner(1.05);  // under 0.001 in every component
+    r.p.w.stage.step();
+    EXPECT_FALSE(r.q->bLastDiffent());
+
+    r.q->quickCustomAnimUI().okBtn().performClick();
+    EXPECT_FALSE(r.q->bOpen());
+    EXPECT_FALSE(r.q->quickCustomAnimUI().onStage());
+    EXPECT_EQ(r.names(), (std::vector<std::string>{"h_act_1", "h_act_0"}));
+    EXPECT_EQ(r.set().customAnim_v()[0]->frames().size(), 5u);
+    // The editor lists it first.
+    r.open();
+    EXPECT_EQ(r.m->editor().animList().labels.at(0), "h_act_1");
+    r.m->onClickCancelBtn();
+}
+
+TEST(GameQuickCustomAnimManager, OkWithOneKeyAndCancelChangesNothing) {
+    Recording r;
+    ASSERT_TRUE(r.p.ok);
+    r.start();
+    r.q->onClickOkBtn();
+    ASSERT_EQ(r.names().size(), 1u);
+    EXPECT_EQ(r.set().customAnim_v()[0]->totalDuration(), 0.0);
+    const auto saved = r.p.w.game.store().bytesOf("humanplayer_customanim.dat");
+    EXPECT_FALSE(saved.empty());
+
+    r.start();
+    r.q->onClickKeyBtn();
+    r.q->onClickCancelBtn();
+    EXPECT_EQ(r.names().size(), 1u);
+    EXPECT_EQ(r.p.w.game.store().bytesOf("humanplayer_customanim.dat"), saved);
+    EXPECT_EQ(r.human->completions, (std::vector<bool>{false, true}));
+}
+
+TEST(GameQuickCustomAnimManager, ClosesWhenTheOwnerLeavesOrTheLevelEnds) {
+    Recording r;
+    ASSERT_TRUE(r.p.ok);
+    r.start();
+    r.q->ceaseToBeCurrent();
+    EXPECT_FALSE(r.q->bOpen());
+    EXPECT_EQ(r.human->completions, (std::vector<bool>{true}));
+    r.start();
+    r.p.w.level().gameObjectManager()->deathThenUnRegister(r.human);
+    r.human = nullptr;
+    r.p.w.stage.step();
+    r.p.w.stage.step();
+    EXPECT_FALSE(r.q->bOpen());
+    EXPECT_TRUE(r.names().empty());
 }
 
 }  // namespace
