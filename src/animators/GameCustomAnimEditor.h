@@ -53,6 +53,7 @@ public:
     void setVisibleRowCount(int rowCount);
     void setPlaying(bool bPlaying) { bPlaying_ = bPlaying; }
     void markReload() { bNeedReloadAnimList_ = bNeedReloadFrameList_ = true; }
+    void markFrameListReload() { bNeedReloadFrameList_ = true; }
 
     const wk::SkeletonPose& clipboard() const { return clipboard_; }
     void setClipboard(const wk::SkeletonPose& pose) { clipboard_ = pose; }

@@ -86,6 +86,8 @@ void GameCustomAnimManager::captureScreenToClipboard() {
 }
 
 void GameCustomAnimManager::onRender() {
+    const bool bStep = bScreenShown_ && timeline_.editMode() == GameCustomAnimTimeline::STEP;
+    if (bStep) timeline_.step(renderCount_);
     ++renderCount_;
     if (bRequestCaptureScreen_) {
         if (bRequestMiror_) {
@@ -101,6 +103,12 @@ void GameCustomAnimManager::onRender() {
         }
         bRequestCaptureScreen_ = false;
     }
+    if (bScreenShown_ && !bStep && timeline_.bPlaying()) {
+        timeline_.step(renderCount_);
+        showModel();
+    } else if (bStep) {
+        showModel();
+    }
 }
 
 void GameCustomAnimManager::openingSetup() {
@@ -109,6 +117,9 @@ void GameCustomAnimManager::openingSetup() {
     backUpCurrentAnimSetPath_ = currentAnimSetPath_;
     backUpCurrentAnimIndex_ = editor_.currentAnimIndex();
     backUpCurrentFrameIndex_ = editor_.currentFrameIndex();
+    backUpEditMode_ = timeline_.editMode();
+    backUpShowRate_ = timeline_.currentShowRate();
+    backUpShowState_ = timeline_.currentShowState();
     if (set->customAnimSetPath() != currentAnimSetPath_) {
         currentAnimSetPath_ = set->customAnimSetPath();
         editor_.setCurrentAnimIndex(-1);
@@ -241,6 +252,8 @@ void GameCustomAnimManager::onClickCancelBtn() {
     currentAnimSetPath_ = backUpCurrentAnimSetPath_;
     editor_.setCurrentAnimIndex(backUpCurrentAnimIndex_);
     editor_.setCurrentFrameIndex(backUpCurrentFrameIndex_);
+    timeline_.setShow(backUpShowRate_, backUpShowState_);
+    timeline_.setEditMode(backUpEditMode_);
     editor_.reloadClips(gameLevel_ && gameLevel_->game() ? gameLevel_->game()->gameSupport() : nullptr);
     close(true);
 }
@@ -276,6 +289,9 @@ void GameCustomAnimManager::endCustomAnim() {
     requestUCAOName_.clear();
     backUpCurrentAnimSetPath_.clear();
     backUpCurrentAnimIndex_ = backUpCurrentFrameIndex_ = -1;
+    backUpEditMode_.clear();
+    backUpShowState_.clear();
+    backUpShowRate_ = -1;
     editor_.markReload();
     editor_.setSet(nullptr);
     bSetUp_ = bScreenShown_ = bRequestCaptureScreen_ = bRequestMiror_ = false;

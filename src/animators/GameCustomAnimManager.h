@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animators/GameCustomAnimEditor.h"
+#include "animators/GameCustomAnimTimeline.h"
 #include "platform/core/Signal.h"
 
 #include <functional>
@@ -54,6 +55,7 @@ public:
     void onClickCancelBtn();
 
     GameCustomAnimEditor& editor() { return editor_; }
+    GameCustomAnimTimeline& timeline() { return timeline_; }
     bool bOpen() const { return !requestUCAOName_.empty(); }
     bool bScreenShown() const { return bScreenShown_; }
     bool bLivePosing() const { return bOpen() && bSetUp_ && !bScreenShown_; }
@@ -80,6 +82,10 @@ private:
     void close(bool bCancel);
 
     GameCustomAnimEditor editor_{nullptr};
+    GameCustomAnimTimeline timeline_{editor_};
+    std::string backUpEditMode_;
+    std::string backUpShowState_;
+    double backUpShowRate_ = -1;
     std::string currentAnimSetPath_;
     std::string backUpCurrentAnimSetPath_;
     int backUpCurrentAnimIndex_ = -1;
