@@ -1,6 +1,6 @@
 #include "animators/GameCustomAnimEditor.h"
 #include "animators/GameCustomAnimTimeline.h"
-#include "animators/GameUserCustomAnimationSet.h"
+#include "tests/animators/CustomAnimTestSet.h"
 #include "platform/anim/SkeletonClipNode.h"
 
 #include <benchmark/benchmark.h>
@@ -9,17 +9,9 @@
 
 namespace {
 
-class BenchSet : public GameUserCustomAnimationSet {
-public:
-    std::string customAnimSetPath() const override { return "bench_customanim.dat"; }
-    std::string generateCustomAnimName() override { return "h_act_" + std::to_string(counter++); }
-    void mirorSkeletonPose(wk::SkeletonPose&) const override {}
-    int counter = 0;
-};
-
 // A 60 s clip keyed on every frame, 21 joints a key.
 struct Editing {
-    BenchSet set;
+    CustomAnimTestSet set;
     GameCustomAnimEditor editor{&set};
     GameCustomAnimTimeline timeline{editor};
 

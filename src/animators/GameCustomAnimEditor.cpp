@@ -285,13 +285,18 @@ void GameCustomAnimEditor::pasteFrame(const wk::SkeletonPose& pose) {
     applyModelToView();
 }
 
+int GameCustomAnimEditor::keyRowAtOrBefore(int frame) const {
+    const int last = lastKeyRow();
+    int i = 0;
+    while (i + 1 <= last && static_cast<int>(parseFrameIndexByLabel(frameList_.labels[std::size_t(i + 1)])) <= frame) ++i;
+    return i;
+}
+
 void GameCustomAnimEditor::handleSpaceLess() {
     wk::SkeletonClipNode* clip = currentClip();
     const int c = currentFrameIndex_;
     if (!clip || c < 0 || c >= lastKeyFrame()) return;
-    const int last = lastKeyRow();
-    int i = 0;
-    while (i + 1 <= last && static_cast<int>(parseFrameIndexByLabel(frameList_.labels[std::size_t(i + 1)])) <= c) ++i;
+    const int i = keyRowAtOrBefore(c);
     const int next = static_cast<int>(parseFrameIndexByLabel(frameList_.labels[std::size_t(i + 1)]));
     if (next == c + 1) {
         currentFrameIndex_ = next;
@@ -307,9 +312,7 @@ void GameCustomAnimEditor::handleSpaceMore() {
     wk::SkeletonClipNode* clip = currentClip();
     const int c = currentFrameIndex_;
     if (!clip || c < 0 || c >= lastKeyFrame() || lastKeyFrame() + 1 >= FRAME_LIMIT) return;
-    const int last = lastKeyRow();
-    int i = 0;
-    while (i + 1 <= last && static_cast<int>(parseFrameIndexByLabel(frameList_.labels[std::size_t(i + 1)])) <= c) ++i;
+    const int i = keyRowAtOrBefore(c);
     clip->durations()[std::size_t(i)] += FRAME_MS;
     framesChanged();
     reloadFrameList();

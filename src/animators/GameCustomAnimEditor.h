@@ -101,7 +101,8 @@ public:
     int lastKeyFrame() const;
 
 private:
-    int keyRowOfCursor() const;
+    // The last key row at or before the frame (0 when none is).
+    int keyRowAtOrBefore(int frame) const;
     int rowOfCursor() const;
     int selectedKeyRow() const;
     void relabelKeyRows();

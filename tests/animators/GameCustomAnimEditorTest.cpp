@@ -1,5 +1,5 @@
 #include "animators/GameCustomAnimEditor.h"
-#include "animators/GameUserCustomAnimationSet.h"
+#include "tests/animators/CustomAnimTestSet.h"
 #include "platform/anim/SkeletonClipNode.h"
 
 #include <gtest/gtest.h>
@@ -7,17 +7,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 namespace {
-
-// A set that names and mirrors like a human's, without a story behind it.
-class TestSet : public GameUserCustomAnimationSet {
-public:
-    std::string customAnimSetPath() const override { return "test_customanim.dat"; }
-    std::string generateCustomAnimName() override { return "h_act_" + std::to_string(counter++); }
-    void mirorSkeletonPose(wk::SkeletonPose& pose) const override {
-        for (auto& j : pose.jointPoses) j.translation.x = -j.translation.x;
-    }
-    int counter = 0;
-};
 
 // A pose told apart by the x of its first joint.
 wk::SkeletonPose pose(double x) {
@@ -32,7 +21,7 @@ double xOf(const wk::SkeletonPose& p) { return p.jointPoses.at(0).translation.x;
 using Frames = std::vector<int>;
 
 struct Fixture {
-    TestSet set;
+    CustomAnimTestSet set;
     GameCustomAnimEditor editor{&set};
 
     Fixture() {

@@ -1,20 +1,12 @@
 #include "animators/GameCustomAnimEditor.h"
 #include "animators/GameCustomAnimTimeline.h"
-#include "animators/GameUserCustomAnimationSet.h"
+#include "tests/animators/CustomAnimTestSet.h"
 #include "platform/anim/SkeletonClipNode.h"
 #include "platform/core/Clock.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class TestSet : public GameUserCustomAnimationSet {
-public:
-    std::string customAnimSetPath() const override { return "test_customanim.dat"; }
-    std::string generateCustomAnimName() override { return "h_act_" + std::to_string(counter++); }
-    void mirorSkeletonPose(wk::SkeletonPose&) const override {}
-    int counter = 0;
-};
 
 wk::SkeletonPose pose(double x) {
     wk::SkeletonPose p;
@@ -26,7 +18,7 @@ wk::SkeletonPose pose(double x) {
 using Frames = std::vector<int>;
 
 struct Timeline {
-    TestSet set;
+    CustomAnimTestSet set;
     GameCustomAnimEditor editor{&set};
     GameCustomAnimTimeline tl{editor};
     std::int64_t now = 1000;
