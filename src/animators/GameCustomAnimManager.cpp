@@ -45,6 +45,7 @@ IUserCustomAnimOwner* GameCustomAnimManager::getUCAO() const {
 }
 
 GameUserCustomAnimationSet* GameCustomAnimManager::getUCAOAnimSet() const {
+    if (editor_.set()) return editor_.set();
     return requestUCAOAnimator_ ? dynamic_cast<GameUserCustomAnimationSet*>(requestUCAOAnimator_->animationSet()) : nullptr;
 }
 
@@ -85,7 +86,18 @@ void GameCustomAnimManager::captureScreenToClipboard() {
     bRequestCaptureScreen_ = true;
 }
 
+bool GameCustomAnimManager::forgetLostOwner() {
+    if (!bOpen() || getUCAO()) return false;
+    // The owner died (only possible while the level runs): its animator and meshes are gone.
+    requestUCAOAnimator_ = nullptr;
+    return true;
+}
+
 void GameCustomAnimManager::onRender() {
+    if (forgetLostOwner()) {
+        endCustomAnim();
+        return;
+    }
     const bool bStep = bScreenShown_ && timeline_.editMode() == GameCustomAnimTimeline::STEP;
     if (bStep) timeline_.step(renderCount_);
     ++renderCount_;
@@ -211,6 +223,11 @@ void GameCustomAnimManager::onClickMirorFrameBtn() {
 }
 
 void GameCustomAnimManager::onClickEditBtn() {
+    if (forgetLostOwner()) {
+        bScreenShown_ = true;
+        onClickCancelBtn();
+        return;
+    }
     if (!bSetUp_ || !requestUCAOAnimator_ || !currentAnimator_) return;
     if (bScreenShown_) {
         const wk::SkeletonPose shown = currentAnimator_->outputPose();
@@ -260,6 +277,7 @@ void GameCustomAnimManager::onClickCancelBtn() {
 
 void GameCustomAnimManager::ceaseToBeCurrent() {
     if (!bOpen()) return;
+    forgetLostOwner();
     if (!bSetUp_) {
         endCustomAnim();
         return;

@@ -72,6 +72,8 @@ private:
     IUserCustomAnimOwner* getUCAO() const;
     GameUserCustomAnimationSet* getUCAOAnimSet() const;
     GameSkeletonRRNode* clonedRR() const;
+    // Whether the owner has left the registry; then its animator is forgotten.
+    bool forgetLostOwner();
     void listenToRender();
     void blockLevel(bool bBlock);
     void captureScreenToClipboard();

@@ -212,6 +212,19 @@ TEST(GameCustomAnimManager, ALevelSwitchClosesAsCancel) {
     EXPECT_FALSE(e.set().hasNode(GameCustomAnimManager::ANIM_CLONEDRR));
 }
 
+TEST(GameCustomAnimManager, AnOwnerThatDiesWhileLivePosingClosesTheEditorAtTheNextTilde) {
+    Editing e;
+    ASSERT_TRUE(e.p.ok);
+    e.open();
+    e.m->onClickEditBtn();
+    ASSERT_TRUE(e.m->bLivePosing());
+    e.p.w.level().gameObjectManager()->deathThenUnRegister(e.human);
+    e.p.w.stage.step();
+    e.m->onClickEditBtn();
+    EXPECT_FALSE(e.m->bOpen());
+    EXPECT_FALSE(e.set().hasNode(GameCustomAnimManager::ANIM_CLONEDRR));
+}
+
 struct Recording : Editing {
     GameQuickCustomAnimManager* q = nullptr;
     Recording() {
