@@ -15,3 +15,15 @@ public:
     }
     int counter = 0;
 };
+
+namespace customanimtest {
+
+// A two-joint pose told apart by the x of its first joint.
+inline wk::SkeletonPose pose(double x) {
+    wk::SkeletonPose p;
+    p.jointPoses.resize(2);
+    p.jointPoses[0].translation = glm::dvec3(x, 0, 0);
+    return p;
+}
+
+}  // namespace customanimtest

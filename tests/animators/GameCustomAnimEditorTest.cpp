@@ -8,13 +8,7 @@
 
 namespace {
 
-// A pose told apart by the x of its first joint.
-wk::SkeletonPose pose(double x) {
-    wk::SkeletonPose p;
-    p.jointPoses.resize(2);
-    p.jointPoses[0].translation = glm::dvec3(x, 0, 0);
-    return p;
-}
+using customanimtest::pose;
 
 double xOf(const wk::SkeletonPose& p) { return p.jointPoses.at(0).translation.x; }
 

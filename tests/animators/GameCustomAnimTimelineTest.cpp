@@ -8,12 +8,7 @@
 
 namespace {
 
-wk::SkeletonPose pose(double x) {
-    wk::SkeletonPose p;
-    p.jointPoses.resize(1);
-    p.jointPoses[0].translation = glm::dvec3(x, 0, 0);
-    return p;
-}
+using customanimtest::pose;
 
 using Frames = std::vector<int>;
 
