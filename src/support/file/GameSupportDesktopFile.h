@@ -4,6 +4,7 @@
 #include "support/file/GameSupportFile.h"
 
 #include <string>
+#include <unordered_set>
 
 // The story store on the local file system, under
 // documents folder / "qor_story" / game unique name / story path / name.
@@ -19,11 +20,16 @@ public:
     std::optional<wk::amf::Value> loadObject(const std::string& path, wk::Bytes* buffer) override;
     bool saveObject(const StoredObject& object, const std::string& path) override;
     bool deleteStory(const std::string& name) override;
+    std::optional<std::string> setAside(const std::string& path, const std::string& problem) override;
 
     // The game folder, which holds the story registry and one folder per story.
     const wk::FsPath& gameFolder() const { return gameFolder_; }
 
     static constexpr std::size_t kMaxPictureBytes = std::size_t{256} << 20;
+
+protected:
+    std::string shownPath(const std::string& path) const override { return resolve(path).shownPath; }
+    std::optional<wk::FsStamp> stampOf(const std::string& path) const override;
 
 private:
     struct Resolved {
@@ -32,6 +38,11 @@ private:
         std::string problem;    // empty when the name is safe
     };
     Resolved resolve(const std::string& path) const;
+    // Once per story (and once for the game folder) in the store's life: temporary files that
+    // a killed write left behind are removed, and a story folder that is a link out of the
+    // game folder is set aside, so the story starts anew instead of failing on every file.
+    void openCurrentStory();
 
     wk::FsPath gameFolder_;
+    std::unordered_set<std::string> openedStories_;
 };

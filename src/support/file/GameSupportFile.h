@@ -3,12 +3,14 @@
 #include "platform/bytes/AmfValue.h"
 #include "platform/bytes/Bytes.h"
 #include "platform/core/Signal.h"
+#include "platform/files/FsPath.h"
 #include "support/file/StoredObject.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class GameSupport;
@@ -28,6 +30,8 @@ public:
     static constexpr const char* ZIP_DES = "Qorvane Archive(*.zip)";
     static constexpr const char* ZIP_EXT = "*.zip";
     static constexpr int kMessageMs = 3000;
+    static constexpr const char* READ_FAILURE = "\n This File Is Not OK.Try To Move It.\n";
+    static constexpr const char* SET_ASIDE_SUFFIX = ".bad";
 
     static const char* getAmfPathRegPath() { return "amfpathreg.dat"; }
     static const char* getPicturePathRegPath() { return "picturepathreg.dat"; }
@@ -52,11 +56,29 @@ public:
     std::optional<wk::amf::Value> loadObject(const std::string& path);
     void loadObject(const std::string& path, wk::Bytes& buffer);
 
+    // Whether a value has the shape its file should hold.
+    using Fits = std::function<bool(const wk::amf::Value&)>;
+    // The file's value when it can be used, none when it is missing. A file that cannot be read,
+    // or whose value `fits` refuses, is set aside (see setAside) and reads as missing.
+    std::optional<wk::amf::Value> loadUsableObject(const std::string& path, const Fits& fits = {});
+    // The same for a byte file: false (and the buffer emptied) when it was set aside.
+    bool loadUsableObject(const std::string& path, wk::Bytes& buffer);
+
+    // Moves a file of the current story that cannot be used out of the way, to its name +
+    // ".bad" (".bad2", ".bad3", ... when that is taken), so that nothing replaces it unseen, and
+    // shows one message: `problem`, then the name it is kept under. Returns that name, or none
+    // when nothing could be moved (the message is shown all the same).
+    virtual std::optional<std::string> setAside(const std::string& path, const std::string& problem);
+    // The read failure text for a file of the current story: its full path, the failure, the cause.
+    std::string readFailure(const std::string& path, const std::string& cause) const;
+
     // Registers the path, then replaces the file. A failure is shown through the message sink;
     // the result says whether the file was written.
     virtual bool saveObject(const StoredObject& object, const std::string& path) = 0;
 
-    // The current story's path lists; a missing or malformed list is saved empty and returned.
+    // The current story's path lists; a missing list is saved empty and returned, a malformed
+    // one is set aside first. Each is read once per story and kept in memory while that story
+    // is current; it is read again when the story changes or the file changes on disk.
     std::vector<std::string> loadAmfPath_a();
     std::vector<std::string> loadPicturePath_a();
 
@@ -73,7 +95,8 @@ public:
     virtual bool deleteStory(const std::string& name);
 
     // Records a saved path in the current story's picture list (byte buffers) or AMF list
-    // (everything else); the registry names themselves are never listed.
+    // (everything else); the registry names themselves are never listed. The list is written
+    // only when the path is new to it.
     void registerObjectPath(const StoredObject& object, const std::string& path);
 
     // The embedded default of that exact name, positioned at its start, or none.
@@ -95,9 +118,26 @@ public:
 
 protected:
     void showMessage(const std::string& html, int ms = kMessageMs) const;
+    // The full path shown in messages for a file of the current story.
+    virtual std::string shownPath(const std::string& path) const { return path; }
+    // The stamp of a file of the current story, to notice changes made behind the store's
+    // back; none when it is missing or the store cannot tell.
+    virtual std::optional<wk::FsStamp> stampOf(const std::string& path) const { return std::nullopt; }
 
 private:
-    std::vector<std::string> loadPathList(const char* registryName);
+    // One path list as read from, and last written to, one story.
+    struct PathRegistry {
+        bool loaded = false;
+        std::optional<std::string> story;
+        std::optional<wk::FsStamp> stamp;
+        std::vector<std::string> names;
+        std::unordered_set<std::string> known;
+    };
+    PathRegistry& pathRegistry(const char* registryName);
+    void writePathRegistry(PathRegistry& registry, const char* registryName);
+
+    PathRegistry amfPaths_;
+    PathRegistry picturePaths_;
 
     std::optional<std::string> currentStoryPath_ = std::string(DEFAULT_STORY_PATH);
     GameSupport* gameSupport_;
