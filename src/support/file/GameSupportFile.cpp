@@ -65,6 +65,16 @@ bool isStoryRegistry(const Value& v) {
 
 }  // namespace
 
+std::optional<std::string> GameSupportFile::misfit(const Value& value, const Fits& fits) {
+    if (!fits) return std::nullopt;
+    try {
+        if (fits(value)) return std::nullopt;
+        return "it holds " + describeShape(value) + ", not what this file keeps";
+    } catch (const wk::PlatformError& e) {
+        return e.message();
+    }
+}
+
 std::optional<Value> GameSupportFile::loadUsableObject(const std::string& path, const Fits& fits) {
     std::optional<Value> value;
     try {
@@ -73,9 +83,11 @@ std::optional<Value> GameSupportFile::loadUsableObject(const std::string& path, 
         setAside(path, e.message());
         return std::nullopt;
     }
-    if (value && fits && !fits(*value)) {
-        setAside(path, readFailure(path, "it holds " + describeShape(*value) + ", not what this file keeps"));
-        return std::nullopt;
+    if (value) {
+        if (const std::optional<std::string> cause = misfit(*value, fits)) {
+            setAside(path, readFailure(path, *cause));
+            return std::nullopt;
+        }
     }
     return value;
 }
@@ -180,6 +192,8 @@ std::optional<wk::Bytes> GameSupportFile::getEmbedFile(const std::string& name) 
     if (file) file->setPosition(0);
     return file;
 }
+
+void GameSupportFile::reportProblem(const std::string& text) const { showMessage(wk::escapeHtml(text)); }
 
 void GameSupportFile::showMessage(const std::string& html, int ms) const {
     if (messageSink_) {

@@ -56,11 +56,14 @@ public:
     std::optional<wk::amf::Value> loadObject(const std::string& path);
     void loadObject(const std::string& path, wk::Bytes& buffer);
 
-    // Whether a value has the shape its file should hold.
+    // Whether a value has the shape its file should hold; it may also raise PlatformError,
+    // whose message then says what is wrong.
     using Fits = std::function<bool(const wk::amf::Value&)>;
     // The file's value when it can be used, none when it is missing. A file that cannot be read,
     // or whose value `fits` refuses, is set aside (see setAside) and reads as missing.
     std::optional<wk::amf::Value> loadUsableObject(const std::string& path, const Fits& fits = {});
+    // Why a value does not fit, or none when it does (or nothing is asked of it).
+    static std::optional<std::string> misfit(const wk::amf::Value& value, const Fits& fits);
     // The same for a byte file: false (and the buffer emptied) when it was set aside.
     bool loadUsableObject(const std::string& path, wk::Bytes& buffer);
 
@@ -108,6 +111,9 @@ public:
 
     GameSupport* gameSupport() const { return gameSupport_; }
     const IEmbedFileList* embedFileList() const { return embedFileList_; }
+
+    // Shows a plain-text problem about a stored file, as the store shows its own.
+    void reportProblem(const std::string& text) const;
 
     // Without a sink, messages go to the error stream.
     void setMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
