@@ -117,6 +117,7 @@ std::optional<std::string> GameSupportDesktopFile::setAside(const std::string& p
             }
         }
     }
+    if (problem.empty()) return kept;
     std::string message = problem;
     if (kept) {
         message += "\nIt is kept as " + *kept + ".";

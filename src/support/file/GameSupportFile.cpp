@@ -105,7 +105,7 @@ bool GameSupportFile::loadUsableObject(const std::string& path, wk::Bytes& buffe
 }
 
 std::optional<std::string> GameSupportFile::setAside(const std::string&, const std::string& problem) {
-    showMessage(wk::escapeHtml(problem));
+    if (!problem.empty()) showMessage(wk::escapeHtml(problem));
     return std::nullopt;
 }
 

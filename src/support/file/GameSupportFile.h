@@ -70,7 +70,8 @@ public:
     // Moves a file of the current story that cannot be used out of the way, to its name +
     // ".bad" (".bad2", ".bad3", ... when that is taken), so that nothing replaces it unseen, and
     // shows one message: `problem`, then the name it is kept under. Returns that name, or none
-    // when nothing could be moved (the message is shown all the same).
+    // when nothing could be moved (the message is shown all the same). With an empty problem
+    // no message is shown: the caller tells the player itself.
     virtual std::optional<std::string> setAside(const std::string& path, const std::string& problem);
     // The read failure text for a file of the current story: its full path, the failure, the cause.
     std::string readFailure(const std::string& path, const std::string& cause) const;
