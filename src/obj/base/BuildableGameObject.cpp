@@ -22,6 +22,8 @@
 #include "support/core/GameSupport.h"
 
 #include <cstring>
+#include <map>
+#include <tuple>
 
 BuildableGameObject::BuildableGameObject(std::string uniqueName, GameLevel* gameLevel, std::string nickName)
     : FocusableGameObject(std::move(uniqueName), gameLevel, std::move(nickName)) {}
@@ -204,6 +206,16 @@ void BuildableGameObject::releaseTexture(ITextureRegistry& registry, const std::
     if (registry.getTextureCount(path) == 0) registry.unRegisterTexture(path);
 }
 
+const wk::Bytes& BuildableGameObject::greyPicture(const wk::Image& grey) {
+    // Every grey picture of one size is the same file: a level of thousands encodes each size
+    // once. The templates have a handful of sizes.
+    static std::map<std::tuple<int, int, bool>, wk::Bytes> encoded;
+    const auto key = std::make_tuple(grey.width(), grey.height(), grey.transparent());
+    auto it = encoded.find(key);
+    if (it == encoded.end()) it = encoded.emplace(key, wk::Bytes(wk::ImageCodec::encodePng(grey))).first;
+    return it->second;
+}
+
 std::shared_ptr<wk::Texture> BuildableGameObject::makeTexture(std::uint32_t fill) const {
     const bool alpha = !bgoCustomSetting_ || bgoCustomSetting_->bSupportAlpha;
     auto image = std::make_shared<wk::Image>(bgoTextureWidth_, bgoTextureHeight_, alpha, fill);
@@ -251,7 +263,7 @@ std::unique_ptr<wk::MaterialSetting> BuildableGameObject::buildBGOMaterialSettin
             registry->registerTexture(ownPath, grey);
             registry->increaseTextureCount(ownPath);
             showTexture(grey);
-            support->saveObject(wk::Bytes(wk::ImageCodec::encodePng(*grey->image())), ownPath);
+            support->saveObject(greyPicture(*grey->image()), ownPath);
             clonedTexturePath_.clear();
         }
     }

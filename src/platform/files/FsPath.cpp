@@ -232,11 +232,15 @@ void FsPath::writeBytes(std::span<const std::uint8_t> bytes) const {
 
     // Keep the permissions of the file being replaced; new files get the usual 0644.
     struct stat old {};
-    const mode_t mode = ::stat(native_.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
+    const bool replacing = ::stat(native_.c_str(), &old) == 0;
+    const mode_t mode = replacing && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
     if (::fchmod(fd.get(), mode) != 0) failErrno("cannot write", errno);
 
     writeAll(fd.get(), bytes.data(), bytes.size());
-    if (::fsync(fd.get()) != 0) failErrno("cannot write", errno);
+    // The bytes reach the disk before they replace a file, so a crash leaves the old file or
+    // the new one. A new file replaces nothing: it waits for the system's own write-back
+    // (a level start makes thousands, and a flush each would take minutes).
+    if (replacing && ::fsync(fd.get()) != 0) failErrno("cannot write", errno);
     if (fd.close() != 0) failErrno("cannot write", errno);
 
     if (::rename(temporary.path().c_str(), native_.c_str()) != 0) failErrno("cannot replace file", errno);

@@ -40,6 +40,7 @@ GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFile
                                                          wk::DocumentsFolder::root());
     // What the overlay says about a stored file also reaches the error stream, so a headless
     // run that failed to save does not end in silence.
+    file->setPoster(poster);
     file->setMessageSink([this](const std::string& html, int ms) {
         std::fprintf(stderr, "wanderkite: %s\n", wk::htmlToPlainLine(html).c_str());
         if (GameInfoManager* info = game_->gameInfoManager()) info->setRenderDialog(html, ms);

@@ -50,6 +50,14 @@ GameSupportDesktopFile::GameSupportDesktopFile(GameSupport* gameSupport, const I
     gameFolder_ = documentsRoot.resolve(DISK_DIR).resolve(gameUniqueName);
 }
 
+GameSupportDesktopFile::~GameSupportDesktopFile() {
+    try {
+        flushPathRegistries();
+    } catch (...) {
+        // Nothing may leave a destructor; a failed write has shown its message.
+    }
+}
+
 GameSupportDesktopFile::Resolved GameSupportDesktopFile::resolve(const std::string& path) const {
     const std::optional<std::string>& story = currentStoryPath();
     const bool inStory = story && !story->empty();

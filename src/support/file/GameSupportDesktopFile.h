@@ -15,6 +15,7 @@ public:
     // folder in tests). gameUniqueName must be a plain folder name.
     GameSupportDesktopFile(GameSupport* gameSupport, const IEmbedFileList* embedFileList, std::string gameUniqueName,
                            wk::FsPath documentsRoot);
+    ~GameSupportDesktopFile() override;
 
     using GameSupportFile::loadObject;
     std::optional<wk::amf::Value> loadObject(const std::string& path, wk::Bytes* buffer) override;

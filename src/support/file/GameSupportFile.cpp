@@ -119,9 +119,15 @@ std::vector<std::string> GameSupportFile::loadPicturePath_a() { return pathRegis
 
 GameSupportFile::PathRegistry& GameSupportFile::pathRegistry(const char* registryName) {
     PathRegistry& registry = std::string_view(registryName) == getPicturePathRegPath() ? picturePaths_ : amfPaths_;
+    if (registry.loaded && registry.story == currentStoryPath_ && registry.dirty) return registry;
     const std::optional<wk::FsStamp> stamp = stampOf(registryName);
     if (registry.loaded && registry.story == currentStoryPath_ && registry.stamp == stamp) return registry;
 
+    // Another story: what the old one added is written before its list is dropped.
+    if (registry.dirty) {
+        ScopedStoryPath itsStory(*this, registry.story);
+        writePathRegistry(registry, registryName);
+    }
     registry = PathRegistry();
     registry.story = currentStoryPath_;
     if (const std::optional<Value> stored = loadUsableObject(registryName, isPathList)) {
@@ -141,8 +147,18 @@ void GameSupportFile::writePathRegistry(PathRegistry& registry, const char* regi
     std::vector<Value> items;
     items.reserve(registry.names.size());
     for (const std::string& name : registry.names) items.emplace_back(name);
+    registry.dirty = false;
     saveObject(Value::array(std::move(items)), registryName);
     registry.stamp = stampOf(registryName);
+}
+
+void GameSupportFile::flushPathRegistries() {
+    flushPosted_ = false;
+    for (auto [registry, name] : {std::pair{&amfPaths_, getAmfPathRegPath()}, std::pair{&picturePaths_, getPicturePathRegPath()}}) {
+        if (!registry->dirty) continue;
+        ScopedStoryPath itsStory(*this, registry->story);
+        writePathRegistry(*registry, name);
+    }
 }
 
 Value GameSupportFile::loadStory_a() {
@@ -183,7 +199,16 @@ void GameSupportFile::registerObjectPath(const StoredObject& object, const std::
     PathRegistry& registry = pathRegistry(registryName);
     if (!registry.known.insert(path).second) return;
     registry.names.push_back(path);
-    writePathRegistry(registry, registryName);
+    if (!poster_) {
+        writePathRegistry(registry, registryName);
+        return;
+    }
+    registry.dirty = true;
+    if (flushPosted_) return;
+    flushPosted_ = true;
+    poster_([this, alive = std::weak_ptr<int>(alive_)] {
+        if (!alive.expired()) flushPathRegistries();
+    });
 }
 
 std::optional<wk::Bytes> GameSupportFile::getEmbedFile(const std::string& name) const {

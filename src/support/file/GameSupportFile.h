@@ -7,6 +7,7 @@
 #include "support/file/StoredObject.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,8 +101,16 @@ public:
 
     // Records a saved path in the current story's picture list (byte buffers) or AMF list
     // (everything else); the registry names themselves are never listed. The list is written
-    // only when the path is new to it.
+    // only when the path is new to it: at once without a poster, else once at the end of the
+    // current frame for all the names added in it (a level start adds thousands).
     void registerObjectPath(const StoredObject& object, const std::string& path);
+    // Writes the path lists that have names not yet written. Concrete stores call it as they
+    // go away, so the names of the last frame are not lost on a clean exit.
+    void flushPathRegistries();
+
+    // Runs a task on the frame loop after the current work; see registerObjectPath.
+    using Poster = std::function<void(std::function<void()>)>;
+    void setPoster(Poster poster) { poster_ = std::move(poster); }
 
     // The embedded default of that exact name, positioned at its start, or none.
     std::optional<wk::Bytes> getEmbedFile(const std::string& name) const;
@@ -139,12 +148,17 @@ private:
         std::optional<wk::FsStamp> stamp;
         std::vector<std::string> names;
         std::unordered_set<std::string> known;
+        bool dirty = false;  // names added since the last write
     };
     PathRegistry& pathRegistry(const char* registryName);
     void writePathRegistry(PathRegistry& registry, const char* registryName);
 
     PathRegistry amfPaths_;
     PathRegistry picturePaths_;
+    Poster poster_;
+    bool flushPosted_ = false;
+    // Posted flushes hold it weakly, so one that runs after the store is gone does nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
     std::optional<std::string> currentStoryPath_ = std::string(DEFAULT_STORY_PATH);
     GameSupport* gameSupport_;
