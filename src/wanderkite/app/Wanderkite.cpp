@@ -84,6 +84,8 @@ std::unique_ptr<GameLevel> Wanderkite::createGameLevel(int levelIndex) {
 }
 
 void Wanderkite::initGame() {
+    // Read first, so that a broken file is kept aside before it is replaced.
+    loadUnlockLevelIndex();
     saveUnlockLevelIndex(6);
     const wk::amf::Value registry = gameSupport_->loadStory_a();
     const wk::amf::Array* stories = registry.asArray();
