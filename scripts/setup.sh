@@ -12,6 +12,7 @@ packages=(
   nlohmann-json3-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libgl-dev
+  ffmpeg
 )
 
 missing=()

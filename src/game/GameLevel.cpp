@@ -3,6 +3,7 @@
 #include "animators/GameCustomAnimManager.h"
 #include "animators/GameQuickCustomAnimManager.h"
 #include "collision/GameCollisionManager.h"
+#include "core/partition/GamePartition3D.h"
 #include "game/GameAction.h"
 #include "game/GameInfoManager.h"
 #include "game/GamePictureManager.h"
@@ -15,6 +16,7 @@
 #include "path/GamePathManager.h"
 #include "platform/bytes/AmfAliasRegistry.h"
 #include "platform/core/PlatformError.h"
+#include "platform/scene/Scene.h"
 #include "platform/stage/Stage.h"
 #include "say/GameSayManager.h"
 #include "script/GameScriptManager.h"
@@ -45,7 +47,10 @@ void GameLevel::constructLevel() {
     gamePathManager_ = std::make_unique<GamePathManager>(this);
 }
 
-void GameLevel::setPartitionLayers(std::vector<GamePartitionLayerDef> layers) { partitionLayers_ = std::move(layers); }
+void GameLevel::installPartition(std::unique_ptr<GamePartition3D> partition) {
+    gamePartition_ = partition.get();
+    scene().setPartition(std::move(partition));
+}
 
 void GameLevel::replaceScriptManager(std::unique_ptr<GameScriptManager> manager) {
     gameScriptManager_ = std::move(manager);

@@ -12,23 +12,12 @@ class GameCollisionManager;
 class GameCustomAnimManager;
 class GameMaterialManager;
 class GameObjectManager;
+class GamePartition3D;
 class GamePathManager;
 class GameQuickCustomAnimManager;
 class GameSayManager;
 class GameScriptManager;
 class MainGame;
-
-// One layer of a level's scene partition: a box centred on (x, y, z), yHalfHeight high on each
-// side, split into 2^n-sized cells over columns x rows.
-struct GamePartitionLayerDef {
-    double x = 0;
-    double y = 0;
-    double z = 0;
-    double yHalfHeight = 0;
-    int n = 0;
-    int columns = 1;
-    int rows = 1;
-};
 
 // The 3D view of one level and the owner of everything that lives only while it is current:
 // its action, its per-level managers, the level clock and the block, pause and time-stop flags.
@@ -81,14 +70,16 @@ public:
     int currentIndex() const { return currentIndex_; }
     bool bCurrent() const { return bCurrent_; }
 
-    // The partition layers this level's scene is cut into, as its constructor gave them.
-    const std::vector<GamePartitionLayerDef>& partitionLayers() const { return partitionLayers_; }
+    // The scene's partition as the level class installed it; nullptr before that.
+    GamePartition3D* gamePartition() const { return gamePartition_; }
+    // Gives the scene this partition. Level classes call it in their constructors before they
+    // register any object.
+    void installPartition(std::unique_ptr<GamePartition3D> partition);
 
 protected:
     // Every level class calls this first in its constructor: it makes the level action, then the
     // per-level managers, in their fixed order.
     void constructLevel();
-    void setPartitionLayers(std::vector<GamePartitionLayerDef> layers);
     // A level with its own script handling swaps the default manager right after constructLevel.
     void replaceScriptManager(std::unique_ptr<GameScriptManager> manager);
 
@@ -111,7 +102,7 @@ private:
     std::unique_ptr<GameScriptManager> gameScriptManager_;
     std::unique_ptr<GamePathManager> gamePathManager_;
 
-    std::vector<GamePartitionLayerDef> partitionLayers_;
+    GamePartition3D* gamePartition_ = nullptr;
 
     int renderCount_ = 0;
     int levelTime_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 class MainGame;
+class qorcore;
 
 // The local story screen.
 class GameLocalManager {
@@ -14,6 +15,8 @@ public:
     MainGame* game() const { return game_; }
 
     virtual void notifyResize() {}
+    // Opens the local story screen. The screen comes with its own work; until then nothing opens.
+    void prepareLocal(const qorcore&) {}
 
 protected:
     MainGame* game_;

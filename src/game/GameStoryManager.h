@@ -1,6 +1,7 @@
 #pragma once
 
 class MainGame;
+class qorcore;
 
 // The story forum screen.
 class GameStoryManager {
@@ -14,6 +15,8 @@ public:
     MainGame* game() const { return game_; }
 
     virtual void notifyResize() {}
+    // Opens the story forum screen. The screen comes with its own work; until then nothing opens.
+    void prepareStory(const qorcore&) {}
 
 protected:
     MainGame* game_;

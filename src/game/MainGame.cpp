@@ -167,6 +167,8 @@ void MainGame::takeOver() {
     takeOverConnection_.disconnect();
     if (!levelRequestToBeCurrent_) return;
     if (currentGameLevel_) {
+        // A frame the recorder counted still sits in the old view's pack buffer.
+        if (gameVideoManager_) gameVideoManager_->finishPendingCopy();
         currentGameLevel_->ceaseToBeCurrent();
         currentGameLevel_.reset();
     }

@@ -17,6 +17,13 @@ std::string Keyword::getKeywordParam(const std::string& words) {
 
 double Keyword::readNumber(std::string_view text) { return wk::Format::parseLeadingDecimal(text); }
 
+bool Keyword::readNonZeroParam(const std::string& words, double& out) {
+    const double v = readNumber(getKeywordParam(words));
+    if (!(v == v) || v == 0.0) return false;
+    out = v;
+    return true;
+}
+
 std::vector<std::string> Keyword::splitList(std::string_view text) {
     std::vector<std::string> parts;
     std::size_t start = 0;

@@ -89,6 +89,8 @@ public:
 
     // A number parameter: the longest leading decimal number, NaN when there is none.
     static double readNumber(std::string_view text);
+    // The parameter read as a number, when it is one other than 0 (out is left alone otherwise).
+    static bool readNonZeroParam(const std::string& words, double& out);
     // A list parameter split at every ",".
     static std::vector<std::string> splitList(std::string_view text);
 

@@ -291,6 +291,7 @@ TEST_F(Buildables, FreeWordsLetGoOfTheObjectWhereItIs) {
     EXPECT_EQ(a->bgoEntity()->parent(), &hand);
     const std::string free = "please [free]";
     EXPECT_TRUE(a->bgoKeywordHandler()->handleKeyword(&free));
+    spirit->SpiritPlayer::notifyTimeTickEnd();  // roles change at the tick end
     EXPECT_EQ(spirit->ref_ControlFGOName(), "");
     EXPECT_EQ(a->bgoEntity()->parent(), static_cast<wk::SceneNode*>(&w.level().scene()));
     EXPECT_EQ(a->bgoEntity()->scenePosition(), before);

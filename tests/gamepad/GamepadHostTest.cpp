@@ -10,6 +10,7 @@
 #include "platform/input/InputMethod.h"
 #include "platform/input/SdlControllerService.h"
 #include "tests/gamepad/PadWorld.h"
+#include "tests/platform/host/SdlEvents.h"
 
 namespace {
 
@@ -38,23 +39,9 @@ struct HostedGame {
         now += 40;
         host->iterate();
     }
-    void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    void key(Uint32 type, SDL_Keycode sym) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        push(e);
-    }
-    void button(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        push(e);
-    }
+    void push(SDL_Event e) { sdlevents::push(e); }
+    void key(Uint32 type, SDL_Keycode sym) { sdlevents::key(type, sym); }
+    void button(Uint32 type, int x, int y) { sdlevents::button(type, x, y); }
     void finger(Uint32 type, SDL_FingerID id, double x, double y) {
         SDL_Event e{};
         e.type = type;

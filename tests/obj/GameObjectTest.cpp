@@ -243,6 +243,7 @@ TEST_F(ObjectFixture, KillingTheControlTargetFreesItInTheSpiritPlayer) {
     spirit->setRef_ControlFGOName("kite");
     static_cast<EntityObject*>(kite)->notifyCheckFocusUsage();
     manager().deathThenUnRegister(kite);
+    spirit->SpiritPlayer::notifyTimeTickEnd();  // roles change at the tick end
     EXPECT_EQ(spirit->ref_ControlFGOName(), "");
     EXPECT_EQ(manager().findByName("kite"), nullptr);
 }

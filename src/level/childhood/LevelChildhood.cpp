@@ -1,6 +1,7 @@
 #include "level/childhood/LevelChildhood.h"
 
 #include "level/childhood/LevelActionChildhood.h"
+#include "core/partition/GamePartition3D.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/system/GOCommonElement.h"
 #include "obj/environment/GameSceneLight.h"
@@ -12,9 +13,9 @@
 LevelChildhood::LevelChildhood(std::string uniqueName, MainGame* game, int currentIndex)
     : GameLevel(std::move(uniqueName), game, currentIndex) {
     constructLevel();
-    setPartitionLayers({
+    installPartition(std::make_unique<GamePartition3D>(std::vector<GamePartitionLayer>{
         {0, 0, 0, 81920, 10, 10, 10},
-    });
+    }));
     gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<Sky_LandscapeCloudy2>(Sky::UNIQUE_NAME, this));

@@ -1,6 +1,7 @@
 #include "level/company/LevelCompany.h"
 
 #include "level/company/LevelActionCompany.h"
+#include "core/partition/GamePartition3D.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/system/GOCommonElement.h"
 #include "obj/environment/GameSceneLight.h"
@@ -12,9 +13,9 @@
 LevelCompany::LevelCompany(std::string uniqueName, MainGame* game, int currentIndex)
     : GameLevel(std::move(uniqueName), game, currentIndex) {
     constructLevel();
-    setPartitionLayers({
+    installPartition(std::make_unique<GamePartition3D>(std::vector<GamePartitionLayer>{
         {0, 0, 0, 81920, 7, 10, 10},
-    });
+    }));
     gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<Sky_LandscapeCloudy3>(Sky::UNIQUE_NAME, this));

@@ -1,6 +1,7 @@
 #include "level/spaceshuttle/LevelSpaceShuttle.h"
 
 #include "level/spaceshuttle/LevelActionSpaceShuttle.h"
+#include "core/partition/GamePartition3D.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/system/GOCommonElement.h"
 #include "obj/environment/GameSceneLight.h"
@@ -10,10 +11,10 @@
 LevelSpaceShuttle::LevelSpaceShuttle(std::string uniqueName, MainGame* game, int currentIndex)
     : GameLevel(std::move(uniqueName), game, currentIndex) {
     constructLevel();
-    setPartitionLayers({
+    installPartition(std::make_unique<GamePartition3D>(std::vector<GamePartitionLayer>{
         {0, 0, 0, 81920, 18, 1, 1},
         {0, 512000, 0, 409600, 20, 1, 1},
-    });
+    }));
     gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<Terrain_GrassSandSoilRock>(GameTerrain::UNIQUE_NAME, this));

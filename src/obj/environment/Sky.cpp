@@ -5,6 +5,7 @@
 #include "game/GameLevel.h"
 #include "materials/GameMaterial.h"
 #include "materials/GameMaterialManager.h"
+#include "platform/anim/AnimationSet.h"
 #include "platform/scene/Mesh.h"
 #include "platform/scene/MaterialSetting.h"
 #include "support/asset/EngineAsset.h"
@@ -31,11 +32,10 @@ void Sky::actOnBirth() {
 
     const double during = getRotateDuring();
     if (during != 0.0) {
-        UVClip clip;
-        clip.name = "rotate";
-        clip.frames = {UVFrame{0, 0, 1, 1, 0, static_cast<std::uint32_t>(during)}, UVFrame{0, 0, 1, 1, 360, 0}};
-        uvSet_ = std::make_unique<UVAnimationSet>();
-        uvSet_->addClip(std::move(clip));
+        uvSet_ = std::make_unique<wk::AnimationSet>();
+        uvSet_->addNode(std::make_shared<wk::UVClipNode>(
+            "rotate", std::vector<wk::UVFrame>{wk::UVFrame{0, 0, 1, 1, 0, static_cast<std::uint32_t>(during)},
+                                               wk::UVFrame{0, 0, 1, 1, 360, 0}}));
         uvAnimator_ = std::make_unique<GameUVAnimator>(uvSet_.get(), "rotate");
         registerActing();
     }
@@ -45,6 +45,6 @@ void Sky::actOnTimeTick() {
     if (!uvAnimator_) return;
     uvAnimator_->deltaUpdate(TICK_MILLISECONDS);
     // The turning texture is drawn through the sky mesh's texture-coordinate transform.
-    const UVFrame& f = uvAnimator_->current();
+    const wk::UVFrame& f = uvAnimator_->current();
     setting_->uvTransform = {f.offsetU, f.offsetV, f.scaleU, f.scaleV, f.rotation};
 }

@@ -5,9 +5,9 @@
 #include <memory>
 
 class GameUVAnimator;
-class UVAnimationSet;
 
 namespace wk {
+class AnimationSet;
 class Mesh;
 class Texture;
 struct MaterialSetting;
@@ -39,6 +39,6 @@ public:
 private:
     std::unique_ptr<wk::MaterialSetting> setting_;
     std::unique_ptr<wk::Mesh> skyMesh_;
-    std::unique_ptr<UVAnimationSet> uvSet_;
+    std::unique_ptr<wk::AnimationSet> uvSet_;
     std::unique_ptr<GameUVAnimator> uvAnimator_;
 };

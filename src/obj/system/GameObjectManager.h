@@ -15,6 +15,7 @@ class BuildableGameObject;
 class GameLevel;
 class GameObject;
 class SpiritPlayer;
+class qorcore;
 
 // The per-level registry of game objects: by unique name, by nickname, in registration order
 // (which fixes births and deaths) and on the acting list (which fixes ticks). It owns what is
@@ -94,6 +95,8 @@ public:
     // Build mode runs here; the mode itself comes with the build tools.
     void notifyLevelRender();
 
+    // Enters build mode; the mode itself comes with the build tools.
+    void startBuild(const qorcore&) {}
     bool bBuilding() const { return bBuilding_; }
     void setBuilding(bool building) { bBuilding_ = building; }
 

@@ -70,6 +70,7 @@ void Renderer3D::release() {
     jointBuffer_ = 0;
     if (samplers_[0]) glDeleteSamplers(4, samplers_);
     std::fill(std::begin(samplers_), std::end(samplers_), 0u);
+    pack_.release();
 }
 
 MeshProgram& Renderer3D::program(unsigned features) {
@@ -197,6 +198,10 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
 
     target.resolve();
     if (snapshot_) takeSnapshot(target);
+    if (packRequested_) {
+        packRequested_ = false;
+        pack_.copy(target);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
     glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
 
@@ -375,6 +380,10 @@ void Renderer3D::takeSnapshot(const RenderTarget& target) {
 void Renderer3D::renderNull(int width, int height, std::uint32_t backgroundColour) {
     ++frame_;
     stats_ = {};
+    if (packRequested_) {
+        packRequested_ = false;
+        pack_.copyNull(width, height, backgroundColour);
+    }
     if (!snapshot_) return;
     Image& image = *snapshot_;
     snapshot_ = nullptr;

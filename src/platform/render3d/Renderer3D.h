@@ -2,6 +2,7 @@
 
 #include "platform/render3d/GpuGeometryCache.h"
 #include "platform/render3d/GpuTextureCache.h"
+#include "platform/render3d/PixelPackSnapshot.h"
 
 #include <glm/glm.hpp>
 
@@ -42,6 +43,21 @@ public:
     // until that render or cancelSnapshot().
     void queueSnapshot(Image& image) { snapshot_ = &image; }
     void cancelSnapshot() { snapshot_ = nullptr; }
+    // Withdraws the pending request only when it names image (which is about to go).
+    void cancelSnapshot(const Image& image) {
+        if (snapshot_ == &image) snapshot_ = nullptr;
+    }
+    bool snapshotPendingFor(const Image& image) const { return snapshot_ == &image; }
+
+    // A snapshot that does not wait on the GPU: the next render starts copying the view into a
+    // pixel-pack buffer, and a later packedSnapshot().read() takes it out.
+    void queuePackedSnapshot() { packRequested_ = true; }
+    void cancelPackedSnapshot() {
+        packRequested_ = false;
+        pack_.drop();
+    }
+    bool packedSnapshotQueued() const { return packRequested_; }
+    PixelPackSnapshot& packedSnapshot() { return pack_; }
     bool snapshotPending() const { return snapshot_ != nullptr; }
 
     // Renders and resolves the frame. backgroundColour is 0xRRGGBB.
@@ -89,6 +105,8 @@ private:
     unsigned jointBuffer_ = 0;
     unsigned samplers_[4] = {0, 0, 0, 0};  // clamp/repeat x plain/mipmapped
     Image* snapshot_ = nullptr;
+    PixelPackSnapshot pack_;
+    bool packRequested_ = false;
     std::uint64_t frame_ = 0;
     Stats stats_;
 };

@@ -8,6 +8,13 @@ namespace wk {
 Entity::Entity(SceneOwner* owner) : owner_(owner), partitionNode_(*this) {}
 
 Entity::~Entity() {
+    for (auto& list : attachments_) {
+        for (EntityAttachment* a : list) {
+            a->entity_ = nullptr;
+            a->jointIndex_ = -1;
+        }
+        list.clear();
+    }
     // Leave the scene while this is still an Entity, so the scene drops its references.
     removeFromParent();
 }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "platform/scene/BoundingVolume.h"
+#include "platform/scene/EntityAttachment.h"
 #include "platform/scene/PartitionNode.h"
 #include "platform/scene/SceneNode.h"
+
+#include <array>
+#include <vector>
 
 namespace wk {
 
@@ -46,6 +50,12 @@ public:
     EntityNode& partitionNode() { return partitionNode_; }
     const EntityNode& partitionNode() const { return partitionNode_; }
 
+    // What hangs on this entity (collision shapes, path surfaces), one list per kind, in the
+    // order they were attached.
+    const std::vector<EntityAttachment*>& attachments(AttachmentList list) const {
+        return attachments_[static_cast<std::size_t>(list)];
+    }
+
 protected:
     // Bounds fitted to this entity's own geometry; entities without geometry have none.
     virtual BoundingVolume fitToGeometry(BoundingVolume::Kind kind) const;
@@ -64,6 +74,7 @@ protected:
 
 private:
     friend class Scene;
+    friend class EntityAttachment;
     SceneOwner* owner_ = nullptr;
     mutable BoundingVolume bounds_;
     BoundingVolume::Kind fitKind_ = BoundingVolume::Kind::Box;  // None: set directly
@@ -72,6 +83,7 @@ private:
     EntityNode partitionNode_;
     bool queued_ = false;           // in the scene's pending-update queue
     std::size_t sceneIndex_ = 0;    // position in the scene's entity list
+    std::array<std::vector<EntityAttachment*>, static_cast<std::size_t>(AttachmentList::Count)> attachments_;
 };
 
 }  // namespace wk

@@ -1,5 +1,6 @@
 #include "platform/scene/SceneMath.h"
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -93,8 +94,15 @@ glm::dquat SceneMath::quatFromEuler(const glm::dvec3& e) {
 
 glm::dvec3 SceneMath::quatToEuler(const glm::dquat& q) {
     const double x = q.x, y = q.y, z = q.z, w = q.w;
+    const double sy = 2.0 * (w * y - z * x);
+    if (std::abs(sy) >= 1.0 - 1e-12) {
+        // At y = +-90 degrees only x - z (or x + z) is defined: z is 0 and x takes the whole turn,
+        // so the triple still rebuilds the orientation.
+        const double ex = sy > 0.0 ? 2.0 * std::atan2(x - z, w + y) : 2.0 * std::atan2(x + z, w - y);
+        return {std::remainder(ex, 2.0 * glm::pi<double>()), std::copysign(glm::half_pi<double>(), sy), 0.0};
+    }
     const double ex = std::atan2(2.0 * (w * x + y * z), 1.0 - 2.0 * (x * x + y * y));
-    const double ey = std::asin(std::clamp(2.0 * (w * y - z * x), -1.0, 1.0));
+    const double ey = std::asin(sy);
     const double ez = std::atan2(2.0 * (w * z + x * y), 1.0 - 2.0 * (y * y + z * z));
     return {ex, ey, ez};
 }

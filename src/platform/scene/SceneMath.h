@@ -30,6 +30,7 @@ public:
 
     // Joint convention (radians): q = qz * qy * qx.
     static glm::dquat quatFromEuler(const glm::dvec3& radians);
+    // y in [-90, 90] degrees; at +-90 z is 0 and x carries the rest of the turn.
     static glm::dvec3 quatToEuler(const glm::dquat& q);
     static bool nearlyEqual(const glm::dquat& a, const glm::dquat& b, double tolerance = 0.001);
 

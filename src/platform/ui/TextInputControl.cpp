@@ -56,6 +56,7 @@ TextInputControl::TextInputControl() {
     setMouseChildren(false);
     field_.setMouseEnabled(false);
     addChild(field_);
+    textFormat_ = field_.defaultTextFormat();
     clickConnection_ = mouseDown.connect([this](const MouseEvent2D&) {
         if (enabled_) focus();
     });
@@ -93,7 +94,13 @@ void TextInputControl::setSize(double width, double height) {
 }
 
 void TextInputControl::setTextFormat(const TextFormat& format) {
+    textFormat_ = format;
     field_.setDefaultTextFormat(format);
+    redraw();
+}
+
+void TextInputControl::setPlaceholderFormat(const TextFormat& format) {
+    placeholderFormat_ = format;
     redraw();
 }
 
@@ -188,6 +195,7 @@ void TextInputControl::redraw() {
     g.endFill();
     g.lineStyleNone();
     const bool showPlaceholder = text_.empty();
+    if (placeholderFormat_) field_.setDefaultTextFormat(showPlaceholder ? *placeholderFormat_ : textFormat_);
     field_.setText(showPlaceholder ? placeholder_ : text_);
     field_.setTextColor(showPlaceholder ? 0x999999 : 0x000000);
     field_.setWidth(std::max(0.0, width_ - 8));

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     double inputHeight() const { return height_; }
     void setSize(double width, double height);
     void setTextFormat(const TextFormat& format);
+    // The placeholder's own format; without one it shows in the text's.
+    void setPlaceholderFormat(const TextFormat& format);
 
     void focus();
     bool bFocused() const;
@@ -67,6 +70,8 @@ private:
     std::string text_;
     std::size_t caret_ = 0;
     std::string placeholder_;
+    std::optional<TextFormat> placeholderFormat_;
+    TextFormat textFormat_;
     bool enabled_ = true;
     bool editable_ = true;
     bool multiline_ = false;

@@ -70,6 +70,16 @@ bool GameSupport::saveObject(const wk::Bytes& bytes, const std::string& path) {
     return gameSupportFile_->saveObject(bytes, path);
 }
 
+bool GameSupport::keepAsBad(const std::string& path) {
+    try {
+        wk::Bytes bytes;
+        loadObject(path, bytes);
+        return bytes.size() > 0 && saveObject(bytes, path + ".bad");
+    } catch (const wk::PlatformError&) {
+        return false;
+    }
+}
+
 std::optional<std::string> GameSupport::getCurrentStoryPath() const { return gameSupportFile_->currentStoryPath(); }
 
 void GameSupport::setCurrentStoryPath(std::optional<std::string> storyPath) {

@@ -64,6 +64,9 @@ public:
     // Whether the write succeeded; a failure has been shown to the player.
     virtual bool saveObject(const wk::amf::Value& object, const std::string& path);
     virtual bool saveObject(const wk::Bytes& bytes, const std::string& path);
+    // Keeps the bytes of a story file that could not be used under its name plus ".bad", so the
+    // next save does not destroy them; whether a copy was written.
+    bool keepAsBad(const std::string& path);
     virtual std::optional<std::string> getCurrentStoryPath() const;
     virtual void setCurrentStoryPath(std::optional<std::string> storyPath);
     virtual wk::amf::Value loadStory_a();

@@ -191,6 +191,24 @@ TEST(TextInputControl, MultilineTakesLineBreaksAndWraps) {
     stage.root().removeChild(input);
 }
 
+TEST(TextInputControl, ThePlaceholderKeepsItsOwnFormat) {
+    wk::TextInputControl input;
+    wk::TextFormat small;
+    small.size = 14;
+    wk::TextFormat large;
+    large.size = 28;
+    input.setPlaceholder("Say something");
+    input.setTextFormat(large);
+    input.setPlaceholderFormat(small);
+    EXPECT_EQ(input.textField().defaultTextFormat().size, 14.0);
+    input.setText("hi");
+    EXPECT_EQ(input.textField().defaultTextFormat().size, 28.0);
+    const double typedHeight = input.textField().textHeight();
+    input.setText("");
+    EXPECT_EQ(input.textField().text(), "Say something");
+    EXPECT_LT(input.textField().textHeight(), typedHeight);
+}
+
 class ListFixture : public ::testing::Test {
 protected:
     void SetUp() override {

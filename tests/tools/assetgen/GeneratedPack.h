@@ -24,7 +24,6 @@ inline std::vector<std::uint8_t> bytes(const std::string& name) {
 }
 
 inline std::vector<std::string> fixtureLines(const std::string& file) {
-    // The source folder comes from the build: ccache may make __FILE__ relative.
     std::ifstream in(std::filesystem::path(WK_ASSETGEN_FIXTURES) / file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)

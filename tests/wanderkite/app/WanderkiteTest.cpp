@@ -1,8 +1,10 @@
+#include "core/partition/GamePartition3D.h"
 #include "game/GameLevel.h"
 #include "platform/bytes/Amf3.h"
 #include "platform/core/PlatformError.h"
 #include "platform/files/FsPath.h"
 #include "platform/files/TemporaryFolder.h"
+#include "platform/scene/Scene.h"
 #include "tests/game/DiskSupport.h"
 #include "tests/game/MemorySupport.h"
 #include "wanderkite/app/Wanderkite.h"
@@ -29,12 +31,50 @@ TEST(WanderkiteTest, LevelTableAndFactory) {
         ASSERT_TRUE(level) << i;
         EXPECT_EQ(level->uniqueName(), names[i]);
         EXPECT_EQ(level->currentIndex(), i);
-        EXPECT_FALSE(level->partitionLayers().empty());
+        ASSERT_NE(level->gamePartition(), nullptr) << i;
+        EXPECT_EQ(&level->scene().partition(), level->gamePartition()) << i;
     }
     EXPECT_EQ(game.createGameLevel(7), nullptr);
     EXPECT_EQ(game.createGameLevel(-1), nullptr);
-    EXPECT_EQ(game.createGameLevel(5)->partitionLayers().at(1).y, 512000);
     EXPECT_EQ(game.applicationInfo().at("parseappid").size(), 40u);
+}
+
+TEST(WanderkiteTest, EveryLevelInstallsItsOwnPartitionLayers) {
+    TestWanderkite game;
+    struct Layer {
+        int cy, yHalf, n, xNum, zNum;
+    };
+    struct Case {
+        std::vector<Layer> layers;
+        std::vector<std::int32_t> starts;
+    } cases[7] = {
+        {{{0, 20480, 12, 1, 1}}, {0}},                                  // gallery
+        {{{0, 81920, 10, 10, 10}}, {0}},                                // childhood
+        {{{0, 81920, 7, 20, 10}}, {0}},                                 // school
+        {{{0, 81920, 7, 10, 10}}, {0}},                                 // company
+        {{{0, 81920, 18, 1, 1}, {512000, 409600, 20, 1, 1}}, {0, 1}},   // spaceshuttle
+        {{{0, 81920, 7, 20, 10}, {512000, 409600, 22, 1, 1}}, {0, 200}}, // mooncity
+        {{{0, 81920, 20, 1, 1}}, {0}},                                  // island
+    };
+    for (int i = 0; i < 7; ++i) {
+        auto level = game.createGameLevel(i);
+        const GamePartitionRootNode& root = level->gamePartition()->gameRootNode();
+        ASSERT_EQ(root.layer_v().size(), cases[i].layers.size()) << i;
+        EXPECT_EQ(root.layerStartIndex_v(), cases[i].starts) << i;
+        for (std::size_t k = 0; k < root.layer_v().size(); ++k) {
+            const GamePartitionLayer& got = root.layer_v()[k];
+            const Layer& want = cases[i].layers[k];
+            EXPECT_EQ(got.centerX(), 0);
+            EXPECT_EQ(got.centerZ(), 0);
+            EXPECT_EQ(got.centerY(), want.cy) << i;
+            EXPECT_EQ(got.yHalfHeight(), want.yHalf) << i;
+            EXPECT_EQ(got.xzHalfCellSizeNum(), want.n) << i;
+            EXPECT_EQ(got.xNum(), want.xNum) << i;
+            EXPECT_EQ(got.zNum(), want.zNum) << i;
+            EXPECT_TRUE(got.bExclusive());
+            EXPECT_FALSE(got.bNeedTestEachCellInFrustum());
+        }
+    }
 }
 
 TEST(WanderkiteTest, InitGameUnlocksEveryLevelAndMovesTheOldLayoutOnce) {

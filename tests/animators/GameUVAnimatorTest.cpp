@@ -1,20 +1,22 @@
 #include "animators/GameUVAnimator.h"
+#include "platform/anim/AnimationSet.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-UVAnimationSet setWith(UVClip clip) {
-    UVAnimationSet set;
-    set.addClip(std::move(clip));
+using wk::UVFrame;
+
+std::unique_ptr<wk::AnimationSet> setWith(std::string name, std::vector<UVFrame> frames) {
+    auto set = std::make_unique<wk::AnimationSet>();
+    set->addNode(std::make_shared<wk::UVClipNode>(std::move(name), std::move(frames)));
     return set;
 }
 
 TEST(GameUVAnimator, InterpolatesKeysAndRepeats) {
-    UVClip clip{"slide", {UVFrame{-1, 0, 1, 1, 0, 1000}, UVFrame{0, 0, 2, 2, 0, 1000}, UVFrame{1, 0, 1, 1, 0, 0}}, true};
-    const UVAnimationSet set = setWith(clip);
-    GameUVAnimator a(&set, "slide");
-    EXPECT_EQ(a.activeClipName(), "slide");
+    const auto set = setWith("slide", {UVFrame{-1, 0, 1, 1, 0, 1000}, UVFrame{0, 0, 2, 2, 0, 1000}, UVFrame{1, 0, 1, 1, 0, 0}});
+    GameUVAnimator a(set.get(), "slide");
+    EXPECT_EQ(a.activeNode()->name(), "slide");
     EXPECT_EQ(a.current().offsetU, -1);
     const struct {
         double step, offsetU, scaleU;
@@ -25,17 +27,17 @@ TEST(GameUVAnimator, InterpolatesKeysAndRepeats) {
         EXPECT_DOUBLE_EQ(a.current().scaleU, s.scaleU) << a.absoluteTime();
     }
     EXPECT_EQ(a.absoluteTime(), 2250);
-    EXPECT_EQ(a.activeState()->time, 2250);
+    EXPECT_EQ(a.activeState()->time(), 2250);
 }
 
 TEST(GameUVAnimator, OffsetAndPhaseRestartTheClip) {
-    const UVAnimationSet set = setWith(UVClip{"r", {UVFrame{0, 0, 1, 1, 0, 400}, UVFrame{0, 0, 1, 1, 360, 0}}, true});
-    GameUVAnimator a(&set, "r");
+    const auto set = setWith("r", {UVFrame{0, 0, 1, 1, 0, 400}, UVFrame{0, 0, 1, 1, 360, 0}});
+    GameUVAnimator a(set.get(), "r");
     a.deltaUpdate(100);
-    a.activeState()->offset = 100;  // restart now
+    a.activeState()->setOffset(100);  // restart now
     a.deltaUpdate(40);
     EXPECT_DOUBLE_EQ(a.current().rotation, 36);
-    a.activeState()->phase(0.5, a.absoluteTime(), 400);
+    a.activeState()->phase(0.5);
     a.deltaUpdate(0);
     EXPECT_DOUBLE_EQ(a.current().rotation, 180);
     a.deltaUpdate(-100);
@@ -43,7 +45,7 @@ TEST(GameUVAnimator, OffsetAndPhaseRestartTheClip) {
 }
 
 TEST(GameUVAnimator, UnknownClipLeavesTheIdentity) {
-    const UVAnimationSet set;
+    wk::AnimationSet set;
     GameUVAnimator a(&set, "none");
     a.deltaUpdate(40);
     EXPECT_EQ(a.current().rotation, 0);

@@ -1,0 +1,6 @@
+#include "animators/GameVertexAnimator.h"
+
+GameVertexAnimator::GameVertexAnimator(wk::AnimationSet* animationSet, const std::string& firstClipName)
+    : wk::VertexAnimator(animationSet) {
+    play(firstClipName);
+}
