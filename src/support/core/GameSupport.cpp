@@ -29,20 +29,9 @@ std::optional<wk::amf::Value> GameSupport::loadUsableObject(const std::string& p
                                                           const std::function<bool(const wk::amf::Value&)>& fits) {
     if (gameSupportFile_) return gameSupportFile_->loadUsableObject(path, fits);
     // A facade over another store (tests) reads and sets aside through its own calls.
-    std::optional<wk::amf::Value> value;
-    try {
-        value = loadObject(path);
-    } catch (const wk::PlatformError& e) {
-        setAside(path, e.message());
-        return std::nullopt;
-    }
-    if (value) {
-        if (const std::optional<std::string> cause = GameSupportFile::misfit(*value, fits)) {
-            setAside(path, path + ": " + *cause);
-            return std::nullopt;
-        }
-    }
-    return value;
+    return GameSupportFile::readUsable(
+        fits, [&] { return loadObject(path); }, [&](const std::string& problem) { setAside(path, problem); },
+        [&](const std::string& cause) { return path + ": " + cause; });
 }
 
 bool GameSupport::loadUsableObject(const std::string& path, wk::Bytes& buffer) {

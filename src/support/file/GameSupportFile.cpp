@@ -75,21 +75,29 @@ std::optional<std::string> GameSupportFile::misfit(const Value& value, const Fit
     }
 }
 
-std::optional<Value> GameSupportFile::loadUsableObject(const std::string& path, const Fits& fits) {
+std::optional<Value> GameSupportFile::readUsable(const Fits& fits, const std::function<std::optional<Value>()>& load,
+                                                 const std::function<void(const std::string&)>& setAside,
+                                                 const std::function<std::string(const std::string&)>& misfitText) {
     std::optional<Value> value;
     try {
-        value = loadObject(path);
+        value = load();
     } catch (const wk::PlatformError& e) {
-        setAside(path, e.message());
+        setAside(e.message());
         return std::nullopt;
     }
     if (value) {
         if (const std::optional<std::string> cause = misfit(*value, fits)) {
-            setAside(path, readFailure(path, *cause));
+            setAside(misfitText(*cause));
             return std::nullopt;
         }
     }
     return value;
+}
+
+std::optional<Value> GameSupportFile::loadUsableObject(const std::string& path, const Fits& fits) {
+    return readUsable(
+        fits, [&] { return loadObject(path); }, [&](const std::string& problem) { setAside(path, problem); },
+        [&](const std::string& cause) { return readFailure(path, cause); });
 }
 
 bool GameSupportFile::loadUsableObject(const std::string& path, wk::Bytes& buffer) {

@@ -65,6 +65,12 @@ public:
     std::optional<wk::amf::Value> loadUsableObject(const std::string& path, const Fits& fits = {});
     // Why a value does not fit, or none when it does (or nothing is asked of it).
     static std::optional<std::string> misfit(const wk::amf::Value& value, const Fits& fits);
+    // loadUsableObject's rule over any store: load reads (and may raise PlatformError), setAside
+    // keeps the file aside with a problem text, misfitText turns a misfit's cause into that text.
+    static std::optional<wk::amf::Value> readUsable(const Fits& fits,
+                                                    const std::function<std::optional<wk::amf::Value>()>& load,
+                                                    const std::function<void(const std::string&)>& setAside,
+                                                    const std::function<std::string(const std::string&)>& misfitText);
     // The same for a byte file: false (and the buffer emptied) when it was set aside.
     bool loadUsableObject(const std::string& path, wk::Bytes& buffer);
 

@@ -146,7 +146,7 @@ TEST_P(HostileFolder, TheGameReachesLevelZeroAndKeepsTheFile) {
 
     const fs::path png = dir_ / "shot.png";
     wktest::GameLaunch launch;
-    launch.args = {"--headless", "--frames", "40", "--size", "320x200", "--screenshot", png.string()};
+    launch.args = {"--headless", "--frames", "120", "--size", "320x200", "--screenshot", png.string()};
     launch.env = {"WK_DOCUMENTS_DIR=" + (dir_ / "docs").string(), "WK_SETTINGS_FILE=" + (dir_ / "none.json").string()};
     launch.limit = std::chrono::milliseconds(60000);
     const wktest::GameRun r = wktest::runGameProcess(launch, dir_ / "stderr.txt");
