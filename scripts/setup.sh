@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libpng-dev libjpeg62-turbo-dev libgif-dev libjxr-dev
-  liblzma-dev libzip-dev libcurl4-openssl-dev
+  liblzma-dev zlib1g-dev libzip-dev libcurl4-openssl-dev zip unzip
   nlohmann-json3-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libgl-dev

@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include <fcntl.h>
+
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -220,7 +222,7 @@ std::vector<std::uint8_t> FsPath::readBytes(std::size_t maxBytes) const {
     return bytes;
 }
 
-void FsPath::writeBytes(std::span<const std::uint8_t> bytes) const {
+void FsPath::writeBytes(std::span<const std::uint8_t> bytes, bool flush) const {
     const FsPath folder = parent();
     if (!folder.native().empty()) folder.makeFolder();
 
@@ -240,11 +242,33 @@ void FsPath::writeBytes(std::span<const std::uint8_t> bytes) const {
     // The bytes reach the disk before they replace a file, so a crash leaves the old file or
     // the new one. A new file replaces nothing: it waits for the system's own write-back
     // (a level start makes thousands, and a flush each would take minutes).
-    if (replacing && ::fsync(fd.get()) != 0) failErrno("cannot write", errno);
+    if (flush && replacing && ::fsync(fd.get()) != 0) failErrno("cannot write", errno);
     if (fd.close() != 0) failErrno("cannot write", errno);
 
     if (::rename(temporary.path().c_str(), native_.c_str()) != 0) failErrno("cannot replace file", errno);
     temporary.release();
+}
+
+void FsPath::flushAll(const std::vector<FsPath>& paths) {
+    std::vector<std::unique_ptr<FileDescriptor>> open;
+    open.reserve(paths.size());
+    for (const FsPath& p : paths) {
+        open.push_back(std::make_unique<FileDescriptor>(::open(p.native().c_str(), O_RDONLY | O_CLOEXEC)));
+        if (open.back()->get() < 0) failErrno("cannot open for flushing", errno);
+        ::sync_file_range(open.back()->get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    // With every file's data on the disk, the first flush commits what all of them changed.
+    for (const auto& fd : open)
+        ::sync_file_range(fd->get(), 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    for (const auto& fd : open) {
+        if (::fsync(fd->get()) != 0) failErrno("cannot flush", errno);
+    }
+}
+
+void FsPath::flush() const {
+    FileDescriptor fd(::open(native_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) failErrno("cannot open for flushing", errno);
+    if (::fsync(fd.get()) != 0) failErrno("cannot flush", errno);
 }
 
 }  // namespace wk

@@ -60,8 +60,17 @@ public:
 
     // Replaces the file whole: missing folders are made, the bytes go to a temporary file in
     // the same folder (named kTemporaryPrefix + six characters), which is then renamed over
-    // this path. On failure the old file stays.
-    void writeBytes(std::span<const std::uint8_t> bytes) const;
+    // this path. On failure the old file stays. The bytes are flushed before they replace an
+    // existing file; a new file replaces nothing and is left to the system's write-back.
+    void writeBytes(std::span<const std::uint8_t> bytes) const { writeBytes(bytes, true); }
+    // Without the flush the new file may not survive a crash until flush() is called; for many
+    // new files made durable together, which costs far fewer disk commits than one by one.
+    void writeBytes(std::span<const std::uint8_t> bytes, bool flush) const;
+    // Writes this file's (or folder's) data and entry to the disk.
+    void flush() const;
+    // Flushes many files: their write-back starts together, so the flushes that follow share
+    // the file system's commits instead of waiting for one each.
+    static void flushAll(const std::vector<FsPath>& paths);
 
     bool operator==(const FsPath&) const = default;
 

@@ -83,6 +83,12 @@ void GameSupport::registerStory(const std::string& name, const std::string& desc
 
 void GameSupport::deleteStory(const std::string& name) { gameSupportFile_->deleteStory(name); }
 
+void GameSupport::requestExportStory(const std::string& storyPath) { gameSupportFile_->requestExportStory(storyPath); }
+
+void GameSupport::requestImportStory() { gameSupportFile_->requestImportStory(); }
+
+void GameSupport::mergeStory(const std::string& sourceStoryPath) { gameSupportFile_->mergeStory(sourceStoryPath); }
+
 void GameSupport::hideSNSBtn() { gameSupportSNS_->hideSNSBtn(); }
 void GameSupport::showSNSBtn() { gameSupportSNS_->showSNSBtn(); }
 std::string GameSupport::getSNSPostStatus() const { return gameSupportSNS_->postStatus(); }

@@ -73,6 +73,10 @@ public:
     virtual void registerStory(const std::string& name, const std::string& description,
                                const std::string& createdAt = {});
     virtual void deleteStory(const std::string& name);
+    // Story archives and merge; each answers the local story screen through the store's notices.
+    virtual void requestExportStory(const std::string& storyPath);
+    virtual void requestImportStory();
+    virtual void mergeStory(const std::string& sourceStoryPath);
 
     virtual void hideSNSBtn();
     virtual void showSNSBtn();

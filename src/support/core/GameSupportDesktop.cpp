@@ -7,12 +7,13 @@
 #include "native/ExtensionEntry.h"
 #include "native/NativeBridge.h"
 #include "platform/files/DocumentsFolder.h"
+#include "platform/stage/Stage.h"
 #include "platform/text/Html.h"
 #include "support/asset/GameSupportAsset.h"
 #include "support/asset/GameSupportBitmapTexture.h"
 #include "support/file/GameSupportDesktopFile.h"
 #include "support/forum/GameSupportForum.h"
-#include "support/localimage/GameSupportLocalImage.h"
+#include "support/localimage/GameSupportDesktopLocalImage.h"
 #include "support/sns/GameSupportSNS.h"
 
 #include <cstdio>
@@ -40,14 +41,15 @@ GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFile
                                                          wk::DocumentsFolder::root());
     // What the overlay says about a stored file also reaches the error stream, so a headless
     // run that failed to save does not end in silence.
-    file->setPoster(poster);
     file->setMessageSink([this](const std::string& html, int ms) {
         std::fprintf(stderr, "wanderkite: %s\n", wk::htmlToPlainLine(html).c_str());
         if (GameInfoManager* info = game_->gameInfoManager()) info->setRenderDialog(html, ms);
     });
+    file->setPoster(poster);
+    file->setBrowserParent([this]() -> wk::Group2D* { return game_->bOnStage() ? &game_->stage().root() : nullptr; });
     gameSupportFile_ = std::move(file);
     gameSupportForum_ = std::make_unique<GameSupportForum>(this);
-    gameSupportLocalImage_ = std::make_unique<GameSupportLocalImage>(this);
+    gameSupportLocalImage_ = std::make_unique<GameSupportDesktopLocalImage>(this);
     gameSupportSNS_ = std::make_unique<GameSupportSNS>(this);
 }
 

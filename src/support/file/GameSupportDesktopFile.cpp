@@ -50,14 +50,6 @@ GameSupportDesktopFile::GameSupportDesktopFile(GameSupport* gameSupport, const I
     gameFolder_ = documentsRoot.resolve(DISK_DIR).resolve(gameUniqueName);
 }
 
-GameSupportDesktopFile::~GameSupportDesktopFile() {
-    try {
-        flushPathRegistries();
-    } catch (...) {
-        // Nothing may leave a destructor; a failed write has shown its message.
-    }
-}
-
 GameSupportDesktopFile::Resolved GameSupportDesktopFile::resolve(const std::string& path) const {
     const std::optional<std::string>& story = currentStoryPath();
     const bool inStory = story && !story->empty();
@@ -184,13 +176,16 @@ bool GameSupportDesktopFile::saveObject(const StoredObject& object, const std::s
     }
 
     try {
+        // A file that replaces another is flushed before the rename, whatever is deferred.
+        const bool flush = !bDeferFlushes_ || r.file.exists();
         if (const wk::Bytes* bytes = object.bytes()) {
-            r.file.writeBytes(bytes->vector());
+            r.file.writeBytes(bytes->vector(), flush);
         } else {
             std::vector<std::uint8_t> encoded;
             wk::amf::Amf3Writer(encoded).write(*object.value());
-            r.file.writeBytes(encoded);
+            r.file.writeBytes(encoded, flush);
         }
+        if (!flush) unflushed_.push_back(r.file);
     } catch (const wk::PlatformError& e) {
         showMessage(kWriteFailure + wk::escapeHtml(r.file.native()) + "\n" + wk::escapeHtml(e.message()));
         return false;

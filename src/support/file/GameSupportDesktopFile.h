@@ -2,9 +2,13 @@
 
 #include "platform/files/FsPath.h"
 #include "support/file/GameSupportFile.h"
+#include "support/file/MobSimpleFileBrowser.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
+
 
 // The story store on the local file system, under
 // documents folder / "qor_story" / game unique name / story path / name.
@@ -28,11 +32,34 @@ public:
 
     static constexpr std::size_t kMaxPictureBytes = std::size_t{256} << 20;
 
+    // Archives are chosen in the store's own browser, opened on what this gives (the stage's
+    // root); without a parent every export and import is cancelled.
+    using BrowserParent = std::function<wk::Group2D*()>;
+    void setBrowserParent(BrowserParent parent) { browserParent_ = std::move(parent); }
+    // Made on first use, in the documents folder.
+    MobSimpleFileBrowser& fileBrowser();
+
 protected:
     std::string shownPath(const std::string& path) const override { return resolve(path).shownPath; }
     std::optional<wk::FsStamp> stampOf(const std::string& path) const override;
+    void doExport(std::vector<std::uint8_t> archive, const std::string& storyPath) override;
+    void doImport() override;
+    bool storyNameTaken(const std::string& name) override;
+    void removeStoryFolder(const std::string& name) override;
+    void deferFlushes() override { bDeferFlushes_ = true; }
+    bool flushDeferred() override;
 
 private:
+    void exportTo(const std::string& dirPath, const std::string& fileName);
+    void importFrom(const std::string& dirPath, const std::string& fileName);
+
+    BrowserParent browserParent_;
+    std::unique_ptr<MobSimpleFileBrowser> fileBrowser_;
+    std::vector<std::uint8_t> toExportData_;
+    wk::ScopedConnection browserAnswer_;
+    bool bDeferFlushes_ = false;
+    std::vector<wk::FsPath> unflushed_;
+
     struct Resolved {
         wk::FsPath file;
         std::string shownPath;  // the full path, also when the name was refused

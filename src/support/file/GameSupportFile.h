@@ -3,16 +3,20 @@
 #include "platform/bytes/AmfValue.h"
 #include "platform/bytes/Bytes.h"
 #include "platform/core/Signal.h"
+#include "platform/files/AsyncFileRead.h"
 #include "platform/files/FsPath.h"
 #include "support/file/StoredObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
 
 class GameSupport;
 class IEmbedFileList;
@@ -114,9 +118,6 @@ public:
     // go away, so the names of the last frame are not lost on a clean exit.
     void flushPathRegistries();
 
-    // Runs a task on the frame loop after the current work; see registerObjectPath.
-    using Poster = std::function<void(std::function<void()>)>;
-    void setPoster(Poster poster) { poster_ = std::move(poster); }
 
     // The embedded default of that exact name, positioned at its start, or none.
     std::optional<wk::Bytes> getEmbedFile(const std::string& name) const;
@@ -138,6 +139,35 @@ public:
     wk::Signal<const std::string&> successDelete;
     wk::Signal<const std::string&> failDelete;
 
+    // Story archives (a zip of the two path lists and every listed file). Each request ends in
+    // exactly one of its success, failure or cancel notices; the current story path is
+    // afterwards what it was before.
+    using Poster = std::function<void(std::function<void()>)>;
+    void requestExportStory(const std::string& storyPath);
+    void requestImportStory();
+    // The archive of a story; a stored file that cannot be read raises the store's read error.
+    std::vector<std::uint8_t> buildStoryArchive(const std::string& storyPath);
+    // Reads an archive into a new story named after fileStem (made unique); sends successImport
+    // or failImport.
+    bool importStoryArchive(std::span<const std::uint8_t> archive, const std::string& fileStem);
+    // Merges the story sourcePath into the current story; sends successMerge or failMerge.
+    bool mergeStory(const std::string& sourcePath);
+    // Where the read of a chosen archive completes, and where the path lists' names of one frame
+    // are written (see registerObjectPath); without one both happen at once.
+    void setPoster(Poster poster) { poster_ = std::move(poster); }
+
+    wk::Signal<const std::string&> successExport;
+    wk::Signal<const std::string&> failExport;
+    wk::Signal<> cancelExport;
+    wk::Signal<const std::string&> successImport;
+    wk::Signal<const std::string&> failImport;
+    wk::Signal<> cancelImport;
+    wk::Signal<const std::string&> successMerge;
+    wk::Signal<const std::string&> failMerge;
+
+    static constexpr std::size_t kMaxArchiveEntries = 10000;
+    static constexpr std::uint64_t kMaxArchiveBytes = std::uint64_t{256} << 20;
+
 protected:
     void showMessage(const std::string& html, int ms = kMessageMs) const;
     // The full path shown in messages for a file of the current story.
@@ -145,6 +175,24 @@ protected:
     // The stamp of a file of the current story, to notice changes made behind the store's
     // back; none when it is missing or the store cannot tell.
     virtual std::optional<wk::FsStamp> stampOf(const std::string& path) const { return std::nullopt; }
+
+    // Where the user chooses the archive: doExport keeps the bytes until a destination is
+    // chosen, doImport lets the user pick a file and then calls doImportLoad. The base has no
+    // chooser and cancels.
+    virtual void doExport(std::vector<std::uint8_t> archive, const std::string& storyPath);
+    virtual void doImport();
+    // Reads the chosen file asynchronously, then imports it under the name storyName.
+    void doImportLoad(const wk::FsPath& file, const std::string& storyName);
+    // Whether a new story may not take this name: registered, or (in a store on disk) anything
+    // of that name in the game folder.
+    virtual bool storyNameTaken(const std::string& name);
+    // Removes what a failed import wrote; the base keeps nothing to remove.
+    virtual void removeStoryFolder(const std::string& name);
+    // New files are made durable together: after deferFlushes() a write that makes a new file
+    // (one that replaces none) may wait until flushDeferred(), which says whether all reached the
+    // disk. An import flushes before it registers the story.
+    virtual void deferFlushes() {}
+    virtual bool flushDeferred() { return true; }
 
 private:
     // One path list as read from, and last written to, one story.
@@ -161,7 +209,6 @@ private:
 
     PathRegistry amfPaths_;
     PathRegistry picturePaths_;
-    Poster poster_;
     bool flushPosted_ = false;
     // Posted flushes hold it weakly, so one that runs after the store is gone does nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
@@ -170,4 +217,6 @@ private:
     GameSupport* gameSupport_;
     const IEmbedFileList* embedFileList_;
     MessageSink messageSink_;
+    Poster poster_;
+    std::unique_ptr<wk::AsyncFileRead> importRead_;
 };

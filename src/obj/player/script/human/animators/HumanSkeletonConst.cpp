@@ -94,22 +94,22 @@ glm::dvec3 HumanSkeletonConst::alternativeEuler(const glm::dvec3& e) {
     return {wrapOnce(e.x + pi), wrapOnce(pi - e.y), wrapOnce(e.z + pi)};
 }
 
-bool HumanSkeletonConst::isEulerInside(int id, const glm::dvec3& e) const {
+bool HumanSkeletonConst::isEulerInside(int id, const glm::dvec3& e, double slack) const {
     if (id < 0 || id >= JOINT_COUNT) return false;
     for (int a = 0; a < 3; ++a) {
-        if (!(e[a] >= MIN[id][a] + LIMIT_MARGIN && e[a] <= MAX[id][a] - LIMIT_MARGIN)) return false;
+        if (!(e[a] >= MIN[id][a] + LIMIT_MARGIN - slack && e[a] <= MAX[id][a] - LIMIT_MARGIN + slack)) return false;
     }
     return true;
 }
 
-bool HumanSkeletonConst::isRotationInside(int id, const glm::dquat& q, glm::dvec3* outEuler) const {
+bool HumanSkeletonConst::isRotationInside(int id, const glm::dquat& q, glm::dvec3* outEuler, double slack) const {
     const glm::dvec3 first = toEuler(q);
-    if (isEulerInside(id, first)) {
+    if (isEulerInside(id, first, slack)) {
         if (outEuler) *outEuler = first;
         return true;
     }
     const glm::dvec3 alt = alternativeEuler(first);
-    if (isEulerInside(id, alt)) {
+    if (isEulerInside(id, alt, slack)) {
         if (outEuler) *outEuler = alt;
         return true;
     }

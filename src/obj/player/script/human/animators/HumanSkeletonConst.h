@@ -17,6 +17,9 @@ public:
     static constexpr int WEIGHT_JOINT_NUMBER = 4;
     // Limits are kept this far off their bounds (radians).
     static constexpr double LIMIT_MARGIN = 0.001;
+    // Posing accepts an angle that rounding puts this far beyond the margin, so a joint just
+    // clamped or bent onto its margin still passes.
+    static constexpr double ROUNDING_SLACK = 1e-12;
 
     static constexpr int SKELETONID_REFERENCE = 0;
     static constexpr int SKELETONID_HIP = 1;
@@ -65,10 +68,10 @@ public:
     // The same rotation as the other triple: (ex + pi, pi - ey, ez + pi), each wrapped once.
     static glm::dvec3 alternativeEuler(const glm::dvec3& euler);
     // Whether every angle lies in [MIN + margin, MAX - margin] of the joint.
-    bool isEulerInside(int id, const glm::dvec3& euler) const;
+    bool isEulerInside(int id, const glm::dvec3& euler, double slack = 0) const;
     // The joint-limit test: the rotation is inside when its triple or its alternative is; the
     // triple that passed (the first when both do) goes to `outEuler` only then.
-    bool isRotationInside(int id, const glm::dquat& q, glm::dvec3* outEuler = nullptr) const;
+    bool isRotationInside(int id, const glm::dquat& q, glm::dvec3* outEuler = nullptr, double slack = 0) const;
 
 private:
     HumanSkeletonConst();

@@ -29,9 +29,9 @@ inline wk::SkeletonPose referencePose(double hip) {
     return p;
 }
 
-inline std::unique_ptr<wk::Skeleton> skeleton(double hip) {
+// A skeleton whose bind pose is the reference pose's translations with identity rotations.
+inline std::unique_ptr<wk::Skeleton> skeletonOf(const wk::SkeletonPose& ref) {
     auto s = std::make_unique<wk::Skeleton>();
-    const wk::SkeletonPose ref = referencePose(hip);
     glm::dvec3 model[N];
     for (int j = 0; j < N; ++j) {
         const int parent = HumanSkeletonConst::getParentID(j);
@@ -44,6 +44,8 @@ inline std::unique_ptr<wk::Skeleton> skeleton(double hip) {
     }
     return s;
 }
+
+inline std::unique_ptr<wk::Skeleton> skeleton(double hip) { return skeletonOf(referencePose(hip)); }
 
 // A two-key clip on the standard rig (hip 100) that moves the hip from y 100 to 100 + rise over
 // `length` ms and turns the abdomen by `degrees` about x.

@@ -1,18 +1,11 @@
-#include "GeneratedHumanAssets.h"
-
-#include "tests/platform/render3d/RenderFixture.h"
+#include "HumanRenderSupport.h"
 
 #include "animators/CustomAnimAliases.h"
 #include "animators/CustomAnimFile.h"
 #include "platform/anim/SkeletonClipNode.h"
 #include "platform/bytes/Bytes.h"
 
-#include "platform/image/ImageCodec.h"
-
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
 
 namespace {
 
@@ -22,36 +15,12 @@ using namespace humantest;
 // differ where her legs are, and her head stays where it was.
 TEST(HumanWalkRender, LegsMoveBetweenSnapshots) {
     WK_REQUIRE_GL();
-    HumanWorld w(false);
-    std::vector<std::shared_ptr<wk::Geometry>> geometries;
-    ASSERT_TRUE(loadHumanAssets(w, "g_ada.glb", &geometries));
-    w.bear();
-    const EngineAsset* skel = w.game.store().getAsset("skel_ada");
-    const EngineAsset* pose = w.game.store().getAsset("anim_ada_pose");
-    ASSERT_TRUE(skel && skel->skeleton() && pose && pose->clip());
-    HumanPlayerSkeletonAnimator animator(w.human("Ada"), skel->skeleton(), pose->clip()->frames.at(0));
-
-    Frame frame;
-    frame.width = 120;
-    frame.height = 160;
+    RenderedHuman h("ada", "Ada", {0, 90, 0});  // walking toward +x, across the view
+    ASSERT_TRUE(h.ok());
+    Frame& frame = h.frame;
+    HumanPlayerSkeletonAnimator& animator = *h.animator;
+    const auto& meshes = h.meshes;
     frame.camera.setPosition({0, 90, -260});
-    wk::DirectionalLight light({0, 0, 1});
-    light.ambient = 0.4;
-    light.diffuse = 0.6;
-    wk::LightSet lights({&light});
-    wk::Material material;
-    material.lightPicker = &lights;
-    std::vector<std::unique_ptr<wk::Mesh>> meshes;
-    for (const auto& g : geometries) {
-        if (g->part(0).jointIndices.empty()) continue;
-        auto m = std::make_unique<wk::Mesh>(g.get(), &material);
-        m->setSkeleton(skel->skeleton());
-        m->setRotation({0, 90, 0});  // walking toward +x, across the view
-        animator.addMesh(m.get());
-        frame.scene.attach(*m);
-        meshes.push_back(std::move(m));
-    }
-    ASSERT_FALSE(meshes.empty());
 
     for (int i = 0; i < 10; ++i) animator.anim_BaseClip("anim_human_walk", 1.25);
     ASSERT_EQ(animator.getBaseClip()->name(), "anim_human_walk");
@@ -59,13 +28,7 @@ TEST(HumanWalkRender, LegsMoveBetweenSnapshots) {
     for (int i = 0; i < 6; ++i) animator.anim_BaseClip("anim_human_walk", 1.25);
     const auto second = frame.render();
 
-    if (const char* out = std::getenv("WK_DUMP_WALK")) {
-        for (const auto* image : {first.get(), second.get()}) {
-            const std::vector<std::uint8_t> png = wk::ImageCodec::encodePng(*image);
-            std::ofstream(std::string(out) + (image == first.get() ? "1.png" : "2.png"), std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        }
-    }
+    RenderedHuman::dump("WK_DUMP_WALK", {first.get(), second.get()});
     glm::dvec3 knee, head;
     ASSERT_TRUE(animator.getSceneSkeletonTranslation(HumanSkeletonConst::SKELETONID_LSHIN, *meshes[0], knee));
     ASSERT_TRUE(animator.getSceneSkeletonTranslation(HumanSkeletonConst::SKELETONID_HEAD, *meshes[0], head));

@@ -1,0 +1,5 @@
+#include "support/localimage/GameSupportDesktopLocalImage.h"
+
+#include "platform/files/DocumentsFolder.h"
+
+wk::FsPath GameSupportDesktopLocalImage::getLocalImageBrowseFileReference() { return wk::DocumentsFolder::root(); }
