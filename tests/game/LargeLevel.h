@@ -4,33 +4,17 @@
 // that keep starting such a level linear in the number of pictures.
 
 #include "obj/base/BuildableGameObject.h"
-#include "obj/system/GOCommonElement.h"
 #include "script/GameBuildScript.h"
 #include "script/GameBuildScriptLine.h"
 #include "tests/game/DiskSupport.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/SharedElementLevel.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace wktest {
-
-// A level with the shared element and real script managers.
-class PictureLevel : public GameLevel {
-public:
-    PictureLevel(MainGame* game, int index, CallLog* log) : GameLevel("level" + std::to_string(index), game, index), log_(log) {
-        constructLevel();
-        gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
-        gameObjectManager()->registerObject(std::make_unique<RecordingSpirit>(this, log));
-    }
-
-protected:
-    std::unique_ptr<GameAction> createGameAction() override { return std::make_unique<TestAction>(this, log_); }
-
-private:
-    CallLog* log_;
-};
 
 class PictureGame : public TestGame {
 public:
@@ -40,7 +24,7 @@ public:
     DiskSupport& disk() { return static_cast<DiskSupport&>(*gameSupport()); }
     std::unique_ptr<GameLevel> createGameLevel(int index) override {
         if (!isGameLevelIndex(index)) return nullptr;
-        return std::make_unique<PictureLevel>(this, index, log_);
+        return std::make_unique<SharedElementLevel>(this, index, log_);
     }
 
 private:

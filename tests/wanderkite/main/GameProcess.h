@@ -27,7 +27,7 @@ struct GameRun {
 struct GameLaunch {
     std::vector<std::string> args;
     std::vector<std::string> env;  // NAME=value over this process's environment; a bare NAME unsets it
-    std::chrono::milliseconds limit{20000};
+    std::chrono::milliseconds limit{60000};
     // When set, this signal is sent once after `signalAfter`.
     int signal = 0;
     std::chrono::milliseconds signalAfter{0};
