@@ -11,6 +11,8 @@ set(WK_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-fiel
 
 function(wk_collect_modules root)
   file(GLOB_RECURSE lists CONFIGURE_DEPENDS "${root}/*/CMakeLists.txt")
+  # Installed npm packages are nobody's module.
+  list(FILTER lists EXCLUDE REGEX "/node_modules/")
   list(SORT lists)
   foreach(l IN LISTS lists)
     get_filename_component(dir "${l}" DIRECTORY)

@@ -16,14 +16,40 @@ void BM_RenderFrame(benchmark::State& state) {
     BenchScene bench(1280, 720);
     Frame& frame = bench.frame;
     frame.target.ensure(1280, 720, static_cast<int>(state.range(0)));
+    // Shaders compile and caches fill on the first frames; they are not what is measured.
+    for (int i = 0; i < 3; ++i) {
+        frame.renderer.render(frame.scene, frame.camera, frame.target, 0x203040);
+        frame.target.resolve();
+    }
+    glFinish();
     for (auto _ : state) {
         frame.renderer.render(frame.scene, frame.camera, frame.target, 0x203040);
+        frame.target.resolve();
         glFinish();
     }
     state.counters["drawn"] = frame.renderer.lastStats().opaque;
 }
 // Argument: multisample count (0 = none, 4 = the game's anti-aliasing).
 BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The same target cleared and resolved with nothing drawn: the floor under the scene's time.
+void BM_BareTarget(benchmark::State& state) {
+    if (!GlTestContext::instance().ok()) {
+        state.SkipWithError(GlTestContext::instance().error().c_str());
+        return;
+    }
+    wk::RenderTarget target;
+    target.ensure(1280, 720, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        target.bindForDrawing();
+        glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        target.resolve();
+        glFinish();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+BENCHMARK(BM_BareTarget)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

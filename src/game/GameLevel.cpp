@@ -16,6 +16,7 @@
 #include "path/GamePathManager.h"
 #include "platform/bytes/AmfAliasRegistry.h"
 #include "platform/core/PlatformError.h"
+#include "platform/render3d/AntiAliasSetting.h"
 #include "platform/scene/Scene.h"
 #include "platform/stage/Stage.h"
 #include "say/GameSayManager.h"
@@ -30,7 +31,7 @@ constexpr int kFrameLoopPriority = 2;
 
 GameLevel::GameLevel(std::string uniqueName, MainGame* game, int currentIndex)
     : uniqueName_(std::move(uniqueName)), game_(game), currentIndex_(currentIndex) {
-    setAntiAlias(4);
+    setAntiAlias(wk::AntiAliasSetting::forCurrentContext());
 }
 
 GameLevel::~GameLevel() = default;

@@ -135,6 +135,8 @@ bool MainGame::requestToBeCurrent(int levelIndex, const std::string& storyPath, 
     if (gamepadManager_) gamepadManager_->requestStopPadInput();
     if (currentGameLevel_) {
         currentGameLevel_->requestLevelBlock();
+        // A switch that lands in build mode keeps what was placed, as leaving by "game" would.
+        if (currentGameLevel_->gameObjectManager()->bBuilding()) currentGameLevel_->gameScriptManager()->saveBuildScript();
         if (bAutoSaveScript) currentGameLevel_->gameScriptManager()->saveInputScript();
     }
     if (!storyPath.empty()) gameSupport_->setCurrentStoryPath(storyPath);

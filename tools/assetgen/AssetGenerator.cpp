@@ -2,6 +2,7 @@
 
 #include "Characters.h"
 #include "EmbeddedFiles.h"
+#include "ForumArt.h"
 #include "PropKit.h"
 #include "Textures.h"
 
@@ -31,6 +32,7 @@ OutputFiles AssetGenerator::generateAll() {
     Props::buildAnimatedProps(out);
     Textures::build(out);
     EmbeddedFiles::build(out);
+    ForumArt::build(out);
     std::sort(out.begin(), out.end(), [](const OutputFile& a, const OutputFile& b) { return a.name < b.name; });
     std::set<std::string> seen;
     for (const OutputFile& f : out)

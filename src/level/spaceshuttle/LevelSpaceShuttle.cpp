@@ -4,6 +4,7 @@
 #include "core/partition/GamePartition3D.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/system/GOCommonElement.h"
+#include "obj/world/button/ButtonCommonElement.h"
 #include "obj/environment/GameSceneLight.h"
 #include "obj/environment/Terrain_GrassSandSoilRock.h"
 #include "obj/system/GameObjectManager.h"
@@ -16,6 +17,7 @@ LevelSpaceShuttle::LevelSpaceShuttle(std::string uniqueName, MainGame* game, int
         {0, 512000, 0, 409600, 20, 1, 1},
     }));
     gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(std::make_unique<ButtonCommonElement>(ButtonCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<Terrain_GrassSandSoilRock>(GameTerrain::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<SpiritPlayer>(this));

@@ -81,6 +81,10 @@ public:
     double moveObjectRate() const { return moveObjectRate_; }
     double rotateObjectRate() const { return rotateObjectRate_; }
     double scaleObjectRate() const { return scaleObjectRate_; }
+    // Build mode's rate keys; unbounded, so a rate may reach 0 or below.
+    void setMoveObjectRate(double v) { moveObjectRate_ = v; }
+    void setRotateObjectRate(double v) { rotateObjectRate_ = v; }
+    void setScaleObjectRate(double v) { scaleObjectRate_ = v; }
 
     // IUserCustomMatOwner. The tool paints the object's own texture in place; an object that
     // shares a texture first gets a private copy, so a shared texture is never painted.

@@ -187,6 +187,7 @@ void GameObjectManager::gotToBeCurrent() {
 
 void GameObjectManager::ceaseToBeCurrent() {
     const HoldDead hold(*this);
+    dropBuildState();
     const std::vector<GameObject*> order = registration_v_;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if (!isTemplate(*it) && findByName((*it)->uniqueName()) == *it) gameLevel_->gameAction()->onDeath(*it);
@@ -218,8 +219,6 @@ std::string GameObjectManager::generateUniqueName() {
     support.setUnsavedNameCounter(story, saved ? std::nullopt : std::optional<std::uint32_t>(counter));
     return name;
 }
-
-void GameObjectManager::notifyLevelRender() { releaseDead(); }
 
 void GameObjectManager::releaseDead() {
     if (walkDepth_ > 0 || holdDepth_ > 0) return;

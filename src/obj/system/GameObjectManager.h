@@ -92,13 +92,34 @@ public:
     // already registered here is skipped.
     std::string generateUniqueName();
 
-    // Build mode runs here; the mode itself comes with the build tools.
+    // Edit states of build mode.
+    static constexpr int CHANGESTATE_NONE = -1;
+    static constexpr int CHANGESTATE_MOVE = 0;
+    static constexpr int CHANGESTATE_ROTATE = 1;
+    static constexpr int CHANGESTATE_SCALE = 2;
+    static constexpr int CHANGESTATE_COLOR = 3;
+    // The quick words of build mode: nothing selected, a template, a camera-facing built
+    // object, any other built object.
+    static inline const std::vector<std::string> Build_Menu1_v{"game"};
+    static inline const std::vector<std::string> Build_Menu2_v{"game", "clone"};
+    static inline const std::vector<std::string> Build_Menu3_v{"game",  "clone", "delete", "paint",
+                                                               "color", "move",  "scale"};
+    static inline const std::vector<std::string> Build_Menu4_v{"game", "clone", "delete", "paint",
+                                                               "color", "move", "scale",  "rotate"};
+
+    // One render of build mode (nothing unless building): taps of C and N, held keys, the
+    // pointer, this frame's words, then the selection's tag.
     void notifyLevelRender();
 
-    // Enters build mode; the mode itself comes with the build tools.
-    void startBuild(const qorcore&) {}
+    // Sets the templates in a grid before the camera, selects a buildable attention target and
+    // stores the input script. The level stands still until the word "game".
+    void startBuild(const qorcore&);
     bool bBuilding() const { return bBuilding_; }
     void setBuilding(bool building) { bBuilding_ = building; }
+    int changeState() const { return changeState_; }
+    BuildableGameObject* ref_BGO_Change() const { return ref_BGO_Change_; }
+    const std::vector<std::string>* buildMenu_v() const { return buildMenu_v_; }
+    const std::vector<std::unique_ptr<BuildableGameObject>>& gameSampleBuildableObject_v() const { return templates_; }
 
     GameLevel* gameLevel() const { return gameLevel_; }
 
@@ -133,6 +154,19 @@ private:
         GameObjectManager& m_;
     };
 
+    // Build mode. The selection and the edit state change only through their setters, which
+    // keep the tag, the word list and the icon in step.
+    void setRef_BGO_Change(BuildableGameObject* selection);
+    void setChangeState(int changeState);
+    void buildClone();
+    void buildDelete();
+    void buildHeldKeys();
+    void buildPointer();
+    void buildWords();
+    void leaveBuild();
+    // The selection and the icon cleared, for a level that stops being current while building.
+    void dropBuildState();
+
     GameLevel* gameLevel_;
     std::unordered_map<std::string, Entry> gameObject_o_;
     std::vector<GameObject*> registration_v_;
@@ -142,6 +176,9 @@ private:
     std::vector<std::unique_ptr<BuildableGameObject>> templates_;
     std::vector<std::unique_ptr<GameObject>> dead_;
     bool bBuilding_ = false;
+    int changeState_ = CHANGESTATE_NONE;
+    BuildableGameObject* ref_BGO_Change_ = nullptr;
+    const std::vector<std::string>* buildMenu_v_ = &Build_Menu1_v;
     std::size_t walkCursor_ = 0;
     int walkDepth_ = 0;
     int holdDepth_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <unordered_set>
 
 #include "platform/bytes/AmfAliasRegistry.h"
@@ -49,30 +50,73 @@ Amf3Writer::Amf3Writer(std::vector<std::uint8_t>& out) : out_(out) {}
 void Amf3Writer::write(const Value& value) {
     strings_.clear();
     objects_.clear();
+    objectCount_ = 0;
     traits_.clear();
     traitsByAlias_.clear();
+    lastTraits_ = -1;
     open_.clear();
-    writeValue(value);
+    used_ = out_.size();
+    try {
+        writeValue(value);
+    } catch (...) {
+        out_.resize(used_);
+        throw;
+    }
+    out_.resize(used_);
 }
 
-void Amf3Writer::writeU29(std::uint32_t n) {
+// The U29 of n into p (at most 4 bytes); returns the byte count.
+static std::size_t encodeU29(std::uint32_t n, std::uint8_t* p) {
     if (n < 0x80) {
-        out_.push_back(static_cast<std::uint8_t>(n));
-    } else if (n < 0x4000) {
-        out_.push_back(static_cast<std::uint8_t>(((n >> 7) & 0x7F) | 0x80));
-        out_.push_back(static_cast<std::uint8_t>(n & 0x7F));
-    } else if (n < 0x200000) {
-        out_.push_back(static_cast<std::uint8_t>(((n >> 14) & 0x7F) | 0x80));
-        out_.push_back(static_cast<std::uint8_t>(((n >> 7) & 0x7F) | 0x80));
-        out_.push_back(static_cast<std::uint8_t>(n & 0x7F));
-    } else if (n < 0x20000000) {
-        out_.push_back(static_cast<std::uint8_t>(((n >> 22) & 0x7F) | 0x80));
-        out_.push_back(static_cast<std::uint8_t>(((n >> 15) & 0x7F) | 0x80));
-        out_.push_back(static_cast<std::uint8_t>(((n >> 8) & 0x7F) | 0x80));
-        out_.push_back(static_cast<std::uint8_t>(n & 0xFF));
-    } else {
-        writeFail("number " + std::to_string(n) + " does not fit 29 bits");
+        p[0] = static_cast<std::uint8_t>(n);
+        return 1;
     }
+    if (n < 0x4000) {
+        p[0] = static_cast<std::uint8_t>(((n >> 7) & 0x7F) | 0x80);
+        p[1] = static_cast<std::uint8_t>(n & 0x7F);
+        return 2;
+    }
+    if (n < 0x200000) {
+        p[0] = static_cast<std::uint8_t>(((n >> 14) & 0x7F) | 0x80);
+        p[1] = static_cast<std::uint8_t>(((n >> 7) & 0x7F) | 0x80);
+        p[2] = static_cast<std::uint8_t>(n & 0x7F);
+        return 3;
+    }
+    if (n < 0x20000000) {
+        p[0] = static_cast<std::uint8_t>(((n >> 22) & 0x7F) | 0x80);
+        p[1] = static_cast<std::uint8_t>(((n >> 15) & 0x7F) | 0x80);
+        p[2] = static_cast<std::uint8_t>(((n >> 8) & 0x7F) | 0x80);
+        p[3] = static_cast<std::uint8_t>(n & 0xFF);
+        return 4;
+    }
+    writeFail("number " + std::to_string(n) + " does not fit 29 bits");
+}
+
+// Output goes into out_ grown ahead of the writing; used_ counts the bytes written, and write()
+// trims out_ to it at the end, also when it fails.
+std::uint8_t* Amf3Writer::room(std::size_t n) {
+    if (out_.size() - used_ < n) out_.resize(std::max(out_.size() * 2, used_ + n + 4096));
+    return out_.data() + used_;
+}
+
+void Amf3Writer::put(std::uint8_t b) {
+    *room(1) = b;
+    ++used_;
+}
+
+void Amf3Writer::putBytes(const void* data, std::size_t n) {
+    if (n == 0) return;
+    std::memcpy(room(n), data, n);
+    used_ += n;
+}
+
+void Amf3Writer::writeU29(std::uint32_t n) { used_ += encodeU29(n, room(4)); }
+
+// A marker and a U29 in one step: most values are exactly that.
+void Amf3Writer::writeMarkerU29(std::uint8_t marker, std::uint32_t n) {
+    std::uint8_t* p = room(5);
+    p[0] = marker;
+    used_ += 1 + encodeU29(n, p + 1);
 }
 
 static std::uint32_t inlineLength(std::size_t n, const char* what) {
@@ -80,9 +124,9 @@ static std::uint32_t inlineLength(std::size_t n, const char* what) {
     return static_cast<std::uint32_t>(n << 1 | 1);
 }
 
-void Amf3Writer::writeStringBody(const std::string& s) {
+void Amf3Writer::writeStringBody(std::string_view s) {
     if (s.empty()) {
-        out_.push_back(0x01);  // the empty string is never referenced
+        put(0x01);  // the empty string is never referenced
         return;
     }
     const auto it = strings_.find(s);
@@ -91,21 +135,24 @@ void Amf3Writer::writeStringBody(const std::string& s) {
         return;
     }
     writeU29(inlineLength(s.size(), "string"));
-    out_.insert(out_.end(), s.begin(), s.end());
+    putBytes(s.data(), s.size());
     strings_.emplace(s, static_cast<std::uint32_t>(strings_.size()));
 }
 
 void Amf3Writer::writeU32(std::uint32_t n) {
-    out_.push_back(static_cast<std::uint8_t>(n >> 24));
-    out_.push_back(static_cast<std::uint8_t>(n >> 16));
-    out_.push_back(static_cast<std::uint8_t>(n >> 8));
-    out_.push_back(static_cast<std::uint8_t>(n));
+    std::uint8_t* p = room(4);
+    p[0] = static_cast<std::uint8_t>(n >> 24);
+    p[1] = static_cast<std::uint8_t>(n >> 16);
+    p[2] = static_cast<std::uint8_t>(n >> 8);
+    p[3] = static_cast<std::uint8_t>(n);
+    used_ += 4;
 }
 
 void Amf3Writer::writeDouble(double d) {
+    std::uint8_t* p = room(8);
     const auto bits = std::bit_cast<std::uint64_t>(d);
-    writeU32(static_cast<std::uint32_t>(bits >> 32));
-    writeU32(static_cast<std::uint32_t>(bits));
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
+    used_ += 8;
 }
 
 void Amf3Writer::IdentityTable::clear() {
@@ -119,15 +166,7 @@ static std::size_t slotOf(const void* key, std::size_t mask) {
     return static_cast<std::size_t>(h ^ (h >> 32)) & mask;
 }
 
-const std::uint32_t* Amf3Writer::IdentityTable::find(const void* key) const {
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = slotOf(key, mask);; i = (i + 1) & mask) {
-        if (slots[i].first == key) return &slots[i].second;
-        if (slots[i].first == nullptr) return nullptr;
-    }
-}
-
-void Amf3Writer::IdentityTable::insert(const void* key, std::uint32_t index) {
+const std::uint32_t* Amf3Writer::IdentityTable::findOrInsert(const void* key, std::uint32_t index) {
     if ((count + 1) * 2 > slots.size()) {
         std::vector<std::pair<const void*, std::uint32_t>> old(slots.size() * 2, {nullptr, 0});
         old.swap(slots);
@@ -141,45 +180,50 @@ void Amf3Writer::IdentityTable::insert(const void* key, std::uint32_t index) {
     }
     const std::size_t mask = slots.size() - 1;
     std::size_t i = slotOf(key, mask);
-    while (slots[i].first) i = (i + 1) & mask;
+    for (; slots[i].first; i = (i + 1) & mask)
+        if (slots[i].first == key) return &slots[i].second;
     slots[i] = {key, index};
     ++count;
+    return nullptr;
 }
 
 // Writes the reference header and returns true when the value was written before; otherwise
 // enters it in the table and marks it open while its content is written.
-bool Amf3Writer::writeObjectReference(const void* identity) {
-    if (const std::uint32_t* index = objects_.find(identity)) {
-        if (std::find(open_.begin(), open_.end(), identity) != open_.end())
-            writeFail("a value contains itself");
-        writeU29(*index << 1);
-        return true;
+// A value held by one reference only cannot be met again, so it skips the table.
+bool Amf3Writer::writeObjectReference(const Value& value) {
+    const void* identity = value.identity();
+    if (!value.soleReference()) {
+        if (const std::uint32_t* index = objects_.findOrInsert(identity, objectCount_)) {
+            if (std::find(open_.begin(), open_.end(), identity) != open_.end())
+                writeFail("a value contains itself");
+            writeU29(*index << 1);
+            return true;
+        }
     }
     if (static_cast<int>(open_.size()) >= kMaxWriteDepth)
         writeFail("value nested deeper than " + std::to_string(kMaxWriteDepth) + " levels");
-    objects_.insert(identity, static_cast<std::uint32_t>(objects_.count));
+    ++objectCount_;
     open_.push_back(identity);
     return false;
 }
 
 void Amf3Writer::writeValue(const Value& value) {
     switch (value.type()) {
-    case Type::Undefined: out_.push_back(kUndefined); return;
-    case Type::Null: out_.push_back(kNull); return;
+    case Type::Undefined: put(kUndefined); return;
+    case Type::Null: put(kNull); return;
     case Type::Bool: {
         bool b = false;
         value.asBool(b);
-        out_.push_back(b ? kTrue : kFalse);
+        put(b ? kTrue : kFalse);
         return;
     }
     case Type::Integer: {
         std::int32_t i = 0;
         value.asInt(i);
         if (i >= kMinInt29 && i <= kMaxInt29) {
-            out_.push_back(kInteger);
-            writeU29(static_cast<std::uint32_t>(i) & 0x1FFFFFFF);
+            writeMarkerU29(kInteger, static_cast<std::uint32_t>(i) & 0x1FFFFFFF);
         } else {
-            out_.push_back(kDouble);
+            put(kDouble);
             writeDouble(i);
         }
         return;
@@ -187,12 +231,12 @@ void Amf3Writer::writeValue(const Value& value) {
     case Type::Double: {
         double d = 0;
         value.asNumber(d);
-        out_.push_back(kDouble);
+        put(kDouble);
         writeDouble(d);
         return;
     }
     case Type::String:
-        out_.push_back(kString);
+        put(kString);
         writeStringBody(*value.asString());
         return;
     default: break;
@@ -201,8 +245,8 @@ void Amf3Writer::writeValue(const Value& value) {
     // Complex values share the object reference table.
     static constexpr std::uint8_t kMarkers[] = {kArray,      kObject,       kByteArray,   kIntVector,
                                                 kUintVector, kDoubleVector, kObjectVector, kDictionary};
-    out_.push_back(kMarkers[static_cast<int>(value.type()) - static_cast<int>(Type::Array)]);
-    if (writeObjectReference(value.identity())) return;
+    put(kMarkers[static_cast<int>(value.type()) - static_cast<int>(Type::Array)]);
+    if (writeObjectReference(value)) return;
 
     switch (value.type()) {
     case Type::Array: writeArray(*value.asArray()); break;
@@ -210,34 +254,34 @@ void Amf3Writer::writeValue(const Value& value) {
     case Type::ByteArray: {
         const auto& b = value.asByteArray()->bytes;
         writeU29(inlineLength(b.size(), "byte array"));
-        out_.insert(out_.end(), b.begin(), b.end());
+        putBytes(b.data(), b.size());
         break;
     }
     case Type::IntVector: {
         const IntVector& v = *value.asIntVector();
         writeU29(inlineLength(v.items.size(), "vector"));
-        out_.push_back(v.fixed ? 1 : 0);
+        put(v.fixed ? 1 : 0);
         for (const std::int32_t i : v.items) writeU32(static_cast<std::uint32_t>(i));
         break;
     }
     case Type::UintVector: {
         const UintVector& v = *value.asUintVector();
         writeU29(inlineLength(v.items.size(), "vector"));
-        out_.push_back(v.fixed ? 1 : 0);
+        put(v.fixed ? 1 : 0);
         for (const std::uint32_t i : v.items) writeU32(i);
         break;
     }
     case Type::DoubleVector: {
         const DoubleVector& v = *value.asDoubleVector();
         writeU29(inlineLength(v.items.size(), "vector"));
-        out_.push_back(v.fixed ? 1 : 0);
+        put(v.fixed ? 1 : 0);
         for (const double d : v.items) writeDouble(d);
         break;
     }
     case Type::ObjectVector: {
         const ObjectVector& v = *value.asObjectVector();
         writeU29(inlineLength(v.items.size(), "vector"));
-        out_.push_back(v.fixed ? 1 : 0);
+        put(v.fixed ? 1 : 0);
         writeStringBody(v.typeName);
         for (const Value& item : v.items) writeValue(item);
         break;
@@ -255,7 +299,7 @@ void Amf3Writer::writeArray(const Array& a) {
         writeStringBody(key);
         writeValue(value);
     }
-    out_.push_back(0x01);
+    put(0x01);
     for (const Value& v : a.dense) writeValue(v);
 }
 
@@ -271,6 +315,7 @@ void Amf3Writer::writeObject(const Object& o) {
         writeU29(static_cast<std::uint32_t>(o.sealed.size()) << 4 | (o.dynamic ? 0x08 : 0) | 0x03);
         writeStringBody(o.alias);
         for (const auto& m : o.sealed) writeStringBody(m.first);
+        lastTraits_ = static_cast<int>(traits_.size());
         traitsByAlias_[o.alias].push_back(static_cast<std::uint32_t>(traits_.size()));
         traits_.push_back(&o);  // the value being written outlives the writer's tables
     }
@@ -281,26 +326,48 @@ void Amf3Writer::writeObject(const Object& o) {
             writeStringBody(name);
             writeValue(value);
         }
-        out_.push_back(0x01);
+        put(0x01);
     }
 }
 
-int Amf3Writer::findTraits(const Object& o) const {
+// Class and member names are short: compared a word at a time instead of through memcmp.
+static bool sameName(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    std::uint64_t x[2], y[2];
+    std::memcpy(&x[0], a.data(), 8);
+    std::memcpy(&y[0], b.data(), 8);
+    std::memcpy(&x[1], a.data() + n - 8, 8);
+    std::memcpy(&y[1], b.data() + n - 8, 8);
+    if (x[0] != y[0] || x[1] != y[1]) return false;
+    return n <= 16 || std::memcmp(a.data() + 8, b.data() + 8, n - 16) == 0;
+}
+
+static bool sameTraits(const Object& a, const Object& b) {
+    if (a.dynamic != b.dynamic || a.sealed.size() != b.sealed.size() || !sameName(a.alias, b.alias)) return false;
+    for (std::size_t i = 0; i < a.sealed.size(); ++i)
+        if (!sameName(a.sealed[i].first, b.sealed[i].first)) return false;
+    return true;
+}
+
+int Amf3Writer::findTraits(const Object& o) {
+    if (lastTraits_ >= 0 && sameTraits(*traits_[static_cast<std::size_t>(lastTraits_)], o)) return lastTraits_;
     const auto it = traitsByAlias_.find(o.alias);
     if (it == traitsByAlias_.end()) return -1;
     for (const std::uint32_t index : it->second) {
-        const Object& first = *traits_[index];
-        if (first.dynamic != o.dynamic || first.sealed.size() != o.sealed.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; same && i < o.sealed.size(); ++i) same = first.sealed[i].first == o.sealed[i].first;
-        if (same) return static_cast<int>(index);
+        if (sameTraits(*traits_[index], o)) return lastTraits_ = static_cast<int>(index);
     }
     return -1;
 }
 
 void Amf3Writer::writeDictionary(const Dictionary& d) {
     writeU29(inlineLength(d.entries.size(), "dictionary"));
-    out_.push_back(d.weak ? 1 : 0);
+    put(d.weak ? 1 : 0);
     for (const auto& [key, value] : d.entries) {
         writeValue(key);
         writeValue(value);
@@ -312,7 +379,7 @@ void Amf3Writer::writeDictionary(const Dictionary& d) {
 
 Amf3Reader::Amf3Reader(const std::uint8_t* data, std::size_t size, const AmfAliasRegistry& aliases,
                        Amf3Limits limits)
-    : data_(data), size_(size), aliases_(aliases), limits_(limits) {}
+    : data_(data), size_(size), end_(std::min(size, limits.maxInputBytes)), aliases_(aliases), limits_(limits) {}
 
 Amf3Reader::Amf3Reader(const std::uint8_t* data, std::size_t size)
     : Amf3Reader(data, size, AmfAliasRegistry::global()) {}
@@ -326,20 +393,21 @@ Value Amf3Reader::read() {
     stringBytes_ = 0;
     strings_.clear();
     objects_.clear();
-    objectOpen_.clear();
     traits_.clear();
     return readValue(0);
 }
 
 void Amf3Reader::need(std::size_t n) const {
-    if (n <= available()) return;
+    if (n <= end_ - pos_) return;
+    needFailed();
+}
+
+void Amf3Reader::needFailed() const {
     if (size_ > limits_.maxInputBytes) fail("value larger than " + std::to_string(limits_.maxInputBytes) + " bytes");
     fail("data ends too early");
 }
 
-std::size_t Amf3Reader::available() const {
-    return std::min(size_, limits_.maxInputBytes) - pos_;
-}
+std::size_t Amf3Reader::available() const { return end_ - pos_; }
 
 std::uint8_t Amf3Reader::readU8() {
     need(1);
@@ -369,7 +437,7 @@ double Amf3Reader::readDouble() {
     return std::bit_cast<double>(hi << 32 | lo);
 }
 
-std::string Amf3Reader::readStringBody() {
+std::string_view Amf3Reader::readStringBody() {
     const std::size_t start = pos_;
     const std::uint32_t header = readU29();
     if (!(header & 1)) {
@@ -378,7 +446,7 @@ std::string Amf3Reader::readStringBody() {
             pos_ = start;
             fail("string reference " + std::to_string(index) + " out of range");
         }
-        const std::string& s = strings_[index];
+        const std::string_view s = strings_[index];
         stringBytes_ += s.size();
         if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
         return s;
@@ -388,7 +456,7 @@ std::string Amf3Reader::readStringBody() {
     need(length);
     stringBytes_ += length;
     if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
-    std::string s(reinterpret_cast<const char*>(data_ + pos_), length);
+    const std::string_view s(reinterpret_cast<const char*>(data_ + pos_), length);
     pos_ += length;
     if (length > 0) strings_.push_back(s);
     return s;
@@ -413,14 +481,26 @@ bool Amf3Reader::readReference(std::uint32_t header, Value& out) {
     if (header & 1) return false;
     const std::uint32_t index = header >> 1;
     if (index >= objects_.size()) fail("object reference " + std::to_string(index) + " out of range");
-    if (objectOpen_[index]) fail("object reference " + std::to_string(index) + " refers to an enclosing value");
-    out = objects_[index];
+    if (objects_.isOpen(index)) fail("object reference " + std::to_string(index) + " refers to an enclosing value");
+    out = objects_.at(index);
     return true;
 }
 
 void Amf3Reader::enter(Value value) {
-    objects_.push_back(std::move(value));
-    objectOpen_.push_back(true);
+    objects_.push(std::move(value));
+}
+
+void Amf3Reader::ValueTable::clear() {
+    chunks.clear();
+    count = 0;
+}
+
+void Amf3Reader::ValueTable::push(Value value) {
+    if (count == chunks.size() * kChunk) chunks.push_back(std::make_unique<Chunk>());
+    Chunk& c = *chunks[count / kChunk];
+    c.values[count % kChunk] = std::move(value);
+    c.open[count % kChunk] = true;
+    ++count;
 }
 
 Value Amf3Reader::readValue(int depth) {
@@ -437,7 +517,7 @@ Value Amf3Reader::readValue(int depth) {
         return Value(static_cast<std::int32_t>(n << 3) >> 3);
     }
     case kDouble: return Value(readDouble());
-    case kString: return Value(readStringBody());
+    case kString: return Value(std::string(readStringBody()));
     case kArray:
     case kObject:
     case kByteArray:
@@ -479,20 +559,21 @@ Value Amf3Reader::readValue(int depth) {
     case kDictionary: result = readDictionary(count, depth); break;
     default: break;
     }
-    objectOpen_[index] = false;
+    objects_.close(index);
     return result;
 }
 
 Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
-    auto array = std::make_shared<Array>();
-    Value result(array);
+    auto owner = std::make_shared<Array>();
+    Array* array = owner.get();  // kept alive by result
+    Value result(std::move(owner));
     enter(result);
     for (;;) {
-        std::string key = readStringBody();
+        const std::string_view key = readStringBody();
         if (key.empty()) break;
         countOne("array");
         Value v = readValue(depth + 1);
-        array->associative.emplace_back(std::move(key), std::move(v));
+        array->associative.emplace_back(std::string(key), std::move(v));
     }
     checkCount(denseCount, 1, "array");
     array->dense.reserve(denseCount);
@@ -506,7 +587,7 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
         traitsIndex = header >> 2;
         if (traitsIndex >= traits_.size()) fail("traits reference " + std::to_string(traitsIndex) + " out of range");
     } else if (header & 4) {
-        const std::string alias = readStringBody();
+        const std::string alias(readStringBody());
         fail("externalizable class \"" + alias + "\" is not supported");
     } else {
         Traits t;
@@ -519,7 +600,7 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
         t.names.reserve(sealedCount);
         std::unordered_set<std::string_view> seen;
         for (std::size_t i = 0; i < sealedCount; ++i) {
-            t.names.push_back(readStringBody());
+            t.names.emplace_back(readStringBody());
             if (t.names.back().empty()) fail("class \"" + t.alias + "\" has an empty member name");
         }
         for (const std::string& n : t.names)
@@ -536,11 +617,12 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
     if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
 
     // Index traits_ afresh each time: nested objects may grow it and move its entries.
-    auto object = std::make_shared<Object>();
+    auto owner = std::make_shared<Object>();
+    Object* object = owner.get();  // kept alive by result
     object->alias = traits_[traitsIndex].alias;
     object->dynamic = traits_[traitsIndex].dynamic;
     const std::size_t sealedCount = traits_[traitsIndex].names.size();
-    Value result(object);
+    Value result(std::move(owner));
     enter(result);
 
     checkCount(sealedCount, 1, "object");
@@ -551,11 +633,11 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
     }
     if (object->dynamic) {
         for (;;) {
-            std::string name = readStringBody();
+            const std::string_view name = readStringBody();
             if (name.empty()) break;
             countOne("object");
             Value v = readValue(depth + 1);
-            object->dynamicMembers.emplace_back(std::move(name), std::move(v));
+            object->dynamicMembers.emplace_back(std::string(name), std::move(v));
         }
     }
     return result;
@@ -565,8 +647,9 @@ template <typename V>
 Value Amf3Reader::readNumberVector(std::uint32_t count) {
     using T = decltype(V{}.items)::value_type;
     constexpr std::size_t kItemBytes = sizeof(T) == 8 ? 8 : 4;
-    auto vec = std::make_shared<V>();
-    Value result(vec);
+    auto owner = std::make_shared<V>();
+    V* vec = owner.get();  // kept alive by result
+    Value result(std::move(owner));
     enter(result);
     vec->fixed = readU8() != 0;
     checkCount(count, kItemBytes, "vector");
@@ -581,8 +664,9 @@ Value Amf3Reader::readNumberVector(std::uint32_t count) {
 }
 
 Value Amf3Reader::readObjectVector(std::uint32_t count, int depth) {
-    auto vec = std::make_shared<ObjectVector>();
-    Value result(vec);
+    auto owner = std::make_shared<ObjectVector>();
+    ObjectVector* vec = owner.get();  // kept alive by result
+    Value result(std::move(owner));
     enter(result);
     vec->fixed = readU8() != 0;
     vec->typeName = readStringBody();
@@ -593,8 +677,9 @@ Value Amf3Reader::readObjectVector(std::uint32_t count, int depth) {
 }
 
 Value Amf3Reader::readDictionary(std::uint32_t count, int depth) {
-    auto dict = std::make_shared<Dictionary>();
-    Value result(dict);
+    auto owner = std::make_shared<Dictionary>();
+    Dictionary* dict = owner.get();  // kept alive by result
+    Value result(std::move(owner));
     enter(result);
     dict->weak = readU8() != 0;
     checkCount(count, 2, "dictionary");

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,31 +27,39 @@ public:
 
 private:
     void writeValue(const Value& value);
+    std::uint8_t* room(std::size_t n);  // at least n writable bytes at the end of the output
+    void put(std::uint8_t b);
+    void putBytes(const void* data, std::size_t n);
     void writeU29(std::uint32_t n);
-    void writeStringBody(const std::string& s);  // UTF-8-vr: inline or reference
+    void writeMarkerU29(std::uint8_t marker, std::uint32_t n);
+    void writeStringBody(std::string_view s);  // UTF-8-vr: inline or reference
     void writeDouble(double d);
     void writeU32(std::uint32_t n);
-    bool writeObjectReference(const void* identity);
-    int findTraits(const Object& o) const;
+    bool writeObjectReference(const Value& value);
+    int findTraits(const Object& o);
     void writeArray(const Array& a);
     void writeObject(const Object& o);
     void writeDictionary(const Dictionary& d);
 
     std::vector<std::uint8_t>& out_;
-    std::unordered_map<std::string, std::uint32_t> strings_;
+    std::size_t used_ = 0;
+    // Keys point into the value being written, which outlives the write.
+    std::unordered_map<std::string_view, std::uint32_t> strings_;
     // Open-addressing table from identity to reference index; the writer's hottest lookup.
     struct IdentityTable {
         std::vector<std::pair<const void*, std::uint32_t>> slots;
         std::size_t count = 0;
         void clear();
-        const std::uint32_t* find(const void* key) const;
-        void insert(const void* key, std::uint32_t index);
+        // The index already stored for key, or nullptr after storing index for it.
+        const std::uint32_t* findOrInsert(const void* key, std::uint32_t index);
     };
 
     IdentityTable objects_;
+    std::uint32_t objectCount_ = 0;  // every complex value written inline takes the next index
     // Traits written so far: the first object of each, found by alias, compared by member names.
     std::vector<const Object*> traits_;
     std::unordered_map<std::string_view, std::vector<std::uint32_t>> traitsByAlias_;
+    int lastTraits_ = -1;  // runs of objects of one class are the common case
     std::vector<const void*> open_;                           // values being written, for cycles
 };
 
@@ -87,11 +96,12 @@ private:
     Value readValue(int depth);
     std::size_t available() const;
     void need(std::size_t n) const;
+    [[noreturn]] void needFailed() const;
     std::uint8_t readU8();
     std::uint32_t readU29();
     std::uint32_t readU32();
     double readDouble();
-    std::string readStringBody();
+    std::string_view readStringBody();  // points into the input
     std::size_t checkCount(std::size_t count, std::size_t minBytesEach, const char* what);
     void countOne(const char* what);
     bool readReference(std::uint32_t header, Value& out);
@@ -105,14 +115,32 @@ private:
 
     const std::uint8_t* data_;
     std::size_t size_;
+    std::size_t end_;  // size_, or less when over the input limit
     std::size_t pos_ = 0;
     const AmfAliasRegistry& aliases_;
     Amf3Limits limits_;
     std::size_t elements_ = 0;
     std::size_t stringBytes_ = 0;
-    std::vector<std::string> strings_;
-    std::vector<Value> objects_;
-    std::vector<bool> objectOpen_;  // parallel to objects_: still being decoded
+    std::vector<std::string_view> strings_;
+    // The complex values read so far, in fixed chunks: one growing array of them would be moved
+    // and faulted in again at every doubling.
+    struct ValueTable {
+        static constexpr std::size_t kChunk = 2048;
+        struct Chunk {
+            Value values[kChunk];
+            bool open[kChunk];  // still being decoded
+        };
+        std::vector<std::unique_ptr<Chunk>> chunks;
+        std::size_t count = 0;
+
+        void clear();
+        std::size_t size() const { return count; }
+        void push(Value value);  // entered open
+        const Value& at(std::size_t i) const { return chunks[i / kChunk]->values[i % kChunk]; }
+        bool isOpen(std::size_t i) const { return chunks[i / kChunk]->open[i % kChunk]; }
+        void close(std::size_t i) { chunks[i / kChunk]->open[i % kChunk] = false; }
+    };
+    ValueTable objects_;
     std::vector<Traits> traits_;
 };
 

@@ -187,15 +187,35 @@ double Value::toNumber() const {
     }
 }
 
+namespace {
+
+// Calls f with the shared pointer of a complex value; the writer asks this of every value, so a
+// switch rather than std::visit.
+static_assert(static_cast<int>(Type::Array) == 6 && static_cast<int>(Type::Dictionary) == 13);
+
+template <typename V, typename F>
+auto withShared(V& v, F f) -> decltype(f(std::get<std::shared_ptr<Array>>(v))) {
+    switch (v.index()) {
+    case 6: return f(*std::get_if<6>(&v));
+    case 7: return f(*std::get_if<7>(&v));
+    case 8: return f(*std::get_if<8>(&v));
+    case 9: return f(*std::get_if<9>(&v));
+    case 10: return f(*std::get_if<10>(&v));
+    case 11: return f(*std::get_if<11>(&v));
+    case 12: return f(*std::get_if<12>(&v));
+    case 13: return f(*std::get_if<13>(&v));
+    default: return {};
+    }
+}
+
+}  // namespace
+
 const void* Value::identity() const {
-    return std::visit(
-        [](const auto& x) -> const void* {
-            if constexpr (requires { x.get(); })
-                return x.get();
-            else
-                return nullptr;
-        },
-        v_);
+    return withShared(v_, [](const auto& p) -> const void* { return p.get(); });
+}
+
+bool Value::soleReference() const {
+    return withShared(v_, [](const auto& p) { return p.use_count() == 1; });
 }
 
 namespace {

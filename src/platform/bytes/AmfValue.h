@@ -115,6 +115,8 @@ public:
     // Identity of a complex value (nullptr for scalars and strings); equal for two references
     // to the same object.
     const void* identity() const;
+    // True when this is the only reference to its complex value, so a graph cannot reach it twice.
+    bool soleReference() const;
 
 private:
     std::variant<UndefinedTag, NullTag, bool, std::int32_t, double, std::string,

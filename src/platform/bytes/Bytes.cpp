@@ -139,6 +139,18 @@ void Bytes::readBytes(std::uint8_t* out, std::size_t length) {
 }
 
 void Bytes::writeAmf(const amf::Value& value) {
+    if (position_ == bytes_.size()) {
+        // Appending, the common case: encode in place and take a failed encoding back out.
+        const std::size_t before = bytes_.size();
+        try {
+            amf::Amf3Writer(bytes_).write(value);
+        } catch (...) {
+            bytes_.resize(before);
+            throw;
+        }
+        position_ = bytes_.size();
+        return;
+    }
     std::vector<std::uint8_t> encoded;
     amf::Amf3Writer(encoded).write(value);
     writeBytes(encoded.data(), encoded.size());

@@ -64,6 +64,26 @@ void DrawList::addTexturedQuad(const TextureSource& texture, bool smoothing, con
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) pushIndex(base + i);
 }
 
+void DrawList::addFramebufferCopy(const TextureSource& framebuffer, int x, int y) {
+    // Never merged with a neighbour: the GL backend copies once per batch.
+    batches_.push_back(DrawBatch{framebuffer, false, blend_, static_cast<std::uint32_t>(indices_.size()), 0});
+    addTexturedQuad(framebuffer, false, Matrix2D::translation(x, y), {0, 0, double(framebuffer.glWidth), double(framebuffer.glHeight)},
+                    0, 0, 1, 1, PremulColour{1, 1, 1, 1});
+}
+
+Rect2D DrawList::copyRect(const DrawBatch& batch) const {
+    if (batch.indexCount < 3) return {};
+    const DrawVertex& first = vertices_[indices_[batch.firstIndex]];
+    const DrawVertex& far = vertices_[indices_[batch.firstIndex + 2]];
+    return {first.x, first.y, double(far.x) - first.x, double(far.y) - first.y};
+}
+
+bool DrawList::opensWithFullCopy(int width, int height) const {
+    if (batches_.empty() || batches_.front().texture.kind != TextureSource::Kind::GlFramebuffer) return false;
+    const Rect2D r = copyRect(batches_.front());
+    return r.x <= 0 && r.y <= 0 && r.right() >= width && r.bottom() >= height;
+}
+
 void DrawList::addColourQuad(const Matrix2D& m, const Rect2D& rect, const PremulColour& c) {
     addTexturedQuad(TextureSource::none(), false, m, rect, 0, 0, 0, 0, c);
 }

@@ -13,12 +13,13 @@ enum class DrawBlend : std::uint8_t { Normal, Add };
 
 // What a textured batch samples. An Image is uploaded (and re-uploaded when its version changes)
 // by the GL backend and sampled directly by the CPU backend; an external GL texture (the 3D view's
-// colour buffer) is drawn only by the GL backend.
+// colour buffer) is drawn only by the GL backend. An external GL framebuffer is copied pixel for
+// pixel into the frame (multisampled ones resolved on the way), skipping a texture and a draw.
 struct TextureSource {
-    enum class Kind : std::uint8_t { None, Image, GlTexture };
+    enum class Kind : std::uint8_t { None, Image, GlTexture, GlFramebuffer };
     Kind kind = Kind::None;
     const Image* image = nullptr;
-    unsigned glTexture = 0;
+    unsigned glTexture = 0;  // a framebuffer's name for GlFramebuffer
     int glWidth = 0;   // size of an external texture, for the CPU backend's placeholder
     int glHeight = 0;
     bool flipY = false;  // GL render targets have their origin at the bottom
@@ -27,6 +28,10 @@ struct TextureSource {
     static TextureSource fromImage(const Image* img) { TextureSource t; t.kind = Kind::Image; t.image = img; return t; }
     static TextureSource fromGl(unsigned name, int w, int h, bool flipY = true) {
         TextureSource t; t.kind = Kind::GlTexture; t.glTexture = name; t.glWidth = w; t.glHeight = h; t.flipY = flipY;
+        return t;
+    }
+    static TextureSource fromGlFramebuffer(unsigned name, int w, int h) {
+        TextureSource t = fromGl(name, w, h, false); t.kind = Kind::GlFramebuffer;
         return t;
     }
     bool operator==(const TextureSource& o) const {
@@ -69,6 +74,14 @@ public:
     void addTexturedQuad(const TextureSource& texture, bool smoothing, const Matrix2D& matrix, const Rect2D& rect,
                          float u0, float v0, float u1, float v1, const PremulColour& tint);
     void addColourQuad(const Matrix2D& matrix, const Rect2D& rect, const PremulColour& colour);
+    // An opaque copy of a whole GL framebuffer (TextureSource::fromGlFramebuffer) with its top-left
+    // at the stage pixel (x, y); its own batch, whose quad covers the destination.
+    void addFramebufferCopy(const TextureSource& framebuffer, int x, int y);
+    // The destination of a framebuffer-copy batch, in stage pixels.
+    Rect2D copyRect(const DrawBatch& batch) const;
+    // Whether the first batch is a copy covering the whole width x height frame, so nothing
+    // below it (a clear) can show.
+    bool opensWithFullCopy(int width, int height) const;
 
     // Low-level: reserve vertices and indices in the batch for (texture, smoothing, blend).
     // Returns the index of the first new vertex.

@@ -293,7 +293,11 @@ void Graphics2D::emit(DrawList& out, const Matrix2D& world, double alpha) const 
         const Point2D p = world.apply({v.x, v.y});
         const PremulColour c = PremulColour::fromRgb(v.rgb, v.alpha * alpha);
         out.pushVertex({static_cast<float>(p.x), static_cast<float>(p.y), 0.0f, 0.0f, c.r, c.g, c.b, c.a});
-        out.pushIndex(base + static_cast<std::uint32_t>(i));
+    }
+    // A fill at alpha 0 (a hit area) changes no pixel, however many it covers: not drawn.
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        if (t[i].alpha * alpha <= 0.0 && t[i + 1].alpha * alpha <= 0.0 && t[i + 2].alpha * alpha <= 0.0) continue;
+        for (std::size_t k = i; k < i + 3; ++k) out.pushIndex(base + static_cast<std::uint32_t>(k));
     }
 }
 

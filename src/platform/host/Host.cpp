@@ -187,7 +187,9 @@ void Host::compose() {
     drawList_.clear();
     stage_->root().compose(drawList_, Matrix2D::identity(), 1.0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    renderer_->clear(drawableWidth_, drawableHeight_, stage_->backgroundColour());
+    // A 3D view copied over the whole frame leaves nothing of the clear to see.
+    if (!drawList_.opensWithFullCopy(drawableWidth_, drawableHeight_))
+        renderer_->clear(drawableWidth_, drawableHeight_, stage_->backgroundColour());
     renderer_->render(drawList_, drawableWidth_, drawableHeight_);
 }
 

@@ -54,12 +54,15 @@ void jpegMessage(j_common_ptr cinfo, int level) {
 
 }  // namespace
 
+void ImageCodec::checkDecodeSize(const std::string& name, std::int64_t w, std::int64_t h) { checkSize(name, w, h); }
+
 ImageFormat ImageCodec::sniff(std::span<const std::uint8_t> b) {
     static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (b.size() >= 8 && std::memcmp(b.data(), png, 8) == 0) return ImageFormat::Png;
     if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return ImageFormat::Jpeg;
     if (b.size() >= 6 && (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0))
         return ImageFormat::Gif;
+    if (b.size() >= 4 && b[0] == 'I' && b[1] == 'I' && b[2] == 0xBC && b[3] <= 0x01) return ImageFormat::JpegXr;
     return ImageFormat::Unknown;
 }
 
@@ -68,9 +71,10 @@ std::unique_ptr<Image> ImageCodec::decode(std::span<const std::uint8_t> bytes, c
         case ImageFormat::Png: return decodePng(bytes, name);
         case ImageFormat::Jpeg: return decodeJpeg(bytes, name);
         case ImageFormat::Gif: return decodeGif(bytes, name);
+        case ImageFormat::JpegXr: return decodeJpegXr(bytes, name);
         case ImageFormat::Unknown: break;
     }
-    fail(name, "not a PNG, JPEG or GIF file");
+    fail(name, "not a PNG, JPEG, GIF or JPEG-XR file");
 }
 
 std::unique_ptr<Image> ImageCodec::decodePng(std::span<const std::uint8_t> bytes, const std::string& name) {

@@ -10,7 +10,7 @@
 
 namespace wk {
 
-enum class ImageFormat { Unknown, Png, Jpeg, Gif };
+enum class ImageFormat { Unknown, Png, Jpeg, Gif, JpegXr };
 
 // Synchronous image codecs. Decoding refuses images wider or higher than maxSide or with more
 // than maxPixels pixels before any pixel memory is allocated. A decoded image is transparent
@@ -23,11 +23,16 @@ public:
 
     static ImageFormat sniff(std::span<const std::uint8_t> bytes);
 
-    // PNG, JPEG or GIF (first frame), told apart by their signatures.
+    // PNG, JPEG, GIF (first frame) or JPEG-XR, told apart by their signatures.
     static std::unique_ptr<Image> decode(std::span<const std::uint8_t> bytes, const std::string& sourceName = "image");
     static std::unique_ptr<Image> decodePng(std::span<const std::uint8_t> bytes, const std::string& sourceName = "image");
     static std::unique_ptr<Image> decodeJpeg(std::span<const std::uint8_t> bytes, const std::string& sourceName = "image");
     static std::unique_ptr<Image> decodeGif(std::span<const std::uint8_t> bytes, const std::string& sourceName = "image");
+    // BGR or BGRA JPEG-XR as the encoder below writes it; other pixel formats are refused.
+    static std::unique_ptr<Image> decodeJpegXr(std::span<const std::uint8_t> bytes, const std::string& sourceName = "image");
+
+    // Raises the decoders' error for a size they refuse: empty, or over the limits above.
+    static void checkDecodeSize(const std::string& sourceName, std::int64_t width, std::int64_t height);
 
     // PNG with default settings: RGBA for transparent images, RGB for opaque ones.
     static std::vector<std::uint8_t> encodePng(const Image& image);

@@ -135,7 +135,8 @@ void CpuRasterizer::draw(const DrawList& list, Image& target, bool forceSmoothin
     const auto& vs = list.vertices();
     const auto& is = list.indices();
     for (const DrawBatch& b : list.batches()) {
-        if (b.texture.kind == TextureSource::Kind::GlTexture) continue;
+        if (b.texture.kind == TextureSource::Kind::GlTexture || b.texture.kind == TextureSource::Kind::GlFramebuffer)
+            continue;
         std::optional<Sampler> sampler;
         if (b.texture.kind == TextureSource::Kind::Image) {
             if (!b.texture.image || b.texture.image->width() <= 0 || b.texture.image->height() <= 0) continue;

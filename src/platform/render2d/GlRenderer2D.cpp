@@ -168,6 +168,10 @@ void GlRenderer2D::render(const DrawList& list, int width, int height) {
         glActiveTexture(GL_TEXTURE0);
         for (const DrawBatch& b : list.batches()) {
             if (b.indexCount == 0) continue;
+            if (b.texture.kind == TextureSource::Kind::GlFramebuffer) {
+                copyFramebuffer(list, b, height);
+                continue;
+            }
             if (b.blend == DrawBlend::Add) {
                 glBlendFunc(GL_ONE, GL_ONE);
             } else {
@@ -194,6 +198,20 @@ void GlRenderer2D::render(const DrawList& list, int width, int height) {
         glDisable(GL_BLEND);
     }
     evictUnused();
+}
+
+// A blit writes the pixels as they are, so only opaque, unscaled sources come this way; the
+// scissor and the bound draw framebuffer apply as for a draw.
+void GlRenderer2D::copyFramebuffer(const DrawList& list, const DrawBatch& batch, int height) {
+    const Rect2D r = list.copyRect(batch);
+    const GLint x0 = static_cast<GLint>(r.x);
+    const GLint y0 = height - static_cast<GLint>(r.bottom());  // GL rows run bottom-up
+    GLint previousRead = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, batch.texture.glTexture);
+    glBlitFramebuffer(0, 0, batch.texture.glWidth, batch.texture.glHeight, x0, y0, x0 + batch.texture.glWidth,
+                      y0 + batch.texture.glHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
 }
 
 std::unique_ptr<Image> GlRenderer2D::readPixels(int width, int height) {

@@ -16,7 +16,7 @@ class Image;
 // Draws a DrawList with OpenGL 3.3 core into the bound framebuffer, one stage pixel per
 // framebuffer pixel, y down. Images are uploaded premultiplied and uploaded again when their
 // version changes; textures of images not drawn for a while are released. Blending is
-// premultiplied "over" (or additive). Needs a current GL context for its whole life.
+// premultiplied "over" (or additive); framebuffer copies are blitted. Needs a current GL context for its whole life.
 class GlRenderer2D {
 public:
     GlRenderer2D();  // throws PlatformError when the shaders do not build
@@ -44,6 +44,7 @@ private:
     };
     unsigned textureFor(const Image& image);
     void evictUnused();
+    void copyFramebuffer(const DrawList& list, const DrawBatch& batch, int height);
 
     std::unique_ptr<GlProgram> program_;
     unsigned vao_ = 0;

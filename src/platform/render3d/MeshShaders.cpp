@@ -9,6 +9,11 @@ std::string header(unsigned features) {
     if (features & MeshShaders::kSkinned) h += "#define SKINNED 1\n";
     if (features & MeshShaders::kTerrain) h += "#define TERRAIN 1\n";
     if (features & MeshShaders::kSkyBox) h += "#define SKYBOX 1\n";
+    if (features & MeshShaders::kAlphaCut) h += "#define ALPHA_CUT 1\n";
+    if (features & MeshShaders::kDiffuseMap) h += "#define DIFFUSE_MAP 1\n";
+    if (features & MeshShaders::kNormalMap) h += "#define NORMAL_MAP 1\n";
+    if (features & MeshShaders::kSpecularMap) h += "#define SPECULAR_MAP 1\n";
+    if (features & MeshShaders::kSpecular) h += "#define SPECULAR 1\n";
     h += "#define MAX_LIGHTS " + std::to_string(MeshShaders::kMaxLights) + "\n";
     h += "#define MAX_JOINTS " + std::to_string(MeshShaders::kMaxJoints) + "\n";
     return h;
@@ -117,18 +122,22 @@ void main() {
     base = mix(base, texture(uSplat2, vUv0 * uTiling.w), weights.b);
 #elif defined(SKYBOX)
     vec4 base = texture(uCubeMap, vLocalPos);
+#elif defined(DIFFUSE_MAP)
+    vec4 base = texture(uDiffuseMap, vUv0);
 #else
-    vec4 base = uHasDiffuseMap ? texture(uDiffuseMap, vUv0) : uDiffuseColour;
+    vec4 base = uDiffuseColour;
 #endif
+#ifdef ALPHA_CUT
     if (base.a < uAlphaThreshold) discard;
+#endif
 
     vec3 colour = base.rgb;
 #ifndef SKYBOX
     if (uLightCount > 0) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-#ifndef TERRAIN
-        if (uHasNormalMap) {
+#if !defined(TERRAIN) && defined(NORMAL_MAP)
+        {
             vec3 t = normalize(vTangent - n * dot(n, vTangent));
             vec3 b = cross(n, t);
             vec3 m = texture(uNormalMap, vUv0).xyz * 2.0 - 1.0;
@@ -145,14 +154,18 @@ void main() {
             vec3 l = -normalize(uLightDirection[i]);
             float lambert = max(dot(n, l), 0.0);
             diffuse += uLightDiffuse[i] * lambert;
-            if (lambert > 0.0 && uGloss > 0.0) {
+#ifdef SPECULAR
+            if (lambert > 0.0) {
                 vec3 h = normalize(l + viewDir);
                 specular += uLightSpecular[i] * pow(max(dot(n, h), 0.0), uGloss);
             }
 #endif
+#endif
         }
         vec3 specularColour = uSpecularColour;
-        if (uHasSpecularMap) specularColour *= texture(uSpecularMap, vUv0).rgb;
+#ifdef SPECULAR_MAP
+        specularColour *= texture(uSpecularMap, vUv0).rgb;
+#endif
         colour = colour * (ambient + diffuse) + specular * specularColour;
     }
 #endif

@@ -11,6 +11,14 @@ struct MeshShaders {
     static constexpr unsigned kTerrain = 1u << 1;
     // Sky box: colour from a cube texture along the local position, unlit.
     static constexpr unsigned kSkyBox = 1u << 2;
+    // Fragments under the alpha threshold are cut; without it the depth test can run before shading.
+    static constexpr unsigned kAlphaCut = 1u << 3;
+    // Maps and terms present in the material: a software rasterizer runs both sides of a branch,
+    // so what is absent is left out of the program rather than skipped at run time.
+    static constexpr unsigned kDiffuseMap = 1u << 4;
+    static constexpr unsigned kNormalMap = 1u << 5;
+    static constexpr unsigned kSpecularMap = 1u << 6;
+    static constexpr unsigned kSpecular = 1u << 7;
 
     static constexpr int kMaxLights = 4;
     // Joint palette capacity of the uniform block (humans use 21).

@@ -27,6 +27,8 @@ void RenderTarget::release() {
     if (colourTexture_) glDeleteTextures(1, &colourTexture_);
     msaaFbo_ = resolveFbo_ = msaaColour_ = msaaDepth_ = resolveDepth_ = colourTexture_ = 0;
     width_ = height_ = samples_ = 0;
+    resolved_ = true;
+    copiesIntoFrame_ = false;
 }
 
 void RenderTarget::ensure(int width, int height, int samples) {
@@ -79,21 +81,47 @@ void RenderTarget::ensure(int width, int height, int samples) {
     }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    resolved_ = true;
+
+    // One pixel into the default framebuffer shows whether the copy works; the frame covers it.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLint previousRead = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    copiesIntoFrame_ = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
-void RenderTarget::bindForDrawing() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaaFbo_ : resolveFbo_);
+void RenderTarget::bindForDrawing() {
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer());
     glViewport(0, 0, width_, height_);
+    resolved_ = samples_ == 0;
 }
 
 void RenderTarget::resolve() const {
-    if (samples_ == 0) return;
+    if (resolved_) return;
+    resolved_ = true;
+    GLint read = 0, draw = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+}
+
+unsigned RenderTarget::colourTexture() const {
+    if (valid()) resolve();
+    return colourTexture_;
 }
 
 void RenderTarget::readPixels(std::uint8_t* out) const {
+    resolve();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, out);

@@ -6,7 +6,8 @@ namespace wk {
 
 // The off-screen surface a 3D view draws into: a colour texture the 2D compose samples, a 32-bit
 // float depth buffer (reversed depth needs the float range), and with anti-aliasing a multisampled
-// pair that is resolved into the texture after every frame. Needs a current GL context.
+// pair that is resolved into the texture when the texture is asked for after a draw (a view copied
+// straight into the frame never needs it). Needs a current GL context.
 class RenderTarget {
 public:
     RenderTarget() = default;
@@ -18,14 +19,21 @@ public:
     void ensure(int width, int height, int samples);
     void release();
 
-    // Binds the framebuffer to draw into and sets the viewport.
-    void bindForDrawing() const;
-    // Copies the multisampled buffer into the texture (no-op without anti-aliasing).
+    // Binds the framebuffer to draw into and sets the viewport; the texture is stale until resolved.
+    void bindForDrawing();
+    // Copies the multisampled buffer into the texture when it changed since (no-op without
+    // anti-aliasing). Keeps the framebuffer bindings.
     void resolve() const;
     // Reads the resolved texture as BGRA bytes, bottom row first; out must hold width*height*4.
     void readPixels(std::uint8_t* out) const;
 
-    unsigned colourTexture() const { return colourTexture_; }
+    // The colour texture, resolved first.
+    unsigned colourTexture() const;
+    // The framebuffer drawn into: the multisampled one with anti-aliasing, else the texture's.
+    unsigned drawFramebuffer() const { return samples_ > 0 ? msaaFbo_ : resolveFbo_; }
+    // Whether drawFramebuffer() can be blitted into the default framebuffer (a multisampled
+    // resolve needs matching formats, which drivers may refuse); tried when the buffers are made.
+    bool copiesIntoFrame() const { return copiesIntoFrame_; }
     int width() const { return width_; }
     int height() const { return height_; }
     int samples() const { return samples_; }
@@ -41,6 +49,8 @@ private:
     unsigned msaaFbo_ = 0;
     unsigned msaaColour_ = 0;
     unsigned msaaDepth_ = 0;
+    mutable bool resolved_ = true;
+    bool copiesIntoFrame_ = false;
 };
 
 }  // namespace wk

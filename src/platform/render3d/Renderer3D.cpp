@@ -48,6 +48,18 @@ const TerrainSplat* splatOf(const Material& m, const MaterialSetting& s) {
     return nullptr;
 }
 
+// The maps and terms a plain (not terrain, not sky) surface uses; each picks a program variant.
+unsigned surfaceFeatures(const Material& m, const MaterialSetting& s) {
+    if (splatOf(m, s) || m.cubeTexture) return 0;
+    unsigned f = 0;
+    if (s.texture || m.texture) f |= MeshShaders::kDiffuseMap;
+    if (m.normalMap) f |= MeshShaders::kNormalMap;
+    if (m.specularMap) f |= MeshShaders::kSpecularMap;
+    // A zero specular colour or strength multiplies the highlight away.
+    if (s.gloss > 0.0 && s.specularStrength != 0.0 && (s.specularColor & 0xFFFFFFu) != 0) f |= MeshShaders::kSpecular;
+    return f;
+}
+
 glm::dvec3 boundsCentre(const BoundingVolume& b) {
     switch (b.kind()) {
         case BoundingVolume::Kind::Sphere: return b.centre();
@@ -121,17 +133,22 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
                 item.features |= MeshShaders::kTerrain;
             else if (item.material->cubeTexture)
                 item.features |= MeshShaders::kSkyBox;
+            if (item.setting->alphaThreshold.value_or(item.material->alphaThreshold) > 0.0)
+                item.features |= MeshShaders::kAlphaCut;
+            item.features |= surfaceFeatures(*item.material, *item.setting);
             items_.push_back(item);
         }
     }
 
-    // Opaque grouped by program and material; the rest back to front, on-top parts last. Ties
-    // keep collection order (std::sort, unlike stable_sort, needs no scratch memory per frame).
+    // Opaque grouped by program and material, then front to back so hidden fragments fail the
+    // depth test before they are shaded; the rest back to front, on-top parts last. Ties keep
+    // collection order (std::sort, unlike stable_sort, needs no scratch memory per frame).
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.pass != b.pass) return a.pass < b.pass;
         if (a.pass == Pass::Opaque) {
             if (a.features != b.features) return a.features < b.features;
             if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+            if (a.depth != b.depth) return a.depth < b.depth;
         } else if (a.depth != b.depth) {
             return a.depth > b.depth;
         }
@@ -163,6 +180,9 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
         glBindBuffer(GL_UNIFORM_BUFFER, 0);
     }
 
+    const double aspect = static_cast<double>(target.width()) / static_cast<double>(target.height());
+    collect(scene, camera, aspect);
+
     target.bindForDrawing();
     glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     const glm::vec3 bg = rgb(backgroundColour);
@@ -171,13 +191,12 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With nothing to draw the depth buffer is never read: a view of an empty scene clears colour only.
+    glClear(items_.empty() ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_GREATER);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
-    const double aspect = static_cast<double>(target.width()) / static_cast<double>(target.height());
-    collect(scene, camera, aspect);
     const glm::mat4 projection(camera.projectionMatrix(aspect));
     const glm::dmat4& view = camera.inverseSceneTransform();
     for (const DrawItem& item : items_) drawItem(item, view, projection);
@@ -196,7 +215,8 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     glFrontFace(GL_CCW);
     glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 
-    target.resolve();
+    // The multisampled buffer is resolved only when its texture is wanted (the snapshot's read
+    // resolves it): a view copied straight into the frame resolves there.
     if (snapshot_) takeSnapshot(target);
     if (packRequested_) {
         packRequested_ = false;

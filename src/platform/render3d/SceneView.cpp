@@ -41,7 +41,7 @@ void SceneView::draw() {
         renderer_.renderNull(w, h, backgroundColor_);
         return;
     }
-    target_.ensure(w, h, antiAlias_ > 1 ? 4 : 0);
+    target_.ensure(w, h, antiAlias_ >= 4 ? 4 : antiAlias_ >= 2 ? 2 : 0);
     renderer_.render(*scene_, *camera_, target_, backgroundColor_);
     drawn_ = true;
 }
@@ -65,6 +65,15 @@ bool SceneView::pickAtStage(double stageX, double stageY, PickResult& out) {
 
 void SceneView::emit(DrawList& out, const Matrix2D& world, double alpha) const {
     if (!drawn_ || !target_.valid()) return;
+    // Opaque, unscaled and on whole pixels, the view is its own pixels: copied into the frame
+    // (resolving on the way) instead of resolved into the texture and drawn again.
+    const bool wholePixels = world.tx == std::floor(world.tx) && world.ty == std::floor(world.ty);
+    if (alpha >= 1.0 && world.a == 1.0 && world.b == 0.0 && world.c == 0.0 && world.d == 1.0 && wholePixels &&
+        target_.copiesIntoFrame()) {
+        out.addFramebufferCopy(TextureSource::fromGlFramebuffer(target_.drawFramebuffer(), target_.width(), target_.height()),
+                               static_cast<int>(world.tx), static_cast<int>(world.ty));
+        return;
+    }
     const float a = static_cast<float>(alpha);
     out.addTexturedQuad(TextureSource::fromGl(target_.colourTexture(), target_.width(), target_.height(), true), true,
                         world, localBounds(), 0.0f, 0.0f, 1.0f, 1.0f, PremulColour{a, a, a, a});

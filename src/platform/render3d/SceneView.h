@@ -31,7 +31,7 @@ public:
     void setWidth(double w) override { setViewSize(w, viewHeight_); }
     void setHeight(double h) override { setViewSize(viewWidth_, h); }
 
-    // Multisampling: 0 or 1 for none; any higher value renders 4x and resolves.
+    // Multisampling: 0 or 1 for none, 2 for 2x, 4 or more for 4x.
     int antiAlias() const { return antiAlias_; }
     void setAntiAlias(int samples) { antiAlias_ = samples; }
     std::uint32_t backgroundColor() const { return backgroundColor_; }  // 0xRRGGBB

@@ -16,12 +16,26 @@ namespace {
 
 constexpr std::size_t kMaxFileBytes = 1u << 20;
 
-const char* kindName(const PlatformSettings::Value& v) {
-    switch (v.index()) {
+std::string kindName(const PlatformSettings::Entry& e) {
+    switch (e.defaultValue.index()) {
         case 0: return "a text";
         case 1: return "true or false";
-        default: return "a positive whole number";
+        default: break;
     }
+    if (e.choices.empty()) return "a positive whole number";
+    std::string out = "one of";
+    for (std::size_t i = 0; i < e.choices.size(); ++i) out += (i ? ", " : " ") + std::to_string(e.choices[i]);
+    return out;
+}
+
+std::optional<int> checkedInt(long long v, const PlatformSettings::Entry& e) {
+    if (e.choices.empty()) {
+        if (v > 0 && v <= 1'000'000'000) return static_cast<int>(v);
+        return std::nullopt;
+    }
+    for (const int c : e.choices)
+        if (v == c) return c;
+    return std::nullopt;
 }
 
 std::string lower(std::string_view s) {
@@ -37,38 +51,39 @@ std::optional<bool> parseBool(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<int> parsePositiveInt(std::string_view text) {
+std::optional<long long> parseWholeNumber(std::string_view text) {
     if (text.empty() || text.size() > 9) return std::nullopt;
-    int v = 0;
+    long long v = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
         v = v * 10 + (c - '0');
     }
-    if (v <= 0) return std::nullopt;
     return v;
 }
 
 // The file's value for one key, in the kind of its default, or none (with a note) when it has
 // another kind. The value itself never appears in a note.
-std::optional<PlatformSettings::Value> fromJson(const nlohmann::json& j, const PlatformSettings::Value& def) {
+std::optional<PlatformSettings::Value> fromJson(const nlohmann::json& j, const PlatformSettings::Entry& e) {
+    const PlatformSettings::Value& def = e.defaultValue;
     if (std::holds_alternative<std::string>(def)) {
         if (j.is_string()) return j.get<std::string>();
     } else if (std::holds_alternative<bool>(def)) {
         if (j.is_boolean()) return j.get<bool>();
     } else if (j.is_number_integer()) {
-        const auto v = j.get<long long>();
-        if (v > 0 && v <= 1'000'000'000) return static_cast<int>(v);
+        if (auto v = checkedInt(j.get<long long>(), e)) return *v;
     }
     return std::nullopt;
 }
 
-std::optional<PlatformSettings::Value> fromText(const std::string& text, const PlatformSettings::Value& def) {
+std::optional<PlatformSettings::Value> fromText(const std::string& text, const PlatformSettings::Entry& e) {
+    const PlatformSettings::Value& def = e.defaultValue;
     if (std::holds_alternative<std::string>(def)) return text;
     if (std::holds_alternative<bool>(def)) {
         if (auto b = parseBool(text)) return *b;
         return std::nullopt;
     }
-    if (auto i = parsePositiveInt(text)) return *i;
+    if (auto n = parseWholeNumber(text))
+        if (auto i = checkedInt(*n, e)) return *i;
     return std::nullopt;
 }
 
@@ -90,7 +105,13 @@ const std::vector<PlatformSettings::Entry>& PlatformSettings::entries() {
         {"parserestapikey", std::string("hD3vLp9QzTw6YkNa2CsRf8GmXj5UbEo7WqHi4KtZ")},
         {"adspublisherkey", std::string("5c1e7a42-9b3d-4f86-a0d2-6e8b4c19f735")},
         {"facebookaccesstoken", std::string()},
+        // Comma-separated hosts, besides the forum's own, that story downloads may come from.
+        {"forumdownloadhosts", std::string()},
+        {"httpconnecttimeoutms", 15000},
+        {"httpstalltimeoutms", 60000},
         {"lowgraphics", false},
+        // Multisamples of the 3D view; unset, a software rasterizer chooses for itself.
+        {"antialias", 4, {0, 2, 4}},
         {"documentsdir", std::string()},
         // Device profile of the desktop build.
         {"touch", false},
@@ -106,6 +127,7 @@ const std::vector<PlatformSettings::Entry>& PlatformSettings::entries() {
 
 PlatformSettings::PlatformSettings() {
     for (const Entry& e : entries()) values_.push_back(e.defaultValue);
+    given_.assign(values_.size(), false);
 }
 
 std::optional<std::string> PlatformSettings::systemEnvironment(const std::string& name) {
@@ -153,10 +175,11 @@ PlatformSettings PlatformSettings::load(const std::string& path, const EnvLookup
                     const Entry& e = entries()[i];
                     const auto it = doc.find(e.key);
                     if (it == doc.end() || it->is_null()) continue;
-                    if (auto v = fromJson(*it, e.defaultValue)) {
+                    if (auto v = fromJson(*it, e)) {
                         s.values_[i] = std::move(*v);
+                        s.given_[i] = true;
                     } else {
-                        err << "Settings file " << path << ": \"" << e.key << "\" must be " << kindName(e.defaultValue)
+                        err << "Settings file " << path << ": \"" << e.key << "\" must be " << kindName(e)
                             << "; using the default.\n";
                     }
                 }
@@ -169,10 +192,11 @@ PlatformSettings PlatformSettings::load(const std::string& path, const EnvLookup
         const std::string name = environmentName(e.key);
         const auto text = env(name);
         if (!text) continue;
-        if (auto v = fromText(*text, e.defaultValue)) {
+        if (auto v = fromText(*text, e)) {
             s.values_[i] = std::move(*v);
+            s.given_[i] = true;
         } else {
-            err << "Environment variable " << name << " must be " << kindName(e.defaultValue) << "; ignored.\n";
+            err << "Environment variable " << name << " must be " << kindName(e) << "; ignored.\n";
         }
     }
     return s;
@@ -214,11 +238,16 @@ int PlatformSettings::getInt(std::string_view key) const {
     throw PlatformError("setting \"" + std::string(key) + "\" is not a number");
 }
 
+bool PlatformSettings::isSet(std::string_view key) const { return given_[indexOf(key)]; }
+
 void PlatformSettings::set(std::string_view key, Value value) {
     const std::size_t i = indexOf(key);
     if (value.index() != values_[i].index())
-        throw PlatformError("setting \"" + std::string(key) + "\" must be " + kindName(values_[i]));
+        throw PlatformError("setting \"" + std::string(key) + "\" must be " + kindName(entries()[i]));
+    if (const int* n = std::get_if<int>(&value); n && !entries()[i].choices.empty() && !checkedInt(*n, entries()[i]))
+        throw PlatformError("setting \"" + std::string(key) + "\" must be " + kindName(entries()[i]));
     values_[i] = std::move(value);
+    given_[i] = true;
 }
 
 }  // namespace wk

@@ -26,6 +26,7 @@ public:
     struct Entry {
         const char* key;
         Value defaultValue;
+        std::vector<int> choices = {};  // a number setting limited to these values (0 allowed)
     };
 
     // Defaults only.
@@ -49,6 +50,8 @@ public:
     std::string getString(std::string_view key) const;
     bool getBool(std::string_view key) const;
     int getInt(std::string_view key) const;
+    // Whether the file or the environment gave the value (else it is the default).
+    bool isSet(std::string_view key) const;
 
     // Changes one value in this object only (nothing is written); the kind must match.
     void set(std::string_view key, Value value);
@@ -60,6 +63,7 @@ private:
 
     std::string filePath_;
     std::vector<Value> values_;  // parallel to entries()
+    std::vector<bool> given_;    // parallel to entries()
 };
 
 }  // namespace wk

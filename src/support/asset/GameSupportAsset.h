@@ -43,6 +43,7 @@ public:
     wk::Signal<const std::string&> assetFailed;
 
     static std::string assetId(std::string_view name);
+    const IEmbedAssetList* embedAssetList() const { return embedAssetList_; }
     std::size_t requestCount() const { return request_o_.size(); }
     std::size_t assetCount() const { return asset_o_.size(); }
 

@@ -3,6 +3,7 @@
 #include "game/MainGame.h"
 #include "platform/bytes/Bytes.h"
 #include "platform/core/PlatformError.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/stage/Stage.h"
 #include "support/asset/GameSupportAsset.h"
 #include "support/asset/GameSupportBitmapTexture.h"
@@ -94,11 +95,16 @@ void GameSupport::showSNSBtn() { gameSupportSNS_->showSNSBtn(); }
 std::string GameSupport::getSNSPostStatus() const { return gameSupportSNS_->postStatus(); }
 void GameSupport::setSNSPostStatus(const std::string& status) { gameSupportSNS_->setPostStatus(status); }
 
-void GameSupport::requestPostStory(const std::string& description) { gameSupportForum_->requestPostStory(description); }
-void GameSupport::requestQueryStory() { gameSupportForum_->requestQueryStory(); }
+// A facade without a forum client (tests of the shell) answers nothing.
+void GameSupport::requestPostStory(const std::string& description) {
+    if (gameSupportForum_) gameSupportForum_->requestPostStory(description);
+}
+void GameSupport::requestQueryStory() {
+    if (gameSupportForum_) gameSupportForum_->requestQueryStory();
+}
 void GameSupport::requestDownloadStory(const std::string& url, const std::string& name, const std::string& description,
                                        const std::string& createdAt) {
-    gameSupportForum_->requestDownloadStory(url, name, description, createdAt);
+    if (gameSupportForum_) gameSupportForum_->requestDownloadStory(url, name, description, createdAt);
 }
 
 void GameSupport::requestLocalImage() { gameSupportLocalImage_->requestLocalImage(); }
@@ -146,7 +152,7 @@ void GameSupport::setUnsavedNameCounter(const std::optional<std::string>& storyP
     }
 }
 
-void GameSupport::assembleParseHeaderKey(GameHttpHeaders& request) const {
+void GameSupport::assembleParseHeaderKey(wk::HttpRequest& request) const {
     const auto& info = game_->applicationInfo();
     auto value = [&info](const char* key) {
         auto it = info.find(key);

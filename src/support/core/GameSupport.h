@@ -12,6 +12,7 @@
 namespace wk {
 class Bytes;
 class Texture;
+struct HttpRequest;
 }  // namespace wk
 
 class EngineAsset;
@@ -23,11 +24,6 @@ class GameSupportForum;
 class GameSupportLocalImage;
 class GameSupportSNS;
 class MainGame;
-
-// A request whose header list the forum client fills before sending.
-struct GameHttpHeaders {
-    std::vector<std::pair<std::string, std::string>> headers;
-};
 
 // The game's single door to platform services. It holds one slot per service and forwards each
 // call to the service that does the work; a variant fills the slots.
@@ -102,7 +98,7 @@ public:
     void setUnsavedNameCounter(const std::optional<std::string>& storyPath, std::optional<std::uint32_t> counter);
 
     // Appends the forum's two authentication headers, application id first.
-    void assembleParseHeaderKey(GameHttpHeaders& request) const;
+    void assembleParseHeaderKey(wk::HttpRequest& request) const;
 
     GameSupportAsset* gameSupportAsset() const { return gameSupportAsset_.get(); }
     GameSupportFile* gameSupportFile() const { return gameSupportFile_.get(); }

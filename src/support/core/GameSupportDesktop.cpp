@@ -14,7 +14,7 @@
 #include "support/file/GameSupportDesktopFile.h"
 #include "support/forum/GameSupportForum.h"
 #include "support/localimage/GameSupportDesktopLocalImage.h"
-#include "support/sns/GameSupportSNS.h"
+#include "support/sns/GameSupportMobSNS.h"
 
 #include <cstdio>
 
@@ -50,7 +50,7 @@ GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFile
     gameSupportFile_ = std::move(file);
     gameSupportForum_ = std::make_unique<GameSupportForum>(this);
     gameSupportLocalImage_ = std::make_unique<GameSupportDesktopLocalImage>(this);
-    gameSupportSNS_ = std::make_unique<GameSupportSNS>(this);
+    gameSupportSNS_ = std::make_unique<GameSupportMobSNS>(this, extensionEntry_.get());
 }
 
 GameSupportDesktop::~GameSupportDesktop() = default;

@@ -26,6 +26,8 @@ public:
     bool saveObject(const StoredObject& object, const std::string& path) override;
     bool deleteStory(const std::string& name) override;
     std::optional<std::string> setAside(const std::string& path, const std::string& problem) override;
+    bool storyNameTaken(const std::string& name) override;
+    void removeStoryFolder(const std::string& name) override;
 
     // The game folder, which holds the story registry and one folder per story.
     const wk::FsPath& gameFolder() const { return gameFolder_; }
@@ -44,8 +46,6 @@ protected:
     std::optional<wk::FsStamp> stampOf(const std::string& path) const override;
     void doExport(std::vector<std::uint8_t> archive, const std::string& storyPath) override;
     void doImport() override;
-    bool storyNameTaken(const std::string& name) override;
-    void removeStoryFolder(const std::string& name) override;
     void deferFlushes() override { bDeferFlushes_ = true; }
     bool flushDeferred() override;
 

@@ -108,6 +108,11 @@ public:
     // Removes a story folder and its registry entry, reporting through successDelete or
     // failDelete. The base does nothing and returns false.
     virtual bool deleteStory(const std::string& name);
+    // Whether a new story may not take this name: registered, or (in a store on disk) anything
+    // of that name in the game folder.
+    virtual bool storyNameTaken(const std::string& name);
+    // Removes what a failed import or download wrote; the base keeps nothing to remove.
+    virtual void removeStoryFolder(const std::string& name);
 
     // Records a saved path in the current story's picture list (byte buffers) or AMF list
     // (everything else); the registry names themselves are never listed. The list is written
@@ -183,11 +188,6 @@ protected:
     virtual void doImport();
     // Reads the chosen file asynchronously, then imports it under the name storyName.
     void doImportLoad(const wk::FsPath& file, const std::string& storyName);
-    // Whether a new story may not take this name: registered, or (in a store on disk) anything
-    // of that name in the game folder.
-    virtual bool storyNameTaken(const std::string& name);
-    // Removes what a failed import wrote; the base keeps nothing to remove.
-    virtual void removeStoryFolder(const std::string& name);
     // New files are made durable together: after deferFlushes() a write that makes a new file
     // (one that replaces none) may wait until flushDeferred(), which says whether all reached the
     // disk. An import flushes before it registers the story.

@@ -29,6 +29,11 @@ public:
             }
             byId_.emplace(assetId(file), std::move(*bytes));
         }
+        for (const std::string& file : EmbedAssetPackage_wander_kite::pictureNames()) {
+            auto bytes = pack.read(file);
+            if (!bytes) throw wk::PlatformError("asset pack \"" + pack.path() + "\" lacks the picture \"" + file + "\"");
+            byId_.emplace(assetId(file), std::move(*bytes));
+        }
     }
 
     // The game asks for historical names ("g_button.awd", "t_button.atf") or bare ids; files of

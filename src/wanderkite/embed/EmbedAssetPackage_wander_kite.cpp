@@ -72,3 +72,8 @@ std::string EmbedAssetPackage_wander_kite::packedName(const std::string& fileNam
     if (ext == ".atf") return fileName.substr(0, dot) + ".png";
     return fileName;
 }
+
+const std::vector<std::string>& EmbedAssetPackage_wander_kite::pictureNames() {
+    static const std::vector<std::string> names = {"t_treehole.png", "t_vines.png", "t_gourd.png", "t_click.png"};
+    return names;
+}

@@ -208,6 +208,21 @@ TEST_F(Amf3Codec, PreservesReferenceIdentity) {
     EXPECT_EQ(back.asArray()->dense[0].asArray()->dense[1].member("x")->toNumber(), 9);
 }
 
+TEST_F(Amf3Codec, ValuesHeldOnceStillTakeAReferenceIndex) {
+    // The inner arrays are held only by their parents, the point twice: the point's reference
+    // must count the values written inline before it.
+    Value point = Value::object("Point", {{"x", Value(1)}, {"y", Value(2)}});
+    Value graph = Value::array({Value::array({Value(1)}), point, Value::array({point}), point});
+    point = Value();
+    const Bytes8 bytes = encode(graph);
+    EXPECT_EQ(hex(bytes).substr(hex(bytes).size() - 5), "0A 04") << "the last point refers to index 2";
+    const Value back = decode(bytes);
+    EXPECT_TRUE(test::sameGraph(graph, back));
+    const Array& outer = *back.asArray();
+    EXPECT_EQ(outer.dense[1].identity(), outer.dense[3].identity());
+    EXPECT_EQ(outer.dense[2].asArray()->dense[0].identity(), outer.dense[1].identity());
+}
+
 TEST_F(Amf3Codec, WriterRefusesWhatCannotBeReadBack) {
     Value cyclic = Value::array();
     cyclic.asArray()->dense.push_back(cyclic);

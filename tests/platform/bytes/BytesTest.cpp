@@ -148,6 +148,20 @@ TEST(Bytes, SeveralAmfValuesInARow) {
     EXPECT_EQ(b.readUTFBytes(3), "raw");
     EXPECT_THROW(b.readAmf(), PlatformError);
 
+    // A value that cannot be written leaves the buffer as it was, appended to or written into.
+    amf::Value cyclic = amf::Value::array();
+    cyclic.asArray()->dense.push_back(cyclic);
+    Bytes out;
+    out.writeU8(7);
+    EXPECT_THROW(out.writeAmf(amf::Value::array({amf::Value(1), cyclic})), PlatformError);
+    EXPECT_EQ(out.size(), 1u);
+    EXPECT_EQ(out.position(), 1u);
+    out.setPosition(0);
+    EXPECT_THROW(out.writeAmf(cyclic), PlatformError);
+    EXPECT_EQ(out.size(), 1u);
+    EXPECT_EQ(out.position(), 0u);
+    cyclic.asArray()->dense.clear();
+
     // A failed read leaves the position alone.
     Bytes bad(std::vector<std::uint8_t>{0x09, 0x05, 0x01, 0x04});
     EXPECT_THROW(bad.readAmf(), PlatformError);

@@ -221,5 +221,21 @@ TEST(Graphics2D, StrokesWidenBoundsAndHitAsWellAsFills) {
     EXPECT_FALSE(s.hitTestLocal({15, 20}));
 }
 
+// A fill at alpha 0 is a hit area: it still takes the pointer but draws nothing.
+TEST(Graphics2D, InvisibleFillsHitButDrawNothing) {
+    Shape2D s;
+    s.graphics().beginFill(0x000000, 0.0);
+    s.graphics().drawRect(0, 0, 1280, 720);
+    s.graphics().beginFill(0xFF0000, 0.5);
+    s.graphics().drawRect(10, 10, 4, 4);
+    EXPECT_TRUE(s.hitTestLocal({600, 300}));
+    DrawList list;
+    s.compose(list, Matrix2D::identity(), 1.0);
+    EXPECT_EQ(list.indices().size(), 6u) << "only the red square's two triangles";
+    DrawList faded;
+    s.compose(faded, Matrix2D::identity(), 1e-9);
+    EXPECT_EQ(faded.indices().size(), 6u);
+}
+
 }  // namespace
 }  // namespace wk

@@ -80,5 +80,51 @@ TEST(JpegXr, EncodesReadableStreamsThatShrinkWithCoarserQuantization) {
     EXPECT_THROW(ImageCodec::encodeJpegXr(empty, 7), PlatformError);
 }
 
+TEST(JpegXr, DecodesWhatTheEncoderWritesKeepingAlpha) {
+    for (const bool transparent : {false, true}) {
+        const auto img = pattern(transparent);
+        const auto bytes = ImageCodec::encodeJpegXr(*img, 1);
+        EXPECT_EQ(ImageCodec::sniff(bytes), ImageFormat::JpegXr);
+        const auto back = ImageCodec::decode(bytes, "p.jxr");
+        ASSERT_EQ(back->width(), 96);
+        ASSERT_EQ(back->height(), 40);
+        EXPECT_EQ(back->transparent(), transparent);
+        int worst = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 96; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const std::uint32_t want = transparent || c < 3 ? img->getPixel32(x, y) : 0xFF000000u;
+                    const int a = static_cast<int>((want >> (8 * c)) & 0xFF);
+                    const int b = static_cast<int>((back->getPixel32(x, y) >> (8 * c)) & 0xFF);
+                    worst = std::max(worst, std::abs(a - b));
+                }
+        EXPECT_LE(worst, 12) << transparent;
+    }
+}
+
+TEST(JpegXr, RefusesBrokenAndOversizeStreamsNamingTheSource) {
+    const auto good = ImageCodec::encodeJpegXr(*pattern(false), 7);
+    std::vector<std::vector<std::uint8_t>> bad = {
+        {'I', 'I', 0xBC, 0x01},
+        std::vector<std::uint8_t>(good.begin(), good.begin() + 40),
+        std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)),
+    };
+    std::vector<std::uint8_t> scrambled = good;
+    for (std::size_t i = 32; i < scrambled.size(); i += 3) scrambled[i] ^= 0x5A;
+    bad.push_back(scrambled);
+    for (const auto& b : bad) {
+        try {
+            const auto img = ImageCodec::decodeJpegXr(b, "pic7.png");
+            // jxrlib may pad a cut stream; it must at least keep the header's size.
+            EXPECT_EQ(img->width(), 96);
+        } catch (const PlatformError& e) {
+            EXPECT_NE(std::string(e.what()).find("pic7.png"), std::string::npos) << e.what();
+        }
+    }
+    Image wide(ImageCodec::maxSide + 1, 1, false, 0xFF102030u);
+    const auto wideBytes = ImageCodec::encodeJpegXr(wide, 40);
+    EXPECT_THROW(ImageCodec::decode(wideBytes, "wide"), PlatformError);
+}
+
 }  // namespace
 }  // namespace wk

@@ -58,10 +58,13 @@ TEST(GeneratedPackContents, HoldsEveryListedAssetAndEmbeddedFileAndNothingElse) 
     std::set<std::string> expected;
     const auto assets = generated::fixtureLines("asset-files.txt");
     const auto embedded = generated::fixtureLines("embedded-files.txt");
+    const auto pictures = generated::fixtureLines("picture-files.txt");
     ASSERT_EQ(assets.size(), 273u);
     ASSERT_EQ(embedded.size(), 49u);
+    ASSERT_EQ(pictures.size(), 4u);
     for (const auto& n : assets) expected.insert(generated::generatedName(n));
     for (const auto& n : embedded) expected.insert(n);
+    for (const auto& n : pictures) expected.insert(n);
     const auto& names = generated::pack().names();
     const std::set<std::string> packed(names.begin(), names.end());
     for (const auto& n : expected) EXPECT_TRUE(packed.count(n)) << "missing " << n;
@@ -87,7 +90,8 @@ TEST(GeneratedPackContents, AlphaTexturesCarryTransparency) {
     for (const char* n : {"t_crystalball.png", "t_signpost.png", "t_humanmockshadow.png", "t_whitecircle.png",
                           "t_groundflowers5.png", "t_bushes.png", "t_treeleaves1.png", "t_treeleaves2.png",
                           "t_treeleaves3.png", "t_treeleaves4.png", "t_rocketflame.png", "t_atmosphere.png",
-                          "t_sun_s.png", "t_moon_s.png", "t_moontruckemitter.png", "t_samplepic13.png"}) {
+                          "t_sun_s.png", "t_moon_s.png", "t_moontruckemitter.png", "t_samplepic13.png",
+                          "t_treehole.png", "t_vines.png", "t_gourd.png", "t_click.png"}) {
         Picture p;
         ASSERT_TRUE(decodePng(generated::bytes(n), p)) << n;
         EXPECT_TRUE(p.alpha) << n;

@@ -35,8 +35,10 @@ protected:
         for (const auto& n : GameEmbedFileList::samplePictureNames()) add(n);
         for (const auto& n : EmbedFileList_wander_kite::fileNames()) add(n);
         add("Jack_s.dat");  // in the pack but no default of the list
-        if (withAssets)
+        if (withAssets) {
             for (const auto& n : EmbedAssetPackage_wander_kite::fileNames()) add(EmbedAssetPackage_wander_kite::packedName(n));
+            for (const auto& n : EmbedAssetPackage_wander_kite::pictureNames()) add(n);
+        }
         const std::string path = (dir_ / "test.pack").string();
         w.write(path);
         return wk::AssetPack::open(path);
@@ -127,6 +129,8 @@ TEST(EmbedListsOnGeneratedPack, ServesTheGeneratedDefaults) {
 
     const EmbedAssetList_wander_kite_desktop assets(*pack);
     for (const auto& n : EmbedAssetPackage_wander_kite::fileNames())
+        EXPECT_FALSE(assets.getAssetLoaderContext()->bytesFor(n).empty()) << n;
+    for (const auto& n : EmbedAssetPackage_wander_kite::pictureNames())
         EXPECT_FALSE(assets.getAssetLoaderContext()->bytesFor(n).empty()) << n;
 }
 
