@@ -53,6 +53,8 @@ public:
 
     int renderCount() const { return renderCount_; }
     int levelTime() const { return levelTime_; }
+    // Puts the clock at a recorded time, as a replay from there would.
+    void setLevelTimeForTest(int levelTime) { levelTime_ = levelTime; }
     MainGame* game() const { return game_; }
     GameAction* gameAction() const { return gameAction_.get(); }
     GameObjectManager* gameObjectManager() const { return gameObjectManager_.get(); }

@@ -2,7 +2,10 @@
 
 #include "game/GameLevel.h"
 #include "game/MainGame.h"
+#include "materials/CustomMaterialManager.h"
 #include "materials/GameMaterial.h"
+#include "materials/LevelCustomMaterialHost.h"
+#include "utils/QORUtils.h"
 #include "obj/environment/IGameSceneLight.h"
 #include "obj/system/GameObjectManager.h"
 #include "obj/base/GameObject.h"
@@ -19,7 +22,10 @@ bool has(const char* name, const char* part) { return std::strstr(name, part) !=
 
 }  // namespace
 
-GameMaterialManager::GameMaterialManager(GameLevel* gameLevel) : gameLevel_(gameLevel) {}
+GameMaterialManager::GameMaterialManager(GameLevel* gameLevel)
+    : gameLevel_(gameLevel),
+      customMaterialHost_(std::make_unique<LevelCustomMaterialHost>(gameLevel)),
+      customMaterialManager_(std::make_unique<CustomMaterialManager>(customMaterialHost_.get(), QORUtils::getEraseSize())) {}
 
 GameMaterialManager::~GameMaterialManager() = default;
 
@@ -307,8 +313,17 @@ GameMaterial* GameMaterialManager::getMat_Terrain() {
     });
 }
 
-void GameMaterialManager::handleUserCustomMaterial(const qorcore& /*access*/, IUserCustomMatOwner* /*owner*/) {}
+void GameMaterialManager::handleUserCustomMaterial(const qorcore& /*access*/, IUserCustomMatOwner* owner) {
+    customMaterialManager_->handleUserCustomMaterial(owner);
+}
 
-void GameMaterialManager::notifyLocalImageComplete(const std::shared_ptr<wk::Image>& /*bitmap*/) {}
+void GameMaterialManager::notifyLocalImageComplete(const std::shared_ptr<wk::Image>& bitmap) {
+    customMaterialManager_->notifyLocalImageComplete(bitmap);
+}
 
-wk::Rect2D GameMaterialManager::computeCustomingReferenceRect() const { return {}; }
+void GameMaterialManager::notifyLevelLeaving() { customMaterialManager_->notifyLevelLeaving(); }
+
+wk::Rect2D GameMaterialManager::computeCustomingReferenceRect() const {
+    const CustomMaterialUI::Rect& r = customMaterialManager_->computeCustomingReferenceRect();
+    return {r.x, r.y, r.width, r.height};
+}

@@ -7,6 +7,8 @@
 
 #include "platform/display/Matrix2D.h"
 
+class CustomMaterialHost;
+class CustomMaterialManager;
 class GameLevel;
 class GameMaterial;
 class IGameSceneLight;
@@ -107,10 +109,13 @@ public:
     GameMaterial* getMat_HumanPlayerMockShadow();
     GameMaterial* getMat_Terrain();
 
-    // The custom material tool arrives with the creation tools; until then these do nothing.
+    // Forwarded unchanged to the level's custom material tool.
     void handleUserCustomMaterial(const qorcore& access, IUserCustomMatOwner* owner);
     void notifyLocalImageComplete(const std::shared_ptr<wk::Image>& bitmap);
     wk::Rect2D computeCustomingReferenceRect() const;
+    // The level stops being current: an open tool closes as Cancel does, while its owner lives.
+    void notifyLevelLeaving();
+    CustomMaterialManager* customMaterialManager() const { return customMaterialManager_.get(); }
 
 protected:
     IGameSceneLight* findSceneLight() const;
@@ -126,4 +131,6 @@ private:
     std::unique_ptr<wk::LightSet> zeroDirLightPicker_;
     std::map<std::string, GameMaterial*> cache_;
     std::vector<std::unique_ptr<GameMaterial>> made_;
+    std::unique_ptr<CustomMaterialHost> customMaterialHost_;
+    std::unique_ptr<CustomMaterialManager> customMaterialManager_;
 };

@@ -1,6 +1,7 @@
 #include "AssetGenerator.h"
 
 #include "Characters.h"
+#include "MarkerIcons.h"
 #include "EmbeddedFiles.h"
 #include "ForumArt.h"
 #include "PropKit.h"
@@ -32,6 +33,7 @@ OutputFiles AssetGenerator::generateAll() {
     Props::buildAnimatedProps(out);
     Textures::build(out);
     EmbeddedFiles::build(out);
+    MarkerIcons::build(out);
     ForumArt::build(out);
     std::sort(out.begin(), out.end(), [](const OutputFile& a, const OutputFile& b) { return a.name < b.name; });
     std::set<std::string> seen;

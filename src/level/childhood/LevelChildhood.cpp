@@ -4,6 +4,7 @@
 #include "core/partition/GamePartition3D.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/system/GOCommonElement.h"
+#include "obj/world/picture/PictureCommonElement.h"
 #include "obj/environment/GameSceneLight.h"
 #include "obj/environment/Sky_LandscapeCloudy2.h"
 #include "obj/environment/Terrain_Grass.h"
@@ -17,6 +18,8 @@ LevelChildhood::LevelChildhood(std::string uniqueName, MainGame* game, int curre
         {0, 0, 0, 81920, 10, 10, 10},
     }));
     gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(
+        std::make_unique<PictureCommonElement>(PictureCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<Sky_LandscapeCloudy2>(Sky::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<Terrain_Grass>(GameTerrain::UNIQUE_NAME, this));

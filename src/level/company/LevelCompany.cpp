@@ -4,6 +4,7 @@
 #include "core/partition/GamePartition3D.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/system/GOCommonElement.h"
+#include "obj/world/picture/PictureCommonElement.h"
 #include "obj/environment/GameSceneLight.h"
 #include "obj/environment/Sky_LandscapeCloudy3.h"
 #include "obj/environment/Terrain_GrassSandSoilRock2.h"
@@ -17,6 +18,8 @@ LevelCompany::LevelCompany(std::string uniqueName, MainGame* game, int currentIn
         {0, 0, 0, 81920, 7, 10, 10},
     }));
     gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(
+        std::make_unique<PictureCommonElement>(PictureCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<Sky_LandscapeCloudy3>(Sky::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<Terrain_GrassSandSoilRock2>(GameTerrain::UNIQUE_NAME, this));

@@ -4,6 +4,7 @@
 #include "core/partition/GamePartition3D.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/system/GOCommonElement.h"
+#include "obj/world/picture/PictureCommonElement.h"
 #include "obj/system/GameObjectManager.h"
 
 LevelGallery::LevelGallery(std::string uniqueName, MainGame* game, int currentIndex)
@@ -13,6 +14,8 @@ LevelGallery::LevelGallery(std::string uniqueName, MainGame* game, int currentIn
         {0, 0, 0, 20480, 12, 1, 1},
     }));
     gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(
+        std::make_unique<PictureCommonElement>(PictureCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<SpiritPlayer>(this));
 }
 

@@ -4,6 +4,7 @@
 #include "core/partition/GamePartition3D.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/system/GOCommonElement.h"
+#include "obj/world/picture/PictureCommonElement.h"
 #include "obj/environment/GameSceneLight.h"
 #include "obj/environment/Sky_SunDayBlue.h"
 #include "obj/environment/Terrain_GrassRockIsland.h"
@@ -17,6 +18,8 @@ LevelIsland::LevelIsland(std::string uniqueName, MainGame* game, int currentInde
         {0, 0, 0, 81920, 20, 1, 1},
     }));
     gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(
+        std::make_unique<PictureCommonElement>(PictureCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<Sky_SunDayBlue>(Sky::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<Terrain_GrassRockIsland>(GameTerrain::UNIQUE_NAME, this));

@@ -5,6 +5,7 @@
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/system/GOCommonElement.h"
 #include "obj/world/button/ButtonCommonElement.h"
+#include "obj/world/picture/PictureCommonElement.h"
 #include "obj/environment/GameSceneLight.h"
 #include "obj/environment/Terrain_Moon.h"
 #include "platform/scene/Light.h"
@@ -19,6 +20,8 @@ LevelMoonCity::LevelMoonCity(std::string uniqueName, MainGame* game, int current
         {0, 512000, 0, 409600, 22, 1, 1},
     }));
     gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(
+        std::make_unique<PictureCommonElement>(PictureCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<ButtonCommonElement>(ButtonCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<Terrain_Moon>(GameTerrain::UNIQUE_NAME, this));

@@ -4,6 +4,7 @@
 #include "core/partition/GamePartition3D.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/system/GOCommonElement.h"
+#include "obj/world/picture/PictureCommonElement.h"
 #include "obj/environment/GameSceneLight.h"
 #include "platform/scene/Light.h"
 #include "obj/system/GameObjectManager.h"
@@ -15,6 +16,8 @@ LevelSchool::LevelSchool(std::string uniqueName, MainGame* game, int currentInde
         {0, 0, 0, 81920, 7, 20, 10},
     }));
     gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(
+        std::make_unique<PictureCommonElement>(PictureCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<SpiritPlayer>(this));
 }

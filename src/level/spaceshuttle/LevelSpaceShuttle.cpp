@@ -5,6 +5,7 @@
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/system/GOCommonElement.h"
 #include "obj/world/button/ButtonCommonElement.h"
+#include "obj/world/picture/PictureCommonElement.h"
 #include "obj/environment/GameSceneLight.h"
 #include "obj/environment/Terrain_GrassSandSoilRock.h"
 #include "obj/system/GameObjectManager.h"
@@ -17,6 +18,8 @@ LevelSpaceShuttle::LevelSpaceShuttle(std::string uniqueName, MainGame* game, int
         {0, 512000, 0, 409600, 20, 1, 1},
     }));
     gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(
+        std::make_unique<PictureCommonElement>(PictureCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<ButtonCommonElement>(ButtonCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<Terrain_GrassSandSoilRock>(GameTerrain::UNIQUE_NAME, this));

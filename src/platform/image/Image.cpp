@@ -322,12 +322,33 @@ void Image::drawImage(const Image& src, const ImageMatrix& m, const ColourTransf
         return;
     }
 
+    // Nearest-pixel sampling: the colour transform is one table per channel, and a sample that
+    // comes out opaque covers what it lands on, which is what blending it would give.
+    const bool tables = !smoothing && blend == ImageBlend::Normal;
+    std::array<std::array<std::uint8_t, 256>, 4> lut{};
+    if (tables)
+        for (int c = 0; c < 256; ++c) {
+            lut[0][c] = static_cast<std::uint8_t>(ct ? clampByte(c * ct->alphaMultiplier + ct->alphaOffset) : c);
+            lut[1][c] = static_cast<std::uint8_t>(ct ? clampByte(c * ct->redMultiplier + ct->redOffset) : c);
+            lut[2][c] = static_cast<std::uint8_t>(ct ? clampByte(c * ct->greenMultiplier + ct->greenOffset) : c);
+            lut[3][c] = static_cast<std::uint8_t>(ct ? clampByte(c * ct->blueMultiplier + ct->blueOffset) : c);
+        }
+
     for (int y = area.y; y < area.bottom(); ++y) {
         std::uint32_t* d = row(y);
         for (int x = area.x; x < area.right(); ++x) {
             const double cx = x + 0.5 - m.tx, cy = y + 0.5 - m.ty;
             const double u = ia * cx + ic * cy, v = ib * cx + id * cy;
             if (!(u >= 0.0 && u < sw && v >= 0.0 && v < sh)) continue;
+
+            if (tables) {
+                const std::uint32_t p = srcAt(static_cast<int>(u), static_cast<int>(v));
+                const int pa = lut[0][p >> 24];
+                if (pa == 255) {
+                    d[x] = pack(255, lut[1][(p >> 16) & 0xFF], lut[2][(p >> 8) & 0xFF], lut[3][p & 0xFF]);
+                    continue;
+                }
+            }
 
             Rgba s;
             if (!smoothing) {

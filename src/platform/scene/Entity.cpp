@@ -57,6 +57,7 @@ bool Entity::rayTest(const SceneRay& ray, PickResult& out) const {
 bool Entity::rayTestWith(const glm::dmat4& /*scene*/, const glm::dmat4& inverse,
                          const SceneRay& ray, PickResult& out) const {
     // An affine map keeps the ray parameter, so t found locally is t in the scene.
+    if (pickPrecision_ == PickPrecision::None) return false;
     const glm::dvec3 origin(inverse * glm::dvec4(ray.origin, 1.0));
     const glm::dvec3 dir(inverse * glm::dvec4(ray.dir, 0.0));
     double t = 0.0;

@@ -15,8 +15,9 @@ struct PickResult;
 struct SceneRay;
 
 // How picking tests an entity: its bounds, or the nearest triangle of its geometry (entities
-// without geometry fall back to bounds). Subclasses may override rayTest altogether.
-enum class PickPrecision { Bounds, NearestTriangle };
+// without geometry fall back to bounds), or not at all (None: clicks pass through it).
+// Subclasses may override rayTest altogether.
+enum class PickPrecision { Bounds, NearestTriangle, None };
 
 // A scene node with an owner, bounds and a partition record: meshes, cameras, the terrain.
 class Entity : public SceneNode {

@@ -25,6 +25,34 @@ struct Pen {
     void circle(double u, double v, double r) { g.drawCircle(px(u), py(v), r * s); }
 };
 
+// A straight arrow from (u0, v0) with its head at (u1, v1).
+void arrow(Pen& p, double u0, double v0, double u1, double v1) {
+    p.line(u0, v0, u1, v1);
+    const double du = u1 - u0, dv = v1 - v0, len = std::hypot(du, dv);
+    const double bu = -du / len * 0.3, bv = -dv / len * 0.3;  // back along the shaft
+    p.line(u1, v1, u1 + bu - bv, v1 + bv + bu);
+    p.line(u1, v1, u1 + bu + bv, v1 + bv - bu);
+}
+
+// Three quarters of a circle with an arrowhead at its end, running as the screen shows it (y down).
+void turn(Pen& p, bool clockwise) {
+    constexpr double pi = 3.14159265358979;
+    const double dir = clockwise ? 1.0 : -1.0;
+    const double start = -pi / 2, sweep = dir * 1.5 * pi;
+    const double cu = 0.5, cv = 0.5, r = 0.35;
+    p.g.moveTo(p.px(cu + r * std::cos(start)), p.py(cv + r * std::sin(start)));
+    for (int i = 1; i <= 18; ++i) {
+        const double t = start + sweep * i / 18.0;
+        p.g.lineTo(p.px(cu + r * std::cos(t)), p.py(cv + r * std::sin(t)));
+    }
+    const double end = start + sweep;
+    const double eu = cu + r * std::cos(end), ev = cv + r * std::sin(end);
+    // Tangent at the end, pointing onwards.
+    const double tu = -std::sin(end) * dir, tv = std::cos(end) * dir;
+    p.line(eu, ev, eu - 0.22 * tu - 0.15 * tv, ev - 0.22 * tv + 0.15 * tu);
+    p.line(eu, ev, eu - 0.22 * tu + 0.15 * tv, ev - 0.22 * tv - 0.15 * tu);
+}
+
 }  // namespace
 
 bool Pictogram::isPictogram(std::string_view label) {
@@ -63,61 +91,30 @@ void Pictogram::draw(Graphics2D& g, std::string_view label, double x, double y, 
         case '-':
             p.line(0.1, 0.5, 0.9, 0.5);
             break;
-        case '?':
-            g.moveTo(p.px(0.25), p.py(0.3));
-            g.lineTo(p.px(0.35), p.py(0.1));
-            g.lineTo(p.px(0.65), p.py(0.1));
-            g.lineTo(p.px(0.75), p.py(0.3));
-            g.lineTo(p.px(0.5), p.py(0.5));
-            g.lineTo(p.px(0.5), p.py(0.7));
-            g.lineStyleNone();
-            g.beginFill(rgb, alpha);
-            p.circle(0.5, 0.88, 0.07);
-            g.endFill();
+        case '?':  // zoom out: a lens with a minus
+        case '@':  // zoom in: a lens with a plus
+            p.circle(0.42, 0.42, 0.3);
+            p.line(0.64, 0.64, 0.95, 0.95);
+            p.line(0.27, 0.42, 0.57, 0.42);
+            if (label[0] == '@') p.line(0.42, 0.27, 0.42, 0.57);
             break;
-        case '"':  // speech bubble
-            g.drawRoundRect(p.px(0.05), p.py(0.1), 0.9 * side, 0.6 * side, 0.3 * side, 0.3 * side);
-            p.line(0.3, 0.7, 0.2, 0.95);
-            p.line(0.2, 0.95, 0.5, 0.7);
+        case '"':  // move left
+            arrow(p, 0.9, 0.5, 0.1, 0.5);
             break;
-        case '@':  // camera
-            p.rect(0.05, 0.3, 0.9, 0.6);
-            p.rect(0.3, 0.15, 0.4, 0.15);
-            p.circle(0.5, 0.6, 0.18);
+        case '!':  // move right
+            arrow(p, 0.1, 0.5, 0.9, 0.5);
             break;
-        case '%':  // picture: frame, sun, hill
-            p.rect(0.05, 0.1, 0.9, 0.8);
-            p.circle(0.7, 0.3, 0.08);
-            g.moveTo(p.px(0.1), p.py(0.85));
-            g.lineTo(p.px(0.4), p.py(0.45));
-            g.lineTo(p.px(0.65), p.py(0.85));
+        case '#':  // move up
+            arrow(p, 0.5, 0.9, 0.5, 0.1);
             break;
-        case '!':  // warning triangle
-            g.moveTo(p.px(0.5), p.py(0.05));
-            g.lineTo(p.px(0.95), p.py(0.92));
-            g.lineTo(p.px(0.05), p.py(0.92));
-            g.lineTo(p.px(0.5), p.py(0.05));
-            p.line(0.5, 0.35, 0.5, 0.65);
-            p.line(0.5, 0.75, 0.5, 0.8);
+        case '$':  // move down
+            arrow(p, 0.5, 0.1, 0.5, 0.9);
             break;
-        case '&':  // person
-            p.circle(0.5, 0.22, 0.16);
-            p.line(0.5, 0.38, 0.5, 0.7);
-            p.line(0.2, 0.5, 0.8, 0.5);
-            p.line(0.5, 0.7, 0.25, 0.95);
-            p.line(0.5, 0.7, 0.75, 0.95);
+        case '%':  // turn clockwise
+            turn(p, true);
             break;
-        case '#':  // grid
-            p.rect(0.05, 0.05, 0.9, 0.9);
-            p.line(0.35, 0.05, 0.35, 0.95);
-            p.line(0.65, 0.05, 0.65, 0.95);
-            p.line(0.05, 0.35, 0.95, 0.35);
-            p.line(0.05, 0.65, 0.95, 0.65);
-            break;
-        case '$':  // floppy disk
-            p.rect(0.05, 0.05, 0.9, 0.9);
-            p.rect(0.25, 0.05, 0.5, 0.3);
-            p.rect(0.2, 0.55, 0.6, 0.4);
+        case '&':  // turn anticlockwise
+            turn(p, false);
             break;
         default:
             break;

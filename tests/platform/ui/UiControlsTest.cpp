@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 #include <string>
 
@@ -25,6 +27,27 @@ KeyEvent key(int code) {
     KeyEvent e;
     e.keyCode = code;
     return e;
+}
+
+// The left, right and turn pictograms are mirror images of their partners.
+TEST(Pictogram, MovesAndTurnsComeInMirroredPairs) {
+    const auto points = [](const char* label, bool mirror) {
+        wk::Graphics2D g;
+        wk::Pictogram::draw(g, label, 0, 0, 40, 40, 0x000000);
+        std::set<std::pair<long, long>> out;
+        for (const auto& v : g.triangles())
+            out.insert({std::lround((mirror ? 40.0f - v.x : v.x) * 10), std::lround(v.y * 10)});
+        return out;
+    };
+    EXPECT_EQ(points("\"", true), points("!", false));
+    EXPECT_EQ(points("%", true), points("&", false));
+    // "\"" points left: its leftmost ink is at the arrowhead's tip, level with the middle.
+    wk::Graphics2D g;
+    wk::Pictogram::draw(g, "\"", 0, 0, 40, 40, 0x000000);
+    float minX = 40, yAtMin = 0;
+    for (const auto& v : g.triangles())
+        if (v.x < minX) minX = v.x, yAtMin = v.y;
+    EXPECT_NEAR(yAtMin, 20, 3);
 }
 
 TEST(Pictogram, EveryOneCharacterLabelHasItsOwnIcon) {

@@ -59,12 +59,15 @@ TEST(GeneratedPackContents, HoldsEveryListedAssetAndEmbeddedFileAndNothingElse) 
     const auto assets = generated::fixtureLines("asset-files.txt");
     const auto embedded = generated::fixtureLines("embedded-files.txt");
     const auto pictures = generated::fixtureLines("picture-files.txt");
+    const auto markers = generated::fixtureLines("marker-files.txt");
     ASSERT_EQ(assets.size(), 273u);
     ASSERT_EQ(embedded.size(), 49u);
     ASSERT_EQ(pictures.size(), 4u);
+    ASSERT_EQ(markers.size(), 12u);
     for (const auto& n : assets) expected.insert(generated::generatedName(n));
     for (const auto& n : embedded) expected.insert(n);
     for (const auto& n : pictures) expected.insert(n);
+    for (const auto& n : markers) expected.insert(n);
     const auto& names = generated::pack().names();
     const std::set<std::string> packed(names.begin(), names.end());
     for (const auto& n : expected) EXPECT_TRUE(packed.count(n)) << "missing " << n;
@@ -106,6 +109,21 @@ TEST(GeneratedPackContents, AlphaTexturesCarryTransparency) {
         EXPECT_EQ(c.rgba[static_cast<std::size_t>(i) * 4 + 3], 0);
         EXPECT_EQ(c.rgba[(static_cast<std::size_t>(c.height - 1) * c.width + i) * 4 + 3], 0);
     }
+}
+
+// The key-point markers are square, see-through round their badge, and no two look alike.
+TEST(GeneratedPackContents, MarkerIconsAreDistinctSquaresWithAlpha) {
+    std::set<std::vector<std::uint8_t>> looks;
+    for (const auto& n : generated::fixtureLines("marker-files.txt")) {
+        Picture p;
+        ASSERT_TRUE(decodePng(generated::bytes(n), p)) << n;
+        EXPECT_EQ(p.width, p.height) << n;
+        EXPECT_TRUE(p.alpha) << n;
+        EXPECT_EQ(p.rgba[3], 0) << n;
+        EXPECT_EQ(p.rgba[(static_cast<std::size_t>(p.height / 2) * p.width + p.width / 2) * 4 + 3], 255) << n;
+        looks.insert(p.rgba);
+    }
+    EXPECT_EQ(looks.size(), 12u);
 }
 
 TEST(GeneratedPackContents, DefaultPicturesHaveTheirBitmapShapes) {

@@ -1,5 +1,7 @@
 #include "core/partition/GamePartition3D.h"
 #include "game/GameLevel.h"
+#include "obj/base/GameObject.h"
+#include "obj/system/GameObjectManager.h"
 #include "platform/bytes/Amf3.h"
 #include "platform/core/PlatformError.h"
 #include "platform/files/FsPath.h"
@@ -74,6 +76,17 @@ TEST(WanderkiteTest, EveryLevelInstallsItsOwnPartitionLayers) {
             EXPECT_TRUE(got.bExclusive());
             EXPECT_FALSE(got.bNeedTestEachCellInFrustum());
         }
+    }
+}
+
+TEST(WanderkiteTest, EveryLevelRegistersThePictureElementRightAfterTheGizmoElement) {
+    TestWanderkite game;
+    for (int i = 0; i < 7; ++i) {
+        auto level = game.createGameLevel(i);
+        const auto& order = level->gameObjectManager()->registrationOrder();
+        ASSERT_GE(order.size(), 2u) << i;
+        EXPECT_EQ(order[0]->uniqueName(), "GOCommonElement") << i;
+        EXPECT_EQ(order[1]->uniqueName(), "picturecommonelement") << i;
     }
 }
 

@@ -11,13 +11,16 @@ struct PictureTemplateInfo {
     double worldWidth;       // the x and y scale set at birth
     double worldHeight;
     bool bHoldable;          // keeps the hold marker of its setting
-    bool bScriptPlayer;      // joins the acting list at birth
+    bool bScriptPlayer;
     bool bFacesCamera;
+    bool bUpright = false;   // a camera-facing picture that turns about its vertical axis only
 };
 
-// Base of the eighteen template pictures: while unbuilt it shows the embedded sample image
-// "t_samplepic<k>.png", it sets its texture size in the constructor and its world size at birth.
-class PictureTemplate : public AbstractPicture {
+// Base of the eighteen template pictures over their kind (flat, camera-facing, and the two
+// script-player kinds): while unbuilt it shows the embedded sample image "t_samplepic<k>.png",
+// it sets its texture size in the constructor and its world size at birth.
+template <class Kind>
+class PictureTemplate : public Kind {
 public:
     PictureTemplate(const PictureTemplateInfo& info, std::string uniqueName, GameLevel* gameLevel,
                     std::string nickName = {});
@@ -28,7 +31,6 @@ public:
     std::string getTexturePath() const override;
 
     void actOnBirth() override;
-    void actOnDeath() override;
 
 protected:
     std::unique_ptr<CustomSetting> buildBGOCustomSetting() override;

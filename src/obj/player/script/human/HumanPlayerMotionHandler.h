@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+class HumanPlayer;
+class HumanPlayerSkeletonAnimator;
+
+// Held keys, modes and the idle posture of one human turned into motion: the mover steps the
+// body, the base clip follows the mover's speed and turn, one joint at a time is posed by IK or
+// FK, and the standing pose is kept on the ground and the seated one on its seat.
+class HumanPlayerMotionHandler {
+public:
+    static constexpr int MOTIONMODE_BASE = 0;
+    static constexpr int MOTIONMODE_IK = 1;
+    static constexpr int MOTIONMODE_FK = 2;
+    static constexpr int FALL_HANG = 500;   // ms a lifted pose hangs before it drops
+    static constexpr double GRAVITY = 980;  // model units per second squared
+
+    explicit HumanPlayerMotionHandler(HumanPlayer* humanPlayer) : humanPlayer_(humanPlayer) {}
+
+    int motionMode() const { return _motionMode; }
+    int currentCtrlJointIndex() const { return _currentCtrlJointIndex; }
+
+    double jointMoveRate = 0.5;
+    double jointRotateRate = 0.5;
+
+    void handleOPT(bool bWDown, bool bADown, bool bSDown, bool bDDown, bool bJDown, bool bLDown);
+    void animBySpeed();
+    void handlePhysicsCheck();
+    void activateBody() { _motionMode = MOTIONMODE_BASE; }
+    void posingBody();
+    void moveJoint(int jointIndex);
+    void rotateJoint(int jointIndex);
+    void moveJointBy(int jointIndex, double deltaX, double deltaY, double deltaZ);
+    void resetJoint(int jointIndex);
+    void reset();
+    void stand();
+    void sit();
+    void poseForCustomAnim();
+    void notifyCustomAnimCompleted(bool bCancel, const std::string* toPlayAnim = nullptr);
+
+    // Keep-on actions: the coasting and key forms run here; the others come with the human's
+    // actions and are accepted as no action yet.
+    void handleKeepOnWords();
+    void pickUp(const std::string& /*keyword*/, const std::string& /*param*/) {}
+    void layAside(const std::string& /*keyword*/, const std::string& /*param*/) {}
+    void throwAway(const std::string& /*keyword*/, const std::string& /*param*/) {}
+    void moveTo(double /*x*/, double /*y*/, double /*z*/) {}
+    void follow(const std::string& /*param*/) {}
+    void followMe(const std::string& /*param*/) {}
+    void act(const std::string& /*param*/) {}
+
+    bool bDowning() const { return bDowning_; }
+    double requestSitHeight() const { return _requestSitHeight; }
+
+private:
+    HumanPlayerSkeletonAnimator& animator() const;
+    double hipLength() const;
+    void checkFootPoseOnGround();
+
+    int _motionMode = MOTIONMODE_BASE;
+    double _requestSitHeight = std::numeric_limits<double>::quiet_NaN();
+    int _currentCtrlJointIndex = 11;
+    HumanPlayer* humanPlayer_;
+    bool bDowning_ = false;
+    int downingLevelTime_ = 2147483647;
+    int motionmodeBeforeCustomAnim_ = 0;
+};
