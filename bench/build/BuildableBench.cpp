@@ -1,4 +1,5 @@
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/SharedElementLevel.h"
 
 #include "obj/base/BuildableGameObject.h"
 #include "obj/system/GOCommonElement.h"
@@ -17,22 +18,6 @@ namespace {
 
 constexpr int kObjects = 1000;
 
-// A level with the shared element, so built pictures share the templates' textures.
-class BenchLevel : public GameLevel {
-public:
-    BenchLevel(MainGame* game, int index, CallLog* log) : GameLevel("level" + std::to_string(index), game, index), log_(log) {
-        constructLevel();
-        gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
-        gameObjectManager()->registerObject(std::make_unique<RecordingSpirit>(this, log));
-    }
-
-protected:
-    std::unique_ptr<GameAction> createGameAction() override { return std::make_unique<TestAction>(this, log_); }
-
-private:
-    CallLog* log_;
-};
-
 class BenchGame : public TestGame {
 public:
     explicit BenchGame(CallLog* log) : TestGame(log), log_(log) {
@@ -42,7 +27,7 @@ public:
     }
     std::unique_ptr<GameLevel> createGameLevel(int index) override {
         if (!isGameLevelIndex(index)) return nullptr;
-        return std::make_unique<BenchLevel>(this, index, log_);
+        return std::make_unique<SharedElementLevel>(this, index, log_);
     }
 
 private:

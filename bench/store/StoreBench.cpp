@@ -1,5 +1,7 @@
 #include "platform/files/FsPath.h"
+#include "platform/files/TemporaryFolder.h"
 #include "support/file/GameSupportDesktopFile.h"
+#include "tests/game/LargeLevel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +66,45 @@ void BM_SaveLoad100Pictures(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_SaveLoad100Pictures)->Unit(benchmark::kMillisecond);
+
+// Starting level 0 with n built pictures over the real store, to its first render. First start:
+// every picture's grey texture and setting are created (and listed). Second start: they exist.
+// The time per object should stay flat from 500 to 2,000; the goals for 2,000 are 2 s for the
+// first start and 0.5 s for the second.
+void startLevel(benchmark::State& state, bool filesPresent) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<std::string> lines = wktest::pictureLines(n);
+    std::unique_ptr<wktest::TemporaryFolder> docs;
+    if (filesPresent) {
+        docs = std::make_unique<wktest::TemporaryFolder>();
+        wktest::PictureWorld first(docs->path());
+        first.storeScript(lines);
+        first.start();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!filesPresent) docs = std::make_unique<wktest::TemporaryFolder>();
+        auto world = std::make_unique<wktest::PictureWorld>(docs->path());
+        if (!filesPresent) world->storeScript(lines);
+        state.ResumeTiming();
+
+        world->start();
+        benchmark::DoNotOptimize(world->game.currentGameLevel());
+
+        state.PauseTiming();
+        world.reset();
+        if (!filesPresent) docs.reset();
+        state.ResumeTiming();
+    }
+    state.counters["time_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_StartLevelOfPicturesFirstTime(benchmark::State& state) { startLevel(state, false); }
+BENCHMARK(BM_StartLevelOfPicturesFirstTime)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_StartLevelOfPicturesAgain(benchmark::State& state) { startLevel(state, true); }
+BENCHMARK(BM_StartLevelOfPicturesAgain)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "support/core/IntegerObject.h"
 #include "utils/QORUtils.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -76,6 +77,21 @@ std::string GameInfoManager::formatClock(long long t) {
     return twoDigits(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(seconds);
 }
 
+void GameInfoManager::fitMessage() {
+    if (!game_->bOnStage()) return;
+    const double w = game_->stage().width();
+    const double h = game_->stage().height();
+    constexpr double kMargin = 8;
+    const double room = std::max(kMargin, w - 2 * kMargin);
+    if (messageTextField_->width() > room) {
+        messageTextField_->setWordWrap(true);
+        messageTextField_->setWidth(room);
+    }
+    messageTextField_->setX((w - messageTextField_->width()) / 2);
+    messageTextField_->setY((h - messageTextField_->height()) / 2);
+    placeMessage();
+}
+
 void GameInfoManager::placeMessage() {
     messageBox_->setX(messageTextField_->x());
     messageBox_->setY(messageTextField_->y());
@@ -92,9 +108,9 @@ void GameInfoManager::notifyResize() {
     clockTextField_->setY(h - clockTextField_->textHeight() - 4);
     scoreTextField_->setX(4);
     scoreTextField_->setY(h - scoreTextField_->textHeight() - 4);
-    messageTextField_->setX((w - messageTextField_->textWidth()) / 2);
-    messageTextField_->setY(h / 2);
-    placeMessage();
+    messageTextField_->setWordWrap(false);
+    messageTextField_->setHtmlText(messageTextField_->htmlText());
+    fitMessage();
     tagTextField_->setX((w - tagTextField_->textWidth()) / 2);
     tagTextField_->setY(h - tagTextField_->textHeight() - 4);
 }
@@ -144,13 +160,9 @@ void GameInfoManager::notifyLevelRender() {
 }
 
 void GameInfoManager::setRenderDialog(const std::string& text, int renderTime) {
+    messageTextField_->setWordWrap(false);
     messageTextField_->setHtmlText(text);
-    if (game_->bOnStage()) {
-        const double w = game_->stage().width();
-        const double h = game_->stage().height();
-        messageTextField_->setX((w - messageTextField_->width()) / 2);
-        messageTextField_->setY((h - messageTextField_->height()) / 2);
-    }
+    fitMessage();
     messageAlpha_ = 1;
     messageTextField_->setAlpha(1);
     messageTextField_->setVisible(true);

@@ -44,6 +44,8 @@ public:
 private:
     void setScoreLine(int score, int levelIndex);
     void placeMessage();
+    // Centres the message; one wider than the stage wraps inside it.
+    void fitMessage();
 
     MainGame* game_;
     std::unique_ptr<wk::TextBlock> clockTextField_;

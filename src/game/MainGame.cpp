@@ -58,12 +58,12 @@ int MainGame::getFirstGameLevel() { return loadUnlockLevelIndex(); }
 
 void MainGame::onStartupFrame() {
     if (startupPhase_ == 0) {
-        // A store read that fails leaves the phase where it is, so phase 0 runs again.
+        // A store failure is shown once and the game starts all the same: trying again every
+        // frame would only repeat the message and keep the player on the cover.
         try {
             initGame();
         } catch (const wk::PlatformError& e) {
             if (gameInfoManager_) gameInfoManager_->setRenderDialog(e.what());
-            return;
         }
         startupPhase_ = 1;
     } else if (startupPhase_ == 1) {

@@ -1,5 +1,6 @@
 #include "gamepad/GamepadManager.h"
 
+#include <cstdio>
 #include <string>
 
 #include "game/GameInfoManager.h"
@@ -15,6 +16,7 @@
 #include "platform/input/InputMethod.h"
 #include "platform/input/TouchInput.h"
 #include "platform/stage/Stage.h"
+#include "platform/text/Html.h"
 
 GamepadManager::GamepadManager(MainGame* game) : game_(game) {
     lastKeyDown_.fill(-1);
@@ -81,7 +83,10 @@ void GamepadManager::notifyLevelRender(const qorcore&) {
     }
     if (game_ && game_->gameInfoManager()) {
         const std::string message = gamepadMatcher_->takeLoadMessage();
-        if (!message.empty()) game_->gameInfoManager()->setRenderDialog(message);
+        if (!message.empty()) {
+            std::fprintf(stderr, "wanderkite: %s\n", wk::htmlToPlainLine(message).c_str());
+            game_->gameInfoManager()->setRenderDialog(message);
+        }
     }
 
     clearResults();

@@ -65,6 +65,12 @@ std::vector<int> GamepadMatcher::loadMapping(const char* path) {
         // The overlay shows HTML; the store's text may carry anything.
         failure = std::string("The key match file ") + path + " cannot be read: " + wk::escapeHtml(e.what());
     }
+    // Kept aside, so that the next saved mapping does not replace it unseen.
+    {
+        StoryScope scope(*store, MATCH_STORY);
+        if (const std::optional<std::string> kept = store->setAside(path, {}))
+            failure += " It is kept as " + wk::escapeHtml(*kept) + ".";
+    }
     // The overlay is made after the pad at start-up; the manager shows the message at its first step.
     loadMessage_ += loadMessage_.empty() ? failure : "\n" + failure;
     return {};

@@ -74,25 +74,22 @@ void GameScriptManager::gotToBeCurrent() {
     rebuild();
 }
 
-void GameScriptManager::loadScriptFile(const std::string& path, const std::function<void(const wk::amf::Value&)>& decode) {
+void GameScriptManager::loadScriptFile(const std::string& path, const std::function<bool(const wk::amf::Value&)>& decode) {
     GameSupport* support = supportOf(gameLevel_);
     if (!support) return;
-    try {
-        if (std::optional<wk::amf::Value> value = support->loadObject(path)) decode(*value);
-    } catch (const wk::PlatformError& error) {
-        // Keep the unreadable bytes, so the level's next save does not destroy them.
-        const std::string aside = path + ".bad";
-        const bool bKept = support->keepAsBad(path);
-        report(path + " cannot be read (" + error.what() + "); " +
-               (bKept ? "it is kept as " + aside + " and " : std::string()) + "the level starts without it.");
-    }
+    // A script that cannot be read, or is of another type, is kept aside by the store (so the
+    // level's next save does not destroy it), named once, and the level starts without it.
+    support->loadUsableObject(path, decode);
 }
 
 void GameScriptManager::loadBuildScript() {
     levelBuildScript_ = GameBuildScript();
     const int index = gameLevel_ ? gameLevel_->currentIndex() : 0;
     loadScriptFile(getBuildScriptPath(index), [this](const wk::amf::Value& value) {
-        if (std::optional<GameBuildScript> script = GameBuildScript::fromAmf(value)) levelBuildScript_ = std::move(*script);
+        std::optional<GameBuildScript> script = GameBuildScript::fromAmf(value);
+        if (!script) return false;
+        levelBuildScript_ = std::move(*script);
+        return true;
     });
 }
 
@@ -103,7 +100,7 @@ void GameScriptManager::loadInputScript() {
     const int index = gameLevel_ ? gameLevel_->currentIndex() : 0;
     loadScriptFile(getInputScriptPath(index), [this](const wk::amf::Value& value) {
         const wk::amf::Dictionary* d = value.asDictionary();
-        if (!d) return;
+        if (!d) return false;
         if (d->entries.size() > kMaxPlayers) throw wk::PlatformError("input script: too many players");
         std::map<std::string, GameInputScript> scripts;
         for (const auto& [key, script] : d->entries) {
@@ -112,6 +109,7 @@ void GameScriptManager::loadInputScript() {
             scripts[*name] = GameInputScript::fromAmf(script);
         }
         levelInputScript_d_ = std::move(scripts);
+        return true;
     });
 }
 

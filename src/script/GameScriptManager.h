@@ -78,7 +78,7 @@ private:
     void mark(const std::string& name, const char* mark, const char* opposite);
     // Reads a script file and hands it to decode; a file that cannot be read or decoded is kept
     // aside under its name plus ".bad" and reported, and decode's work is dropped.
-    void loadScriptFile(const std::string& path, const std::function<void(const wk::amf::Value&)>& decode);
+    void loadScriptFile(const std::string& path, const std::function<bool(const wk::amf::Value&)>& decode);
     void rebuild();
 
     GameLevel* gameLevel_;

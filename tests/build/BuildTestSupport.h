@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/SharedElementLevel.h"
 
 #include "obj/base/BuildableGameObject.h"
 #include "obj/system/GOCommonElement.h"
@@ -17,22 +18,6 @@
 #include <string>
 #include <vector>
 
-// A level with the shared element (and so the texture registry) and a real script manager.
-class BuildLevel : public GameLevel {
-public:
-    BuildLevel(MainGame* game, int index, CallLog* log) : GameLevel("level" + std::to_string(index), game, index), log_(log) {
-        constructLevel();
-        gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
-        gameObjectManager()->registerObject(std::make_unique<RecordingSpirit>(this, log));
-    }
-
-protected:
-    std::unique_ptr<GameAction> createGameAction() override { return std::make_unique<TestAction>(this, log_); }
-
-private:
-    CallLog* log_;
-};
-
 // The memory store with the desktop's picture decoder, finishing on the main queue.
 class PictureSupport : public MemorySupport {
 public:
@@ -47,7 +32,7 @@ public:
     explicit BuildGame(CallLog* log) : TestGame(log), log_(log) { gameSupport_ = std::make_unique<PictureSupport>(this); }
     std::unique_ptr<GameLevel> createGameLevel(int index) override {
         if (!isGameLevelIndex(index)) return nullptr;
-        return std::make_unique<BuildLevel>(this, index, log_);
+        return std::make_unique<SharedElementLevel>(this, index, log_);
     }
 
 private:

@@ -112,3 +112,24 @@ TEST_F(InfoFixture, TagKeepsItsLeftEdgeUntilTheNextResize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InfoFixture, ALongMessageWrapsInsideTheStage) {
+    const double w = g.game.stage().width();
+    std::string longText;
+    for (int i = 0; i < 40; ++i) longText += "/home/player/Documents/qor_story/wanderkite/default/score.dat ";
+    info->setRenderDialog(longText, 3000);
+    const wk::TextBlock& field = *info->messageTextField();
+    EXPECT_TRUE(field.wordWrap());
+    EXPECT_GE(field.x(), 0);
+    EXPECT_LE(field.x() + field.width(), w);
+    EXPECT_GT(field.height(), field.layout().textHeight() / 2);
+
+    // A short one afterwards is laid out on one line again, centred.
+    info->setRenderDialog("short", 3000);
+    EXPECT_FALSE(field.wordWrap());
+    EXPECT_NEAR(field.x() + field.width() / 2, w / 2, 1);
+}
+
+}  // namespace

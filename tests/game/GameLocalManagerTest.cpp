@@ -225,7 +225,9 @@ TEST_F(LocalScreenTest, AnUnreadableRegistryIsShownAndListsTheCurrentStoryAlone)
     open("mine");
     EXPECT_TRUE(local().bShown());
     EXPECT_NE(message().find("storyreg.dat"), std::string::npos);
-    EXPECT_EQ(rows(), std::vector<std::string>{"mine"});
+    // The store keeps the broken registry aside and starts a new one, which holds "default".
+    EXPECT_TRUE(wk::FsPath(docs.path() + "/qor_story/wanderkite/storyreg.dat.bad").exists());
+    EXPECT_EQ(rows(), (std::vector<std::string>{"mine", "default"}));
     local().localCloseBtn.performClick();
 }
 

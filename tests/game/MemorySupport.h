@@ -53,6 +53,15 @@ public:
         registered.push_back(name);
     }
     void executeAssetRequest() override;
+    // Moves the entry to name + ".bad" and keeps the message, as the file store does.
+    std::optional<std::string> setAside(const std::string& path, const std::string& problem) override {
+        setAsideMessages.push_back(problem);
+        auto it = files.find(key(path));
+        if (it == files.end()) return std::nullopt;
+        files[key(path + ".bad")] = std::move(it->second);
+        files.erase(key(path));
+        return path + ".bad";
+    }
 
     // The value stored under name in story s ("" for the game folder itself).
     const wk::amf::Value* value(const std::string& s, const std::string& name) const {
@@ -68,6 +77,7 @@ public:
     std::map<std::string, std::variant<wk::amf::Value, std::vector<std::uint8_t>>> files;
     std::optional<std::string> story = std::string("default");
     std::vector<std::string> registered;
+    std::vector<std::string> setAsideMessages;
     int loads = 0;
     int storyChanges = 0;
     int assetExecutions = 0;

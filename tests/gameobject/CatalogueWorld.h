@@ -43,8 +43,9 @@ public:
         if (unreadable.count(path)) throw wk::PlatformError("Cannot read " + path);
         AssetMemorySupport::loadObject(path, buffer);
     }
-    void loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture) override {
-        decoder.loadBitmapTexture(bytes, texture);
+    void loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture,
+                           const std::string& name = {}) override {
+        decoder.loadBitmapTexture(bytes, texture, name);
     }
     void runDecodes() {
         auto q = std::move(pendingDecodes);

@@ -115,11 +115,19 @@ TEST_F(BuildScripts, LinesThatCannotBeBuiltAreReportedAndOnlyUnsafeNamesDropped)
 }
 
 TEST_F(BuildScripts, AnUnreadableFileIsKeptAsideAndTheLevelStartsWithoutBuiltObjects) {
-    world.store().putBytes("default", "levelscript_0_b.dat", {0x0a, 0x13, 0x1f});
-    world.reload(false);
-    EXPECT_TRUE(world.scripts().levelBuildScript().buildScript_v.empty());
-    EXPECT_TRUE(world.store().has("default", "levelscript_0_b.dat.bad"));
-    ASSERT_EQ(world.scripts().reports.size(), 1u);
+    // Bytes that do not decode, and a script of another type, are kept aside alike, with one message.
+    const std::vector<std::vector<std::uint8_t>> broken = {{0x0a, 0x13, 0x1f}, {0x06, 0x05, 'h', 'i'}};
+    for (const std::vector<std::uint8_t>& bytes : broken) {
+        world.store().files.erase("default/levelscript_0_b.dat.bad");
+        world.store().setAsideMessages.clear();
+        world.store().putBytes("default", "levelscript_0_b.dat", bytes);
+        world.reload(false);
+        EXPECT_TRUE(world.scripts().levelBuildScript().buildScript_v.empty());
+        EXPECT_FALSE(world.store().has("default", "levelscript_0_b.dat"));
+        EXPECT_TRUE(world.store().has("default", "levelscript_0_b.dat.bad"));
+        ASSERT_EQ(world.store().setAsideMessages.size(), 1u);
+        EXPECT_NE(world.store().setAsideMessages[0].find("levelscript_0_b.dat"), std::string::npos);
+    }
 }
 
 TEST(BuildScriptLine, FieldsAndStoredShape) {

@@ -232,8 +232,8 @@ TEST_F(BadInputFiles, AFileThatCannotBeDecodedIsKeptAsideAndTheLevelStartsEmpty)
     world.store().putBytes("default", "levelscript_0_i.dat", garbage);
     world.reload(false);
     EXPECT_TRUE(world.scripts().levelInputScript_d().empty());
-    ASSERT_EQ(world.scripts().reports.size(), 1u);
-    EXPECT_NE(world.scripts().reports[0].find("levelscript_0_i.dat.bad"), std::string::npos);
+    ASSERT_EQ(world.store().setAsideMessages.size(), 1u);
+    EXPECT_NE(world.store().setAsideMessages[0].find("levelscript_0_i.dat"), std::string::npos);
     const auto& kept = world.store().files.at("default/levelscript_0_i.dat.bad");
     EXPECT_EQ(std::get<std::vector<std::uint8_t>>(kept), garbage);
     // The level's next save writes a good file and leaves the kept one alone.
@@ -250,7 +250,16 @@ TEST_F(BadInputFiles, AScriptOfTheWrongInnerShapeIsRefusedWhole) {
     world.store().put("default", "levelscript_0_i.dat", Value::dictionary({{Value("Ada"), badScript}}));
     world.reload(false);
     EXPECT_TRUE(world.scripts().levelInputScript_d().empty());
-    EXPECT_EQ(world.scripts().reports.size(), 1u);
+    ASSERT_EQ(world.store().setAsideMessages.size(), 1u);
+    EXPECT_NE(world.store().setAsideMessages[0].find("say_v"), std::string::npos) << world.store().setAsideMessages[0];
+    EXPECT_TRUE(world.store().has("default", "levelscript_0_i.dat.bad"));
+
+    // A file of another type altogether goes the same way.
+    world.store().setAsideMessages.clear();
+    world.store().put("default", "levelscript_0_i.dat", Value("a text"));
+    world.reload(false);
+    EXPECT_TRUE(world.scripts().levelInputScript_d().empty());
+    EXPECT_EQ(world.store().setAsideMessages.size(), 1u);
 }
 
 TEST(InputScriptShape, RefusesEveryShapeThePartsDoNotGive) {

@@ -22,6 +22,8 @@
 #include "support/core/GameSupport.h"
 
 #include <cstring>
+#include <map>
+#include <tuple>
 
 BuildableGameObject::BuildableGameObject(std::string uniqueName, GameLevel* gameLevel, std::string nickName)
     : FocusableGameObject(std::move(uniqueName), gameLevel, std::move(nickName)) {}
@@ -204,6 +206,16 @@ void BuildableGameObject::releaseTexture(ITextureRegistry& registry, const std::
     if (registry.getTextureCount(path) == 0) registry.unRegisterTexture(path);
 }
 
+const wk::Bytes& BuildableGameObject::greyPicture(const wk::Image& grey) {
+    // Every grey picture of one size is the same file: a level of thousands encodes each size
+    // once. The templates have a handful of sizes.
+    static std::map<std::tuple<int, int, bool>, wk::Bytes> encoded;
+    const auto key = std::make_tuple(grey.width(), grey.height(), grey.transparent());
+    auto it = encoded.find(key);
+    if (it == encoded.end()) it = encoded.emplace(key, wk::Bytes(wk::ImageCodec::encodePng(grey))).first;
+    return it->second;
+}
+
 std::shared_ptr<wk::Texture> BuildableGameObject::makeTexture(std::uint32_t fill) const {
     const bool alpha = !bgoCustomSetting_ || bgoCustomSetting_->bSupportAlpha;
     auto image = std::make_shared<wk::Image>(bgoTextureWidth_, bgoTextureHeight_, alpha, fill);
@@ -224,14 +236,13 @@ std::unique_ptr<wk::MaterialSetting> BuildableGameObject::buildBGOMaterialSettin
         // Loads a stored picture into a new texture registered and counted under path.
         auto loadPicture = [&](const std::string& path) {
             wk::Bytes bytes;
-            support->loadObject(path, bytes);
-            if (bytes.size() == 0) return false;
+            if (!support->loadUsableObject(path, bytes) || bytes.size() == 0) return false;
             std::shared_ptr<wk::Texture> texture = makeTexture(0);
             registry->registerTexture(path, texture);
             registry->increaseTextureCount(path);
             showTexture(texture);
             // A facade without a picture decoder (a bare test store) leaves the fill colour.
-            support->loadBitmapTexture(bytes, texture);
+            support->loadBitmapTexture(bytes, texture, path);
             return true;
         };
 
@@ -252,7 +263,7 @@ std::unique_ptr<wk::MaterialSetting> BuildableGameObject::buildBGOMaterialSettin
             registry->registerTexture(ownPath, grey);
             registry->increaseTextureCount(ownPath);
             showTexture(grey);
-            support->saveObject(wk::Bytes(wk::ImageCodec::encodePng(*grey->image())), ownPath);
+            support->saveObject(greyPicture(*grey->image()), ownPath);
             clonedTexturePath_.clear();
         }
     }
@@ -326,16 +337,16 @@ std::unique_ptr<CustomSetting> BuildableGameObject::buildBGOCustomSetting() {
     CustomSetting::registerAliases();
     GameSupport* support = gameLevel_->game()->gameSupport();
 
-    if (auto stored = support->loadObject(getSettingPath())) {
-        if (auto record = CustomSetting::fromAmf(*stored)) return record;
-    }
+    // A setting that cannot be read or has another shape is kept aside and named once; the
+    // object goes on with the template's record or the defaults.
+    std::unique_ptr<CustomSetting> record;
+    const auto decodes = [&record](const wk::amf::Value& v) { return (record = CustomSetting::fromAmf(v)) != nullptr; };
+    if (support->loadUsableObject(getSettingPath(), decodes) && record) return record;
     if (!clonedTexturePath_.empty()) {
-        if (auto shared = support->loadObject(getCSPByCTP(clonedTexturePath_))) {
-            // The record read is this object's own copy; it is stored when a repaint is accepted.
-            if (auto record = CustomSetting::fromAmf(*shared)) return record;
-        }
+        // The record read is this object's own copy; it is stored when a repaint is accepted.
+        if (support->loadUsableObject(getCSPByCTP(clonedTexturePath_), decodes) && record) return record;
     }
-    auto record = std::make_unique<CustomSetting>();
+    record = std::make_unique<CustomSetting>();
     record->bSupportAlpha = true;
     record->bSupportFaceModel = false;
     record->bSupportHoldModel = true;

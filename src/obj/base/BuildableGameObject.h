@@ -16,6 +16,8 @@ class GameMaterial;
 class ITextureRegistry;
 
 namespace wk {
+class Bytes;
+class Image;
 struct MaterialSetting;
 }
 
@@ -152,6 +154,8 @@ protected:
 private:
     // A new bitmap texture of the object's texture size, filled with fill.
     std::shared_ptr<wk::Texture> makeTexture(std::uint32_t fill) const;
+    // The PNG of a picture filled with GREY_FILL, as makeTexture(GREY_FILL) makes it.
+    static const wk::Bytes& greyPicture(const wk::Image& grey);
     void showTexture(std::shared_ptr<wk::Texture> texture);
     // Lowers the count of path and unregisters its texture when no object shows it any more.
     static void releaseTexture(ITextureRegistry& registry, const std::string& path);

@@ -108,6 +108,26 @@ bool FsPath::isFolder() const {
     return fs::is_directory(fs::status(native_, ec));
 }
 
+bool FsPath::isLink() const {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(native_, ec));
+}
+
+std::optional<FsStamp> FsPath::stamp() const {
+    struct stat st {};
+    if (::stat(native_.c_str(), &st) != 0) return std::nullopt;
+    FsStamp s;
+    s.device = static_cast<std::uint64_t>(st.st_dev);
+    s.inode = static_cast<std::uint64_t>(st.st_ino);
+    s.size = static_cast<std::uint64_t>(st.st_size);
+    s.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+void FsPath::renameTo(const FsPath& target) const {
+    if (::rename(native_.c_str(), target.native_.c_str()) != 0) failErrno("cannot rename", errno);
+}
+
 std::string FsPath::name() const {
     std::string_view s = native_;
     while (s.size() > 1 && s.back() == '/') s.remove_suffix(1);
@@ -206,7 +226,7 @@ void FsPath::writeBytes(std::span<const std::uint8_t> bytes, bool flush) const {
     const FsPath folder = parent();
     if (!folder.native().empty()) folder.makeFolder();
 
-    std::string pattern = (folder.native().empty() ? std::string(".") : folder.native()) + "/.wk-write-XXXXXX";
+    std::string pattern = (folder.native().empty() ? std::string(".") : folder.native()) + "/" + kTemporaryPrefix + "XXXXXX";
     const int rawFd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (rawFd < 0) failErrno("cannot create temporary file", errno);
     FileDescriptor fd(rawFd);
@@ -214,11 +234,15 @@ void FsPath::writeBytes(std::span<const std::uint8_t> bytes, bool flush) const {
 
     // Keep the permissions of the file being replaced; new files get the usual 0644.
     struct stat old {};
-    const mode_t mode = ::stat(native_.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
+    const bool replacing = ::stat(native_.c_str(), &old) == 0;
+    const mode_t mode = replacing && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
     if (::fchmod(fd.get(), mode) != 0) failErrno("cannot write", errno);
 
     writeAll(fd.get(), bytes.data(), bytes.size());
-    if (flush && ::fsync(fd.get()) != 0) failErrno("cannot write", errno);
+    // The bytes reach the disk before they replace a file, so a crash leaves the old file or
+    // the new one. A new file replaces nothing: it waits for the system's own write-back
+    // (a level start makes thousands, and a flush each would take minutes).
+    if (flush && replacing && ::fsync(fd.get()) != 0) failErrno("cannot write", errno);
     if (fd.close() != 0) failErrno("cannot write", errno);
 
     if (::rename(temporary.path().c_str(), native_.c_str()) != 0) failErrno("cannot replace file", errno);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,15 @@ struct FsEntry {
 
 // A path on the local file system. Every operation is synchronous; failures raise
 // PlatformError whose message carries the OS message and whose errorID is the errno.
+// What tells one version of a file from another without reading it.
+struct FsStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FsStamp&) const = default;
+};
+
 class FsPath {
 public:
     FsPath() = default;
@@ -26,8 +36,11 @@ public:
     // is made that the result stays below this path: callers confine it with isInside.
     FsPath resolve(std::string_view relative) const;
 
-    bool exists() const;
+    bool exists() const;  // an entry of any kind; a link counts itself, wherever it points
     bool isFolder() const;
+    bool isLink() const;
+    // The entry's stamp (a link's target's), or none when there is nothing there.
+    std::optional<FsStamp> stamp() const;
     std::string name() const;       // the last part, "" for a root
     std::string extension() const;  // the text after the last "." of name(), "" when none
     FsPath parent() const;
@@ -39,12 +52,16 @@ public:
     void makeFolder() const;  // with missing parents; an existing folder is fine
     void removeFile() const;  // a file or an empty folder; missing is an error
     void removeTree() const;  // a folder with everything in it (links are removed, not followed)
+    // Moves this entry (a link itself, not what it points to) to target, in one step.
+    void renameTo(const FsPath& target) const;
 
     // The whole file. Files longer than maxBytes are refused before anything is read.
     std::vector<std::uint8_t> readBytes(std::size_t maxBytes = kDefaultMaxRead) const;
 
     // Replaces the file whole: missing folders are made, the bytes go to a temporary file in
-    // the same folder, which is then renamed over this path. On failure the old file stays.
+    // the same folder (named kTemporaryPrefix + six characters), which is then renamed over
+    // this path. On failure the old file stays. The bytes are flushed before they replace an
+    // existing file; a new file replaces nothing and is left to the system's write-back.
     void writeBytes(std::span<const std::uint8_t> bytes) const { writeBytes(bytes, true); }
     // Without the flush the new file may not survive a crash until flush() is called; for many
     // new files made durable together, which costs far fewer disk commits than one by one.
@@ -58,6 +75,7 @@ public:
     bool operator==(const FsPath&) const = default;
 
     static constexpr std::size_t kDefaultMaxRead = std::size_t{256} << 20;
+    static constexpr const char* kTemporaryPrefix = ".wk-write-";
 
 private:
     std::string native_;

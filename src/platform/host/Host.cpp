@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +24,25 @@
 
 namespace wk {
 
+namespace {
+
+// Set by the first SIGINT or SIGTERM; the handler resets itself, so a second one ends the
+// process even while a long piece of work keeps the pump from running.
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+void onQuitSignal(int) { gQuitSignal = 1; }
+
+void installQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
 struct Host::Window {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -36,6 +59,11 @@ Host::Host(const HostOptions& options) : options_(options), window_(std::make_un
     if (options_.width <= 0 || options_.height <= 0) throw PlatformError("host: window size must be positive");
     if (options_.framesPerSecond <= 0) options_.framesPerSecond = 25;
 
+    // SDL's own handlers only queue a quit event, which nothing reads while the game is busy.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    installQuitSignals();
+    // Headless needs no display: without a chosen driver, SDL would probe the desktop's first.
+    if (options_.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw PlatformError(std::string("host: SDL video does not start: ") + SDL_GetError());
     window_->sdlStarted = true;
@@ -167,6 +195,7 @@ void Host::compose() {
 
 bool Host::iterate() {
     SDL_GL_MakeCurrent(window_->window, window_->context);
+    if (gQuitSignal) quit_ = true;
     pumpEvents();
     if (quit_) return false;
     stage_->step();
@@ -178,12 +207,15 @@ bool Host::iterate() {
     return !quit_;
 }
 
-int Host::run() {
+bool Host::framesDone() const {
+    return options_.frames > 0 && iterations_ >= static_cast<std::uint64_t>(options_.frames);
+}
+
+void Host::runFrames() {
     const std::int64_t period = 1000 / options_.framesPerSecond;
     std::int64_t next = Clock::runtimeMs();
-    while (!quit_) {
-        if (options_.headless && options_.frames > 0 && iterations_ >= static_cast<std::uint64_t>(options_.frames))
-            break;
+    while (!quit_ && !gQuitSignal) {
+        if (framesDone()) break;
         if (!iterate()) break;
         if (!options_.headless) {
             // No catch-up: a slow frame pushes the next one back instead of bunching frames.
@@ -196,7 +228,12 @@ int Host::run() {
             }
         }
     }
-    if (options_.headless && !options_.screenshotPath.empty()) saveScreenshot(options_.screenshotPath);
+    if (gQuitSignal) quit_ = true;
+}
+
+int Host::run() {
+    runFrames();
+    if (!options_.screenshotPath.empty()) saveScreenshot(options_.screenshotPath);
     return 0;
 }
 
@@ -213,17 +250,26 @@ void Host::saveScreenshot(const std::string& path) {
     const std::filesystem::path target(path);
     std::filesystem::path tmp = target;
     tmp += ".tmp";
+    auto fail = [&target](const std::string& why) {
+        return PlatformError("host: cannot write screenshot " + target.string() + ": " + why);
+    };
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw PlatformError("host: cannot write screenshot " + tmp.string());
+        if (!out) throw fail(std::strerror(errno));
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (!out) throw PlatformError("host: cannot write screenshot " + tmp.string());
+        if (!out) {
+            const int error = errno;
+            std::error_code ignored;
+            std::filesystem::remove(tmp, ignored);
+            throw fail(std::strerror(error));
+        }
     }
     std::error_code ec;
     std::filesystem::rename(tmp, target, ec);
     if (ec) {
-        std::filesystem::remove(tmp, ec);
-        throw PlatformError("host: cannot write screenshot " + target.string());
+        std::error_code ignored;
+        std::filesystem::remove(tmp, ignored);
+        throw fail(ec.message());
     }
 }
 

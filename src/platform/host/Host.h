@@ -33,13 +33,18 @@ public:
     GlRenderer2D& renderer() { return *renderer_; }
     const HostOptions& options() const { return options_; }
 
-    // Runs until quit (or for options.frames iterations when headless); writes the screenshot
-    // afterwards when asked. Returns the process exit code.
+    // Runs until quit, or for options.frames iterations when that is not 0 (headless or in a
+    // window). SIGINT and SIGTERM ask for a quit; a second one ends the process at once.
+    void runFrames();
+    // runFrames(), then the screenshot when asked (a failure to write it raises PlatformError).
+    // Returns the process exit code.
     int run();
     // One pump iteration. Returns false once quit was requested.
     bool iterate();
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
+    // Whether runFrames() has reached options.frames.
+    bool framesDone() const;
     std::uint64_t iterations() const { return iterations_; }
 
     // The last composed frame, read back from the framebuffer.

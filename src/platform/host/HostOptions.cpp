@@ -26,7 +26,11 @@ HostOptions parseHostOptions(int argc, const char* const* argv, HostOptions opti
             if (i + 1 >= argc) throw PlatformError(std::string(option) + " needs a value");
             return argv[++i];
         };
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            options.showHelp = true;
+        } else if (a == "--version") {
+            options.showVersion = true;
+        } else if (a == "--headless") {
             options.headless = true;
         } else if (a == "--frames") {
             options.frames = parseInt(value("--frames"), "--frames", 0);
@@ -43,6 +47,16 @@ HostOptions parseHostOptions(int argc, const char* const* argv, HostOptions opti
         }
     }
     return options;
+}
+
+const char* hostOptionsUsage() {
+    return "  --headless          no visible window and no frame pacing; needs no display (the offscreen\n"
+           "                      video driver is used unless SDL_VIDEODRIVER names another)\n"
+           "  --frames N          end after N frames (0: run until quit)\n"
+           "  --screenshot FILE   after the last frame, write it to FILE as PNG\n"
+           "  --size WxH          the window's size in pixels\n"
+           "  -h, --help          show this text and end\n"
+           "  --version           show the version and end\n";
 }
 
 }  // namespace wk

@@ -81,25 +81,20 @@ std::unique_ptr<Image> ImageCodec::decodePng(std::span<const std::uint8_t> bytes
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
-        const std::string msg = img.message;
-        png_image_free(&img);
-        fail(name, "broken PNG (" + msg + ")");
-    }
-    if (img.width > static_cast<png_uint_32>(maxSide) || img.height > static_cast<png_uint_32>(maxSide)) {
-        png_image_free(&img);
-        checkSize(name, img.width, img.height);
-    }
+    // Frees the decoder state on every way out, a refused size included.
+    struct Release {
+        png_image& image;
+        ~Release() { png_image_free(&image); }
+    } release{img};
+    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()))
+        fail(name, "broken PNG (" + std::string(img.message) + ")");
     checkSize(name, img.width, img.height);
     const bool alpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     img.format = littleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
     auto out = std::make_unique<Image>(static_cast<int>(img.width), static_cast<int>(img.height), alpha, 0);
     if (!png_image_finish_read(&img, nullptr, out->mutablePixels(), static_cast<png_int_32>(img.width * 4),
-                               nullptr)) {
-        const std::string msg = img.message;
-        png_image_free(&img);
-        fail(name, "broken PNG (" + msg + ")");
-    }
+                               nullptr))
+        fail(name, "broken PNG (" + std::string(img.message) + ")");
     out->markChanged();
     return out;
 }
@@ -289,12 +284,17 @@ std::vector<std::uint8_t> ImageCodec::encodePng(const Image& image) {
         data = rgb.data();
         stride = image.width() * 3;
     }
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&img, nullptr, &size, 0, data, stride, nullptr))
-        throw PlatformError(std::string("cannot encode PNG: ") + img.message);
-    std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&img, out.data(), &size, 0, data, stride, nullptr))
-        throw PlatformError(std::string("cannot encode PNG: ") + img.message);
+    // One pass into a buffer of the largest size the PNG can have, then cut to what it took;
+    // speed goes before size (stored pictures are written while a level starts).
+    img.flags |= PNG_IMAGE_FLAG_FAST;
+    std::vector<std::uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(img));
+    png_alloc_size_t size = out.size();
+    const bool written = png_image_write_to_memory(&img, out.data(), &size, 0, data, stride, nullptr) != 0;
+    if (!written) {
+        const std::string message = img.message;
+        png_image_free(&img);
+        throw PlatformError("cannot encode PNG: " + message);
+    }
     out.resize(size);
     return out;
 }

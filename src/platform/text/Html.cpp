@@ -1,5 +1,7 @@
 #include "platform/text/Html.h"
 
+#include "platform/text/StyledText.h"
+
 namespace wk {
 
 std::string escapeHtml(std::string_view text) {
@@ -15,6 +17,22 @@ std::string escapeHtml(std::string_view text) {
             default: out += c;
         }
     }
+    return out;
+}
+
+std::string htmlToPlainLine(std::string_view html) {
+    const std::string plain = StyledText::fromHtml(html, TextStyle{}).plainTextUtf8();
+    std::string out;
+    out.reserve(plain.size());
+    for (char c : plain) {
+        const bool space = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+        if (space) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }
 

@@ -10,4 +10,8 @@ namespace wk {
 // an HTML text.
 std::string escapeHtml(std::string_view text);
 
+// The text an HTML field shows, on one line: tags dropped, entities decoded, line breaks and
+// runs of spaces made single spaces (for a log line).
+std::string htmlToPlainLine(std::string_view html);
+
 }  // namespace wk

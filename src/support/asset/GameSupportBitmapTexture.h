@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace wk {
 class Bytes;
@@ -26,7 +27,9 @@ public:
     GameSupportBitmapTexture& operator=(const GameSupportBitmapTexture&) = delete;
 
     // Empty bytes change nothing. A texture that goes away before its decode ends is left alone.
-    void loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture);
+    // Bytes that are no picture leave the texture as it is, with one message naming `name`.
+    void loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture,
+                           const std::string& name = {});
 
     void setPoster(Poster poster) { poster_ = std::move(poster); }
     std::size_t runningDecodes() const { return decodes_.size(); }

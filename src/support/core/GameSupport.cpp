@@ -26,6 +26,32 @@ std::optional<wk::amf::Value> GameSupport::loadObject(const std::string& path) {
 
 void GameSupport::loadObject(const std::string& path, wk::Bytes& buffer) { gameSupportFile_->loadObject(path, buffer); }
 
+std::optional<wk::amf::Value> GameSupport::loadUsableObject(const std::string& path,
+                                                          const std::function<bool(const wk::amf::Value&)>& fits) {
+    if (gameSupportFile_) return gameSupportFile_->loadUsableObject(path, fits);
+    // A facade over another store (tests) reads and sets aside through its own calls.
+    return GameSupportFile::readUsable(
+        fits, [&] { return loadObject(path); }, [&](const std::string& problem) { setAside(path, problem); },
+        [&](const std::string& cause) { return path + ": " + cause; });
+}
+
+bool GameSupport::loadUsableObject(const std::string& path, wk::Bytes& buffer) {
+    if (gameSupportFile_) return gameSupportFile_->loadUsableObject(path, buffer);
+    try {
+        loadObject(path, buffer);
+        return true;
+    } catch (const wk::PlatformError& e) {
+        buffer.clear();
+        setAside(path, e.message());
+        return false;
+    }
+}
+
+std::optional<std::string> GameSupport::setAside(const std::string& path, const std::string& problem) {
+    if (gameSupportFile_) return gameSupportFile_->setAside(path, problem);
+    return std::nullopt;
+}
+
 bool GameSupport::saveObject(const wk::amf::Value& object, const std::string& path) {
     return gameSupportFile_->saveObject(object, path);
 }
@@ -99,8 +125,9 @@ const EngineAsset* GameSupport::getAsset(const std::string& uriOrName) const {
     return gameSupportAsset_ ? gameSupportAsset_->getAsset(uriOrName) : nullptr;
 }
 
-void GameSupport::loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture) {
-    if (gameSupportBitmapTexture_) gameSupportBitmapTexture_->loadBitmapTexture(bytes, texture);
+void GameSupport::loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture,
+                                    const std::string& name) {
+    if (gameSupportBitmapTexture_) gameSupportBitmapTexture_->loadBitmapTexture(bytes, texture, name);
 }
 
 void GameSupport::postCompletion(std::function<void()> task) const {

@@ -48,6 +48,15 @@ public:
     virtual std::optional<wk::amf::Value> loadObject(const std::string& path);
     // The raw bytes of a story file into buffer (left as it was when there is none).
     virtual void loadObject(const std::string& path, wk::Bytes& buffer);
+    // The stored value when it can be used, none when it is missing; a file that cannot be read,
+    // or whose value `fits` refuses, is kept aside as ".bad" with one message (see GameSupportFile).
+    virtual std::optional<wk::amf::Value> loadUsableObject(
+        const std::string& path, const std::function<bool(const wk::amf::Value&)>& fits = {});
+    // The same for raw bytes: false, and the buffer emptied, when the file was set aside.
+    virtual bool loadUsableObject(const std::string& path, wk::Bytes& buffer);
+    // Keeps a file of the current story that cannot be used aside, with one message that
+    // starts with problem; the name it is kept under, or none.
+    virtual std::optional<std::string> setAside(const std::string& path, const std::string& problem);
     // Whether the write succeeded; a failure has been shown to the player.
     virtual bool saveObject(const wk::amf::Value& object, const std::string& path);
     virtual bool saveObject(const wk::Bytes& bytes, const std::string& path);
@@ -77,7 +86,8 @@ public:
     virtual void requestAsset(const std::string& uri);
     virtual void executeAssetRequest();
     virtual const EngineAsset* getAsset(const std::string& uriOrName) const;
-    virtual void loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture);
+    virtual void loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture,
+                                   const std::string& name = {});
 
     // Runs a completion later on the main thread (at once before the game is on the stage).
     void postCompletion(std::function<void()> task) const;

@@ -8,12 +8,15 @@
 #include "native/NativeBridge.h"
 #include "platform/files/DocumentsFolder.h"
 #include "platform/stage/Stage.h"
+#include "platform/text/Html.h"
 #include "support/asset/GameSupportAsset.h"
 #include "support/asset/GameSupportBitmapTexture.h"
 #include "support/file/GameSupportDesktopFile.h"
 #include "support/forum/GameSupportForum.h"
 #include "support/localimage/GameSupportDesktopLocalImage.h"
 #include "support/sns/GameSupportMobSNS.h"
+
+#include <cstdio>
 
 GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFileList, IEmbedAssetList* embedAssetList)
     : GameSupport(game) {
@@ -36,7 +39,10 @@ GameSupportDesktop::GameSupportDesktop(MainGame* game, IEmbedFileList* embedFile
     gameSupportBitmapTexture_->setPoster(poster);
     auto file = std::make_unique<GameSupportDesktopFile>(this, embedFileList, game->uniqueName(),
                                                          wk::DocumentsFolder::root());
+    // What the overlay says about a stored file also reaches the error stream, so a headless
+    // run that failed to save does not end in silence.
     file->setMessageSink([this](const std::string& html, int ms) {
+        std::fprintf(stderr, "wanderkite: %s\n", wk::htmlToPlainLine(html).c_str());
         if (GameInfoManager* info = game_->gameInfoManager()) info->setRenderDialog(html, ms);
     });
     file->setPoster(poster);

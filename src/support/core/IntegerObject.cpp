@@ -3,8 +3,12 @@
 #include "support/core/GameSupport.h"
 
 int loadIntegerObject(GameSupport& support, const std::string& path) {
-    const std::optional<wk::amf::Value> v = support.loadObject(path);
     std::int32_t out = 0;
+    const std::optional<wk::amf::Value> v =
+        support.loadUsableObject(path, [](const wk::amf::Value& value) {
+            std::int32_t n = 0;
+            return value.asInt(n);
+        });
     if (v && v->asInt(out)) return out;
     return 0;
 }

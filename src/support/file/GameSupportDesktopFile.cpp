@@ -12,7 +12,6 @@ using wk::amf::Value;
 
 namespace {
 
-const char* const kReadFailure = "\n This File Is Not OK.Try To Move It.\n";
 const char* const kWriteFailure = "Oops!\nCann't write to file:\n";
 
 // A refused name may hold NUL, which would cut the error text short.
@@ -29,7 +28,7 @@ std::string printable(const std::string& text) {
 }
 
 wk::PlatformError readError(const std::string& shownPath, const std::string& cause, int errorID = 0) {
-    return wk::PlatformError(shownPath + kReadFailure + cause, errorID);
+    return wk::PlatformError(shownPath + GameSupportFile::READ_FAILURE + cause, errorID);
 }
 
 // Exactly one AMF3 value and nothing after it.
@@ -71,7 +70,66 @@ GameSupportDesktopFile::Resolved GameSupportDesktopFile::resolve(const std::stri
     return r;
 }
 
+void GameSupportDesktopFile::openCurrentStory() {
+    const std::optional<std::string>& story = currentStoryPath();
+    const std::string key = story ? *story : std::string();
+    if (!openedStories_.insert(key).second) return;
+    if (!key.empty() && !wk::isPlainFileName(key)) return;
+
+    const wk::FsPath folder = key.empty() ? gameFolder_ : gameFolder_.resolve(key);
+    if (!key.empty() && folder.isLink() && !wk::isInside(gameFolder_, folder)) {
+        ScopedStoryPath inGameFolder(*this, std::nullopt);
+        setAside(key, printable(folder.native()) + READ_FAILURE + "the story folder is a link out of the game folder");
+        return;
+    }
+    if (!folder.isFolder() || !wk::isInside(gameFolder_, folder)) return;
+    try {
+        for (const wk::FsEntry& entry : folder.list()) {
+            if (!entry.isFolder && entry.name.starts_with(wk::FsPath::kTemporaryPrefix))
+                folder.resolve(entry.name).removeFile();
+        }
+    } catch (const wk::PlatformError&) {
+        // A leftover that cannot go now is tried again at the next start.
+    }
+}
+
+std::optional<wk::FsStamp> GameSupportDesktopFile::stampOf(const std::string& path) const {
+    const Resolved r = resolve(path);
+    if (!r.problem.empty()) return std::nullopt;
+    return r.file.stamp();
+}
+
+std::optional<std::string> GameSupportDesktopFile::setAside(const std::string& path, const std::string& problem) {
+    const Resolved r = resolve(path);
+    std::optional<std::string> kept;
+    const bool present = wk::isPlainFileName(path) && !r.file.native().empty() && r.file.exists();
+    // Only an entry whose folder lies inside the game folder is moved.
+    if (present && wk::isInside(gameFolder_, r.file.parent())) {
+        for (int n = 1; n <= 100 && !kept; ++n) {
+            const std::string name = path + SET_ASIDE_SUFFIX + (n > 1 ? std::to_string(n) : std::string());
+            const wk::FsPath target = r.file.parent().resolve(name);
+            if (target.exists()) continue;
+            try {
+                r.file.renameTo(target);
+                kept = name;
+            } catch (const wk::PlatformError&) {
+                break;
+            }
+        }
+    }
+    if (problem.empty()) return kept;
+    std::string message = problem;
+    if (kept) {
+        message += "\nIt is kept as " + *kept + ".";
+    } else if (present) {
+        message += "\nIt could not be moved aside.";
+    }
+    showMessage(wk::escapeHtml(message));
+    return kept;
+}
+
 std::optional<Value> GameSupportDesktopFile::loadObject(const std::string& path, wk::Bytes* buffer) {
+    openCurrentStory();
     const Resolved r = resolve(path);
     if (!r.problem.empty()) throw readError(r.shownPath, r.problem);
 
@@ -103,6 +161,7 @@ std::optional<Value> GameSupportDesktopFile::loadObject(const std::string& path,
 }
 
 bool GameSupportDesktopFile::saveObject(const StoredObject& object, const std::string& path) {
+    openCurrentStory();
     const Resolved r = resolve(path);
     if (!r.problem.empty()) {
         showMessage(kWriteFailure + wk::escapeHtml(r.shownPath) + "\n" + wk::escapeHtml(r.problem));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 
 // The story store on the local file system, under
@@ -18,11 +19,13 @@ public:
     // folder in tests). gameUniqueName must be a plain folder name.
     GameSupportDesktopFile(GameSupport* gameSupport, const IEmbedFileList* embedFileList, std::string gameUniqueName,
                            wk::FsPath documentsRoot);
+    ~GameSupportDesktopFile() override;
 
     using GameSupportFile::loadObject;
     std::optional<wk::amf::Value> loadObject(const std::string& path, wk::Bytes* buffer) override;
     bool saveObject(const StoredObject& object, const std::string& path) override;
     bool deleteStory(const std::string& name) override;
+    std::optional<std::string> setAside(const std::string& path, const std::string& problem) override;
     bool storyNameTaken(const std::string& name) override;
     void removeStoryFolder(const std::string& name) override;
 
@@ -39,6 +42,8 @@ public:
     MobSimpleFileBrowser& fileBrowser();
 
 protected:
+    std::string shownPath(const std::string& path) const override { return resolve(path).shownPath; }
+    std::optional<wk::FsStamp> stampOf(const std::string& path) const override;
     void doExport(std::vector<std::uint8_t> archive, const std::string& storyPath) override;
     void doImport() override;
     void deferFlushes() override { bDeferFlushes_ = true; }
@@ -61,9 +66,11 @@ private:
         std::string problem;    // empty when the name is safe
     };
     Resolved resolve(const std::string& path) const;
+    // Once per story (and once for the game folder) in the store's life: temporary files that
+    // a killed write left behind are removed, and a story folder that is a link out of the
+    // game folder is set aside, so the story starts anew instead of failing on every file.
+    void openCurrentStory();
 
     wk::FsPath gameFolder_;
-
-public:
-    ~GameSupportDesktopFile() override;
+    std::unordered_set<std::string> openedStories_;
 };

@@ -15,6 +15,12 @@ const MobFileFilter kArchiveFilter{GameSupportFile::ZIP_DES, GameSupportFile::ZI
 GameSupportDesktopFile::~GameSupportDesktopFile() {
     browserAnswer_.disconnect();
     fileBrowser_.reset();
+    // The names of the last frame reach the path lists on a clean exit.
+    try {
+        flushPathRegistries();
+    } catch (...) {
+        // Nothing may leave a destructor; a failed write has shown its message.
+    }
 }
 
 MobSimpleFileBrowser& GameSupportDesktopFile::fileBrowser() {

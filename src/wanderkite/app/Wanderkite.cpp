@@ -8,10 +8,12 @@
 #include "level/mooncity/LevelMoonCity.h"
 #include "level/school/LevelSchool.h"
 #include "level/spaceshuttle/LevelSpaceShuttle.h"
+#include "materials/CustomSetting.h"
 #include "platform/bytes/Bytes.h"
 #include "platform/display/ClipArt.h"
 #include "platform/display/FrameClip.h"
 #include "platform/settings/PlatformSettings.h"
+#include "script/GameScriptManager.h"
 #include "support/core/GameSupport.h"
 #include "support/core/IntegerObject.h"
 
@@ -82,6 +84,8 @@ std::unique_ptr<GameLevel> Wanderkite::createGameLevel(int levelIndex) {
 }
 
 void Wanderkite::initGame() {
+    // Read first, so that a broken file is kept aside before it is replaced.
+    loadUnlockLevelIndex();
     saveUnlockLevelIndex(6);
     const wk::amf::Value registry = gameSupport_->loadStory_a();
     const wk::amf::Array* stories = registry.asArray();
@@ -91,16 +95,20 @@ void Wanderkite::initGame() {
 
 void Wanderkite::migrateOldLayout() {
     GameSupport& support = *gameSupport_;
-    support.registerStory(kHistory, "", "_");
+    // The old files name these classes; without them the first read would fail.
+    GameScriptManager::registerClassAliases();
+    CustomSetting::registerAliases();
+    registerCustomAnimAliases();
 
     StoryPathGuard guard(support);
     auto fromOld = [&support] { support.setCurrentStoryPath(std::nullopt); };
     auto toHistory = [&support] { support.setCurrentStoryPath(std::string(kHistory)); };
 
-    // Copies an AMF3 file when it reads as an object at all.
+    // Copies an AMF3 file when it reads as an object at all; one that cannot be read is kept
+    // aside in the old folder, named once, and the rest goes on.
     auto copyObject = [&](const std::string& name) {
         fromOld();
-        std::optional<wk::amf::Value> v = support.loadObject(name);
+        std::optional<wk::amf::Value> v = support.loadUsableObject(name);
         toHistory();
         if (v && !v->isNull() && !v->isUndefined()) support.saveObject(*v, name);
     };
@@ -108,7 +116,7 @@ void Wanderkite::migrateOldLayout() {
     auto copyBytes = [&](const std::string& name) {
         fromOld();
         wk::Bytes bytes;
-        support.loadObject(name, bytes);
+        support.loadUsableObject(name, bytes);
         toHistory();
         if (bytes.size() > 0) support.saveObject(bytes, name);
     };
@@ -117,8 +125,7 @@ void Wanderkite::migrateOldLayout() {
     const int unlock = loadIntegerObject(support, "unlocklevel.dat");
     const int globalId = loadIntegerObject(support, "objectglobalid.dat");
     const int score = loadIntegerObject(support, "score.dat");
-    registerCustomAnimAliases();
-    std::optional<wk::amf::Value> customAnim = support.loadObject("humanplayer_customanim.dat");
+    std::optional<wk::amf::Value> customAnim = support.loadUsableObject("humanplayer_customanim.dat");
     toHistory();
     saveIntegerObject(support, unlock, "unlocklevel.dat");
     saveIntegerObject(support, globalId, "objectglobalid.dat");
@@ -129,7 +136,7 @@ void Wanderkite::migrateOldLayout() {
         const std::string stem = std::string(GAMELEVELNAME_a[static_cast<std::size_t>(i)]) + "_" + std::to_string(i);
 
         fromOld();
-        std::optional<wk::amf::Value> build = support.loadObject(stem + "_b.dat");
+        std::optional<wk::amf::Value> build = support.loadUsableObject(stem + "_b.dat");
         toHistory();
         if (build) {
             if (const wk::amf::Object* record = build->asObject("GameBuildScript")) {
@@ -149,7 +156,7 @@ void Wanderkite::migrateOldLayout() {
         }
 
         fromOld();
-        std::optional<wk::amf::Value> input = support.loadObject(stem + "_i.dat");
+        std::optional<wk::amf::Value> input = support.loadUsableObject(stem + "_i.dat");
         toHistory();
         if (input) {
             if (const wk::amf::Dictionary* players = input->asDictionary()) {
@@ -163,4 +170,6 @@ void Wanderkite::migrateOldLayout() {
             }
         }
     }
+    // Only now is the move done: one that failed or was cut short runs again at the next start.
+    support.registerStory(kHistory, "", "_");
 }

@@ -93,6 +93,13 @@ TEST(StyledText, EscapedTextShowsLiterally) {
     EXPECT_EQ(StyledText::fromHtml(escapeHtml(nasty), base()).plainTextUtf8(), nasty);
 }
 
+TEST(StyledText, HtmlBecomesOnePlainLogLine) {
+    EXPECT_EQ(htmlToPlainLine("/a/score.dat\n This File Is Not OK.Try To Move It.\n<b>bad</b> &amp; &lt;x&gt;\n"),
+              "/a/score.dat This File Is Not OK.Try To Move It. bad & <x>");
+    EXPECT_EQ(htmlToPlainLine("<font color='#c0ffc0'>Going</font><br>on"), "Going on");
+    EXPECT_EQ(htmlToPlainLine(""), "");
+}
+
 TEST(StyledText, Utf8DecodingReplacesBrokenSequences) {
     EXPECT_EQ(utf8ToUtf32("h\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), U"h\u00E9\u20AC\U0001F600");
     EXPECT_EQ(utf8ToUtf32("a\xFF" "b\xC0\xAF" "c\xE2\x82"), U"a\uFFFDb\uFFFD\uFFFDc\uFFFD\uFFFD");

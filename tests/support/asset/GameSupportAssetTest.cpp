@@ -1,5 +1,6 @@
 #include "game/MainGame.h"
 #include "platform/bytes/Bytes.h"
+#include "platform/files/TemporaryFolder.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/scene/Texture.h"
@@ -8,6 +9,7 @@
 #include "support/asset/GameSupportBitmapTexture.h"
 #include "support/asset/IEmbedAssetList.h"
 #include "support/core/GameSupport.h"
+#include "tests/game/DiskSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,22 @@ TEST(GameSupportBitmapTextureTest, CoversTheTextureAndIgnoresEmptyOrBrokenBytes)
     for (auto& t : queue) t();
     EXPECT_EQ(texture->version(), v2);
     EXPECT_EQ(service.runningDecodes(), 0u);
+}
+
+TEST(GameSupportBitmapTextureTest, BytesThatAreNoPictureAreNamedOnce) {
+    wktest::TemporaryFolder docs;
+    CountingGame game;
+    DiskSupport support(&game, docs.path());
+    GameSupportBitmapTexture service(&support);
+    std::shared_ptr<wk::Texture> texture(wk::Texture::fromBitmap(std::make_shared<wk::Image>(8, 8, false, 0), false));
+    wk::Bytes junk;
+    junk.writeUTFBytes("not a picture");
+    service.loadBitmapTexture(junk, texture, "ob1_p.png");
+    ASSERT_EQ(support.messages.size(), 1u);
+    EXPECT_NE(support.messages[0].find("ob1_p.png"), std::string::npos) << support.messages[0];
+    // Without a name (a picture that is no stored file) nothing is said.
+    service.loadBitmapTexture(junk, texture);
+    EXPECT_EQ(support.messages.size(), 1u);
 }
 
 }  // namespace

@@ -106,11 +106,16 @@ TEST_F(StoreTest, SavesFillThePathRegistriesOfTheCurrentStory) {
     EXPECT_TRUE(fileIn("other", "picturepathreg.dat").exists());
     EXPECT_TRUE(storedList("other", "picturepathreg.dat").empty());
 
-    // A list file of another shape counts as missing and is replaced.
+    EXPECT_TRUE(messages.empty());
+
+    // A list file of another shape is kept aside, named once, and started anew.
     fileIn("other", "amfpathreg.dat").writeBytes(wktest::encode(Value("not a list")));
     store->saveObject(Value(1), "score.dat");
     EXPECT_EQ(storedList("other", "amfpathreg.dat"), (std::vector<std::string>{"score.dat"}));
-    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(fileIn("other", "amfpathreg.dat.bad").readBytes(), wktest::encode(Value("not a list")));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].html.find(fileIn("other", "amfpathreg.dat").native()), std::string::npos);
+    EXPECT_NE(messages[0].html.find("It is kept as amfpathreg.dat.bad."), std::string::npos) << messages[0].html;
 }
 
 TEST_F(StoreTest, MissingFilesFallBackToTheEmbeddedDefaults) {
@@ -214,10 +219,26 @@ TEST_F(StoreTest, LinksCannotCarryFilesOutOfTheGameFolder) {
     outside.makeFolder();
     wk::FsPath(gameFolder()).makeFolder();
     std::filesystem::create_directory_symlink(outside.native(), gameFolder() + "/linked");
-    store->setCurrentStoryPath(std::string("linked"));
-    EXPECT_FALSE(store->saveObject(Value(1), "score.dat"));
-    EXPECT_FALSE(outside.resolve("score.dat").exists());
+    outside.resolve("score.dat").writeBytes(wktest::encode(Value(7)));
+    wk::FsPath(gameFolder()).resolve("default").makeFolder();
+    std::filesystem::create_symlink(outside.resolve("score.dat").native(), gameFolder() + "/default/score.dat");
+
+    // A link to a file out of the game folder is neither read nor written through.
     EXPECT_NE(readFailure([&] { store->loadObject("score.dat"); }), "(no error)");
+    EXPECT_FALSE(store->saveObject(Value(1), "score.dat"));
+    EXPECT_EQ(outside.resolve("score.dat").readBytes(), wktest::encode(Value(7)));
+
+    // A story folder that links out is set aside on first use, and the story starts anew inside.
+    messages.clear();
+    store->setCurrentStoryPath(std::string("linked"));
+    EXPECT_TRUE(store->saveObject(Value(1), "score.dat"));
+    EXPECT_FALSE(outside.resolve("score.dat.bad").exists());
+    EXPECT_EQ(outside.resolve("score.dat").readBytes(), wktest::encode(Value(7)));
+    EXPECT_TRUE(std::filesystem::is_symlink(gameFolder() + "/linked.bad"));
+    EXPECT_FALSE(std::filesystem::is_symlink(gameFolder() + "/linked"));
+    EXPECT_TRUE(fileIn("linked", "score.dat").exists());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].html.find("It is kept as linked.bad."), std::string::npos) << messages[0].html;
 }
 
 TEST_F(StoreTest, FailedWritesKeepTheOldFileAndShowTheMessage) {
@@ -257,14 +278,18 @@ TEST_F(StoreTest, FailedWritesKeepTheOldFileAndShowTheMessage) {
 
 TEST_F(StoreTest, ACorruptPathListIsReportedAndTheFileStillWritten) {
     fileIn("default", "amfpathreg.dat").writeBytes(wktest::bytesOf("\xff"));
+    fileIn("default", "amfpathreg.dat.bad").writeBytes(wktest::bytesOf("older"));
     EXPECT_TRUE(store->saveObject(Value(4), "score.dat"));
     std::int32_t n = 0;
     ASSERT_TRUE(store->loadObject("score.dat")->asInt(n));
     EXPECT_EQ(n, 4);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].html.find(fileIn("default", "amfpathreg.dat").native() + kReadFailure), std::string::npos);
-    // The broken list is left for the player to move away.
-    EXPECT_EQ(fileIn("default", "amfpathreg.dat").readBytes(), wktest::bytesOf("\xff"));
+    // The broken list is kept aside, beside an older one, and a new list is begun.
+    EXPECT_NE(messages[0].html.find("It is kept as amfpathreg.dat.bad2."), std::string::npos) << messages[0].html;
+    EXPECT_EQ(fileIn("default", "amfpathreg.dat.bad2").readBytes(), wktest::bytesOf("\xff"));
+    EXPECT_EQ(fileIn("default", "amfpathreg.dat.bad").readBytes(), wktest::bytesOf("older"));
+    EXPECT_EQ(storedList("default", "amfpathreg.dat"), (std::vector<std::string>{"score.dat"}));
 }
 
 TEST_F(StoreTest, ScopedStoryPathRestoresOnEveryExit) {
@@ -274,13 +299,101 @@ TEST_F(StoreTest, ScopedStoryPathRestoresOnEveryExit) {
     }
     EXPECT_EQ(store->currentStoryPath(), std::optional<std::string>("default"));
 
-    // A broken story registry raises from loadStory_a, and the story path is back all the same.
-    wk::FsPath(gameFolder()).resolve("storyreg.dat").writeBytes(wktest::bytesOf("\x09\x03"));
     store->setCurrentStoryPath(std::string("mine"));
-    EXPECT_NE(readFailure([&] { store->loadStory_a(); }), "(no error)");
+    EXPECT_THROW(
+        {
+            ScopedStoryPath guard(*store, std::nullopt);
+            throw wk::PlatformError("stop");
+        },
+        wk::PlatformError);
     EXPECT_EQ(store->currentStoryPath(), std::optional<std::string>("mine"));
-    EXPECT_NE(readFailure([&] { store->registerStory("x", "d"); }), "(no error)");
+
+    // A broken story registry is set aside in the game folder, and the story path is back.
+    wk::FsPath(gameFolder()).resolve("storyreg.dat").writeBytes(wktest::bytesOf("\x09\x03"));
+    EXPECT_TRUE(store->loadStory_a().asArray()->find("default"));
     EXPECT_EQ(store->currentStoryPath(), std::optional<std::string>("mine"));
+    EXPECT_TRUE(wk::FsPath(gameFolder()).resolve("storyreg.dat.bad").exists());
+    EXPECT_TRUE(store->registerStory("x", "d"));
+    EXPECT_EQ(store->currentStoryPath(), std::optional<std::string>("mine"));
+}
+
+}  // namespace
+
+namespace {
+
+using wk::amf::Value;
+
+// A desktop store that counts how often each file is read.
+class CountingStore : public GameSupportDesktopFile {
+public:
+    using GameSupportDesktopFile::GameSupportDesktopFile;
+    using GameSupportDesktopFile::loadObject;
+    std::optional<Value> loadObject(const std::string& path, wk::Bytes* buffer) override {
+        ++reads[path];
+        return GameSupportDesktopFile::loadObject(path, buffer);
+    }
+    std::map<std::string, int> reads;
+};
+
+class RegistryCacheTest : public wktest::StoreTest {
+protected:
+    RegistryCacheTest() {
+        counting = std::make_unique<CountingStore>(nullptr, &embeds, "wanderkite", wk::FsPath(docs.path()));
+        counting->setMessageSink([this](const std::string& html, int ms) { messages.push_back({html, ms}); });
+    }
+    std::unique_ptr<CountingStore> counting;
+};
+
+TEST_F(RegistryCacheTest, EachListIsReadOncePerStoryAndWrittenOnlyForANewName) {
+    for (int i = 0; i < 50; ++i) {
+        counting->saveObject(Value(i), "ob" + std::to_string(i) + "_s.dat");
+        counting->saveObject(wk::Bytes(wktest::bytesOf("png")), "ob" + std::to_string(i) + "_p.png");
+    }
+    EXPECT_EQ(counting->reads["amfpathreg.dat"], 1);
+    EXPECT_EQ(counting->reads["picturepathreg.dat"], 1);
+    EXPECT_EQ(storedList("default", "amfpathreg.dat").size(), 50u);
+    EXPECT_EQ(counting->loadPicturePath_a().size(), 50u);
+
+    // Saving a listed name again leaves the list file as it is.
+    const auto before = fileIn("default", "amfpathreg.dat").stamp();
+    for (int i = 0; i < 50; ++i) counting->saveObject(Value(i + 1), "ob" + std::to_string(i) + "_s.dat");
+    EXPECT_EQ(fileIn("default", "amfpathreg.dat").stamp(), before);
+    EXPECT_EQ(counting->reads["amfpathreg.dat"], 1);
+
+    // Another story reads its own list once; coming back reads the first again.
+    counting->setCurrentStoryPath(std::string("other"));
+    counting->saveObject(Value(1), "a_s.dat");
+    counting->saveObject(Value(1), "b_s.dat");
+    EXPECT_EQ(storedList("other", "amfpathreg.dat"), (std::vector<std::string>{"a_s.dat", "b_s.dat"}));
+    EXPECT_EQ(counting->reads["amfpathreg.dat"], 2);
+    counting->setCurrentStoryPath(std::string("default"));
+    counting->saveObject(Value(1), "ob50_s.dat");
+    EXPECT_EQ(counting->reads["amfpathreg.dat"], 3);
+    EXPECT_EQ(storedList("default", "amfpathreg.dat").size(), 51u);
+
+    // A list changed behind the store's back is read again, and its names are kept.
+    fileIn("default", "amfpathreg.dat").writeBytes(wktest::encode(Value::array({Value("x.dat"), Value("y.dat")})));
+    counting->saveObject(Value(1), "z.dat");
+    EXPECT_EQ(counting->reads["amfpathreg.dat"], 4);
+    EXPECT_EQ(storedList("default", "amfpathreg.dat"), (std::vector<std::string>{"x.dat", "y.dat", "z.dat"}));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RegistryCacheTest, LeftoverTemporaryFilesGoWhenAStoryIsOpened) {
+    fileIn("default", ".wk-write-AbC123").writeBytes(wktest::bytesOf("half a write"));
+    fileIn("other", ".wk-write-XyZ789").writeBytes(wktest::bytesOf("half a write"));
+    fileIn("other", "keep.wk-write-1").writeBytes(wktest::bytesOf("not ours"));
+    wk::FsPath(gameFolder()).resolve(".wk-write-Q1w2E3").writeBytes(wktest::bytesOf("half a registry"));
+
+    counting->loadObject("score.dat");
+    EXPECT_FALSE(fileIn("default", ".wk-write-AbC123").exists());
+    EXPECT_TRUE(fileIn("other", ".wk-write-XyZ789").exists());  // not opened yet
+    counting->loadStory_a();
+    EXPECT_FALSE(wk::FsPath(gameFolder()).resolve(".wk-write-Q1w2E3").exists());
+    counting->setCurrentStoryPath(std::string("other"));
+    counting->loadObject("score.dat");
+    EXPECT_FALSE(fileIn("other", ".wk-write-XyZ789").exists());
+    EXPECT_TRUE(fileIn("other", "keep.wk-write-1").exists());
 }
 
 }  // namespace

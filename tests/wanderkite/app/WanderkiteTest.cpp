@@ -2,7 +2,12 @@
 #include "game/GameLevel.h"
 #include "obj/base/GameObject.h"
 #include "obj/system/GameObjectManager.h"
+#include "platform/bytes/Amf3.h"
+#include "platform/core/PlatformError.h"
+#include "platform/files/FsPath.h"
+#include "platform/files/TemporaryFolder.h"
 #include "platform/scene/Scene.h"
+#include "tests/game/DiskSupport.h"
 #include "tests/game/MemorySupport.h"
 #include "wanderkite/app/Wanderkite.h"
 
@@ -16,6 +21,7 @@ class TestWanderkite : public Wanderkite {
 public:
     TestWanderkite() { gameSupport_ = std::make_unique<MemorySupport>(this); }
     MemorySupport& store() { return static_cast<MemorySupport&>(*gameSupport_); }
+    void replaceSupport(std::unique_ptr<GameSupport> support) { gameSupport_ = std::move(support); }
 };
 
 TEST(WanderkiteTest, LevelTableAndFactory) {
@@ -120,6 +126,58 @@ TEST(WanderkiteTest, InitGameUnlocksEveryLevelAndMovesTheOldLayoutOnce) {
     const auto files = s.files.size();
     game.initGame();
     EXPECT_EQ(s.files.size(), files);
+}
+
+// A store that fails one write, as a migration cut short would leave it.
+class FailingOnceSupport : public MemorySupport {
+public:
+    using MemorySupport::MemorySupport;
+    bool saveObject(const wk::amf::Value& object, const std::string& path) override {
+        if (path == failOn && story == std::optional<std::string>("history")) {
+            failOn.clear();
+            throw wk::PlatformError("the write was cut short");
+        }
+        return MemorySupport::saveObject(object, path);
+    }
+    using MemorySupport::saveObject;
+    std::string failOn;
+};
+
+TEST(WanderkiteTest, AMigrationCutShortRunsAgainAtTheNextStart) {
+    TestWanderkite game;
+    auto support = std::make_unique<FailingOnceSupport>(&game);
+    FailingOnceSupport& s = *support;
+    game.replaceSupport(std::move(support));
+    s.put("", "unlocklevel.dat", Value(0));
+    s.put("", "gallery_0_i.dat", Value::dictionary({{Value("Ada"), Value::object("GameInputScript")}}));
+    s.put("", "Ada_s.dat", Value::object("CustomSetting"));
+    s.failOn = "Ada_s.dat";
+
+    EXPECT_THROW(game.initGame(), wk::PlatformError);
+    EXPECT_TRUE(s.registered.empty());  // not marked done
+    game.initGame();
+    EXPECT_EQ(s.registered, (std::vector<std::string>{"history"}));
+    EXPECT_TRUE(s.has("history", "Ada_s.dat"));
+}
+
+// The real store on disk, in a fresh process where no class alias is registered yet.
+TEST(WanderkiteTest, AnOldBuildScriptOnDiskMovesIntoHistory) {
+    wktest::TemporaryFolder docs;
+    TestWanderkite game;
+    game.replaceSupport(std::make_unique<DiskSupport>(&game, docs.path()));
+    const wk::FsPath gameFolder = wk::FsPath(docs.path()).resolve("qor_story/wanderkite");
+    // Bytes as the old layout wrote them, made by hand: the writer needs no alias table.
+    const Value script = Value::object(
+        "GameBuildScript", {{"buildScript_v", Value::objectVector("String", {Value("PlanePicture_SamplePPic1;ob1;Pic;")})}});
+    std::vector<std::uint8_t> bytes;
+    wk::amf::Amf3Writer(bytes).write(script);
+    gameFolder.resolve("gallery_0_b.dat").writeBytes(bytes);
+
+    game.initGame();
+    EXPECT_EQ(gameFolder.resolve("history/gallery_0_b.dat").readBytes(), bytes);
+    EXPECT_TRUE(gameFolder.resolve("history/unlocklevel.dat").exists());
+    EXPECT_TRUE(game.gameSupport()->loadStory_a().asArray()->find("history"));
+    EXPECT_TRUE(static_cast<DiskSupport&>(*game.gameSupport()).messages.empty());
 }
 
 }  // namespace

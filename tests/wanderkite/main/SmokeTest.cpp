@@ -86,3 +86,97 @@ TEST_F(SmokeTest, ShowsTheCoverThenLevelZeroWithItsRunningClock) {
 }
 
 }  // namespace
+
+#include "wanderkite/main/GameProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandLineTest : public SmokeTest {
+protected:
+    wktest::GameRun run(std::vector<std::string> args, std::vector<std::string> env = {},
+                        std::chrono::milliseconds limit = std::chrono::milliseconds(60000)) {
+        wktest::GameLaunch launch;
+        launch.args = std::move(args);
+        launch.env = {"WK_DOCUMENTS_DIR=" + (dir_ / "docs").string(), "WK_SETTINGS_FILE=" + (dir_ / "none.json").string()};
+        launch.env.insert(launch.env.end(), env.begin(), env.end());
+        launch.limit = limit;
+        return wktest::runGameProcess(launch, dir_ / "stderr.txt");
+    }
+};
+
+TEST_F(CommandLineTest, AScreenshotThatCannotBeWrittenIsReportedOnceAndFailsTheRun) {
+    fs::create_directories(dir_ / "a-folder");
+    for (const fs::path& target : {dir_ / "missing-dir" / "x.png", dir_ / "a-folder"}) {
+        const wktest::GameRun r = run({"--headless", "--frames", "1", "--screenshot", target.string()});
+        ASSERT_TRUE(r.finished) << target << " still running after " << r.elapsed.count() << " ms";
+        EXPECT_NE(r.exitCode, 0) << target;
+        EXPECT_LT(r.elapsed.count(), 5000) << target;
+        const std::vector<std::string> lines = wktest::splitLines(r.errors);
+        ASSERT_EQ(lines.size(), 1u) << r.errors;
+        EXPECT_NE(lines[0].find("cannot write screenshot " + target.string()), std::string::npos) << lines[0];
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / "a-folder"));
+}
+
+TEST_F(CommandLineTest, TermAndInterruptEndAnEndlessRun) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        wktest::GameLaunch launch;
+        launch.args = {"--headless", "--frames", "0"};
+        launch.env = {"WK_DOCUMENTS_DIR=" + (dir_ / "docs").string(), "WK_SETTINGS_FILE=" + (dir_ / "none.json").string()};
+        launch.signal = sig;
+        launch.signalAfter = std::chrono::milliseconds(1500);
+        // Generous: a loaded machine (or a sanitizer build) may take seconds to reach a frame.
+        launch.limit = std::chrono::milliseconds(30000);
+        const wktest::GameRun r = wktest::runGameProcess(launch, dir_ / "stderr.txt");
+        ASSERT_TRUE(r.finished) << "signal " << sig << " did not end the run";
+    }
+}
+
+TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutAWindow) {
+    for (const char* option : {"--help", "-h", "--version"}) {
+        const wktest::GameRun r = run({option});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << option << ": " << r.errors;
+        EXPECT_EQ(r.errors, "") << option;
+    }
+    // The usage goes to stdout: capture it through a file.
+    const std::string out = (dir_ / "help.txt").string();
+    ASSERT_EQ(std::system(("'" WK_GAME_BINARY "' --help > '" + out + "'").c_str()), 0);
+    std::ifstream in(out);
+    const std::string help((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* word : {"--headless", "--frames", "--screenshot", "--size", "--version", "WK_DOCUMENTS_DIR",
+                             "WK_SETTINGS_FILE", "SDL_VIDEODRIVER", "Settings file:", "framerate", "exportdir"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+
+    const wktest::GameRun bad = run({"--bogus"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.errors.find("unknown option"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, HeadlessWithoutAChosenDriverNeedsNoDisplayAndSaysNothing) {
+    const fs::path png = dir_ / "shot.png";
+    const wktest::GameRun r = run({"--headless", "--frames", "2", "--screenshot", png.string(), "--size", "320x200"},
+                                  {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    // No error lines from probing for a display (notes about the renderer may be there).
+    EXPECT_EQ(r.errors.find("XDG_RUNTIME_DIR"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors.find("error"), std::string::npos) << r.errors;
+    EXPECT_TRUE(fs::exists(png));
+}
+
+TEST_F(CommandLineTest, FramesAndScreenshotWorkInAWindowToo) {
+    const fs::path png = dir_ / "window.png";
+    const wktest::GameRun r = run({"--frames", "3", "--screenshot", png.string(), "--size", "320x200"});
+    ASSERT_TRUE(r.finished) << "a windowed run with --frames did not end";
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    std::ifstream in(png, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    const auto image = wk::ImageCodec::decode(bytes, png.string());
+    EXPECT_EQ(image->width(), 320);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -303,7 +304,9 @@ void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove(int boneInde
     const glm::dvec3 T = modelPosition(boneIndex) + glm::dvec3(deltaMoveX, deltaMoveY, deltaMoveZ);
     clampJoints(clamps.joints, clamps.count);
     reevaluate();
-    static constexpr Operation operations[H::JOINT_COUNT] = {
+    // A std::array: GCC 12's bounds sanitizer misreads the index into a plain array of member
+    // function pointers.
+    static constexpr std::array<Operation, H::JOINT_COUNT> operations = {
         nullptr,
         &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Hip,
         &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_Abdomen,
@@ -326,7 +329,7 @@ void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove(int boneInde
         &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RShin,
         &HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_DeltaMove_RFoot,
     };
-    (this->*operations[boneIndex])(T - modelPosition(boneIndex));
+    (this->*operations[static_cast<std::size_t>(boneIndex)])(T - modelPosition(boneIndex));
 }
 
 void HumanPlayerSkeletonAnimator::setDeltaSkelPose_BoneIK_MoveTo(int boneIndex, const glm::dvec3& targetMove) {
