@@ -79,16 +79,18 @@ void GameUserCustomAnimationSet::report(GameSupport* support, const std::string&
     if (game && game->gameInfoManager()) game->gameInfoManager()->setRenderDialog(wk::escapeHtml(message));
 }
 
-void GameUserCustomAnimationSet::loadCustomAnim_v(GameSupport* support) {
-    if (!support) return;
+bool GameUserCustomAnimationSet::loadCustomAnim_v(GameSupport* support) {
+    if (!support) return false;
     registerCustomAnimAliases();
     const std::string path = customAnimSetPath();
     std::optional<wk::amf::Value> value;
     std::string problem;
+    bool bRead = true;
     try {
         value = support->loadObject(path);
     } catch (const wk::PlatformError& error) {
         problem = std::string("cannot be read (") + error.what() + ")";
+        bRead = false;
     }
     CustomAnimFile::Read read;
     if (value) {
@@ -118,7 +120,7 @@ void GameUserCustomAnimationSet::loadCustomAnim_v(GameSupport* support) {
         addNode(clip);
         customAnim_v_.push_back(clip);
     }
-    if (problem.empty() && renamed.empty()) return;
+    if (problem.empty() && renamed.empty()) return true;
 
     std::string message = path;
     if (!problem.empty()) {
@@ -134,6 +136,7 @@ void GameUserCustomAnimationSet::loadCustomAnim_v(GameSupport* support) {
     }
     message += problem.empty() ? "." : "; the level goes on with the clips that loaded.";
     report(support, message);
+    return bRead;
 }
 
 bool GameUserCustomAnimationSet::saveCustomAnim_v(GameSupport* support) {

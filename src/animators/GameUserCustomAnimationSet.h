@@ -39,8 +39,9 @@ public:
     // Loads the story's clip file (or its embedded default) and appends its clips in stored
     // order. A file that cannot be read, or clips that are skipped or renamed, are reported in
     // one message naming the file; an unreadable file or one with skipped clips is first kept
-    // under its name plus ".bad". The clips that loaded stay.
-    void loadCustomAnim_v(GameSupport* support);
+    // under its name plus ".bad". The clips that loaded stay. False when the file could not be
+    // read at all.
+    bool loadCustomAnim_v(GameSupport* support);
     // Whether the write succeeded (a failure has been shown to the player).
     bool saveCustomAnim_v(GameSupport* support);
 

@@ -83,6 +83,9 @@ void GameLevel::gotToBeCurrent() {
 }
 
 void GameLevel::ceaseToBeCurrent() {
+    // An open creation tool closes as Cancel does while its objects still live.
+    gameCustomAnimManager_->ceaseToBeCurrent();
+    gameQuickCustomAnimManager_->ceaseToBeCurrent();
     gameMaterialManager_->notifyLevelLeaving();
     gameAction_->ceaseToBeCurrent();
     gameObjectManager_->ceaseToBeCurrent();

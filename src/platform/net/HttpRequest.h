@@ -37,6 +37,16 @@ struct HttpProgress {
     std::uint64_t uploadTotal = 0;
     std::uint64_t downloaded = 0;
     std::uint64_t downloadTotal = 0;
+
+    // Whole percentages for a status line; 0 while the total is unknown.
+    int uploadPercent() const { return percentOf(uploaded, uploadTotal); }
+    int downloadPercent() const { return percentOf(downloaded, downloadTotal); }
+
+private:
+    static int percentOf(std::uint64_t done, std::uint64_t total) {
+        if (total == 0) return 0;
+        return static_cast<int>((done >= total ? total : done) * 100 / total);
+    }
 };
 
 struct HttpError {

@@ -86,11 +86,6 @@ Value pathListValue(const std::vector<std::string>& paths) {
     return Value::array(std::move(items));
 }
 
-int percentOf(std::uint64_t done, std::uint64_t total) {
-    if (total == 0) return 0;
-    return static_cast<int>(std::min<std::uint64_t>(100, done * 100 / total));
-}
-
 }  // namespace
 
 GameSupportForum::GameSupportForum(GameSupport* gameSupport, wk::MainThreadQueue* queue)
@@ -290,7 +285,7 @@ void GameSupportForum::finishPacking() {
     uploadStoryURLLoader_->ioError.connect(failed);
     uploadStoryURLLoader_->securityError.connect(failed);
     uploadStoryURLLoader_->progress.connect([this](const wk::HttpProgress& p) {
-        if (GameStoryManager* s = screen()) s->progressPostStory(percentOf(p.uploaded, p.uploadTotal));
+        if (GameStoryManager* s = screen()) s->progressPostStory(p.uploadPercent());
     });
     uploadStoryURLLoader_->send(std::move(request));
 }
@@ -394,7 +389,7 @@ void GameSupportForum::requestDownloadStory(const std::string& url, const std::s
     });
     downloadStoryURLLoader_->securityError.connect([this](const wk::HttpError&) { failDownload(kFailedDownload, false); });
     downloadStoryURLLoader_->progress.connect([this](const wk::HttpProgress& p) {
-        if (GameStoryManager* s = screen()) s->progressDownloadStory(percentOf(p.downloaded, p.downloadTotal));
+        if (GameStoryManager* s = screen()) s->progressDownloadStory(p.downloadPercent());
     });
     downloadStoryURLLoader_->send(std::move(request));
 }

@@ -178,6 +178,8 @@ void GameSupportSNS::doPostToFacebook() {
     request.body = post.getPostData().vector();
     request.maxReplyBytes = kMaxReplyBytes;
     fbURLLoader_ = std::make_unique<wk::HttpClient>(queue(), timeouts_);
+    fbURLLoader_->progress.connect(
+        [this](const wk::HttpProgress& p) { setTag("Posting... " + std::to_string(p.uploadPercent()) + "%"); });
     fbURLLoader_->completed.connect([this](const wk::HttpReply& r) { onReply(r); });
     fbURLLoader_->ioError.connect([this](const wk::HttpError& e) { onFailure(e.message); });
     fbURLLoader_->securityError.connect([this](const wk::HttpError& e) { onFailure(e.message); });

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -122,6 +123,7 @@ TEST_F(Sns, APhotoWithAnEmptyCaptionPostsItsMultipartBodyByteForByte) {
     EXPECT_EQ(offers[0].name, "QOR20261227060405_wanderkite.jpeg");  // 12-hour clock, no mark
     EXPECT_EQ(offers[0].bytes, photo);
     EXPECT_EQ(tags.front(), "Posting...");
+    EXPECT_NE(std::find(tags.begin(), tags.end(), "Posting... 100%"), tags.end());  // the upload's share
     EXPECT_EQ(tags.back(), " ");
     EXPECT_EQ(messages.back().html, "Success Posted!");
     EXPECT_EQ(messages.back().ms, 3000);

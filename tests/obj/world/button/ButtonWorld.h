@@ -17,6 +17,7 @@
 #include "platform/scene/Texture.h"
 #include "tests/world/WorldTestSupport.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,7 +79,9 @@ struct ButtonWorld {
     std::vector<std::unique_ptr<wk::Entity>> hands;
     std::vector<std::unique_ptr<wk::CollisionSphere>> handShapes;
 
-    ButtonWorld() {
+    // setUp changes the assets before the level starts (the shared element reads them at birth).
+    explicit ButtonWorld(const std::function<void(AssetMemorySupport&)>& setUp = {}) {
+        if (setUp) setUp(game.assets());
         stage.root().addChild(game);
         game.placeOnStage(stage);
         for (int i = 0; i < 10 && !(game.currentGameLevel() && game.currentGameLevel()->renderCount() > 0); ++i)
