@@ -1,7 +1,9 @@
 #include "tests/obj/player/script/human/HumanPlayerTestSupport.h"
 
 #include "bench/animation/AllocationCount.h"
+#include "obj/player/script/human/HumanPlayerMotionHandler.h"
 #include "obj/player/script/human/IHumanPlayerInputHandler.h"
+#include "say/Keyword.h"
 #include "script/GameScriptManager.h"
 #include "tests/obj/player/script/PathFloor.h"
 
@@ -63,6 +65,60 @@ void BM_TwentyFiveHumansWalkingByReplayedKeys(benchmark::State& state) {
     benchmark::DoNotOptimize(walkers.humans.front()->bodyMesh()->position());
 }
 BENCHMARK(BM_TwentyFiveHumansWalkingByReplayedKeys)->Unit(benchmark::kMicrosecond);
+
+// 25 Jacks on keep-on actions: 10 walking to points (sent on to the next corner whenever they
+// arrive), 10 following one of those walkers each, 5 playing a clip in a cycle.
+struct Actors {
+    JackWorld jw;
+    std::unique_ptr<PathFloor> floor;
+    std::vector<TestJack*> walkers, others;
+    int time = 0;
+    std::vector<int> corner;
+
+    Actors() {
+        if (!jw.bLoaded) std::abort();
+        floor = std::make_unique<PathFloor>(jw.level(), 100, 1948, 100, 1948, 0);
+        for (int i = 0; i < 25; ++i) {
+            TestJack& jack = jw.jack("Actor" + std::to_string(i));
+            jack.bodyMesh()->setPosition({(i % 5) * 150.0 + 724, 0, (i / 5) * 150.0 + 724});
+            (i < 10 ? walkers : others).push_back(&jack);
+        }
+        corner.assign(walkers.size(), 0);
+        for (std::size_t i = 0; i < walkers.size(); ++i) sendOn(i);
+        for (int i = 0; i < 10; ++i) say(*others[i], "[follow]Actor" + std::to_string(i));
+        for (int i = 10; i < 15; ++i) say(*others[i], "[act]anim_human_walk{auto-cycle}");
+    }
+    static void say(TestJack& jack, const std::string& words) { jack.handleWords(&words); }
+    void sendOn(std::size_t i) {
+        static constexpr double kCorners[4][2] = {{300, 300}, {1700, 300}, {1700, 1700}, {300, 1700}};
+        const int c = corner[i]++ % 4;
+        walkers[i]->humanPlayerMotionHandler()->moveTo(kCorners[c][0], 0, kCorners[c][1]);
+    }
+    void step() {
+        time += 40;
+        jw.level().setLevelTimeForTest(time);
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            walkers[i]->actOnTimeTick();
+            const std::string* w = walkers[i]->humanPlayerInputHandler()->keepOnWords();
+            if (!w || *w == Keyword::_Motion_By_Inertial) sendOn(i);
+        }
+        for (TestJack* h : others) h->actOnTimeTick();
+    }
+};
+
+void BM_TwentyFiveHumansOnKeepOnActions(benchmark::State& state) {
+    Actors actors;
+    for (int i = 0; i < 400; ++i) actors.step();  // warm-up: arrivals, clip states and crossfades made
+    const glm::dvec3 start = actors.others.front()->bodyMesh()->position();
+    const long long before = allocationCount();
+    for (auto _ : state) actors.step();
+    const long long allocations = allocationCount() - before;
+    // Reported, not yet enforced: the walkers' arrivals still allocate now and then.
+    state.counters["allocations"] = static_cast<double>(allocations);
+    // How far the first follower got: the ticks really follow.
+    state.counters["moved"] = glm::length(actors.others.front()->bodyMesh()->position() - start);
+}
+BENCHMARK(BM_TwentyFiveHumansOnKeepOnActions)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,18 +1,28 @@
 #include "obj/player/script/human/HumanPlayerMotionHandler.h"
 
 #include "game/GameLevel.h"
+#include "obj/base/FocusableGameObject.h"
 #include "obj/player/script/ScriptPlayerMovementController.h"
+#include "obj/system/GameObjectManager.h"
+#include "platform/scene/Entity.h"
 #include "obj/player/script/human/HumanBodyMesh.h"
 #include "obj/player/script/human/HumanPlayer.h"
 #include "obj/player/script/human/IHumanPlayerInputHandler.h"
 #include "obj/player/script/human/animators/HumanPlayerSkeletonAnimator.h"
 #include "obj/player/script/human/animators/HumanSkeletonConst.h"
 #include "path/GamePathManager.h"
+#include "obj/player/script/human/animators/HumanPlayerAnimationSet.h"
 #include "platform/anim/AnimationNode.h"
+#include "platform/anim/AnimationState.h"
+#include "platform/anim/SkeletonClipNode.h"
 #include "say/Keyword.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -231,6 +241,32 @@ void HumanPlayerMotionHandler::notifyCustomAnimCompleted(bool bCancel, const std
     if (!bCancel && toPlayAnim) act(*toPlayAnim);
 }
 
+namespace {
+
+// The text after the first "]", where an action keeps its parameter.
+const char* paramOf(const std::string& words) {
+    const std::size_t close = words.find(']');
+    return close == std::string::npos ? words.c_str() + words.size() : words.c_str() + close + 1;
+}
+
+// Reads up to `count` numbers separated by "," from the text; how many were read.
+int readNumbers(const char* text, double* out, int count) {
+    int n = 0;
+    while (n < count) {
+        char* end = nullptr;
+        const double v = std::strtod(text, &end);
+        if (end == text) break;
+        out[n++] = v;
+        if (*end != ',') break;
+        text = end + 1;
+    }
+    return n;
+}
+
+bool contains(const std::string& words, const char* keyword) { return words.find(keyword) != std::string::npos; }
+
+}  // namespace
+
 void HumanPlayerMotionHandler::handleKeepOnWords() {
     IHumanPlayerInputHandler* input = humanPlayer_->humanPlayerInputHandler();
     const std::string* words = input->keepOnWords();
@@ -239,8 +275,200 @@ void HumanPlayerMotionHandler::handleKeepOnWords() {
         input->setKeepOnWords(nullptr);
         return;
     }
-    // No action coasts. The other actions come with the human's actions and do nothing yet.
-    if (words && words->find(Keyword::_Motion_By_Inertial) == std::string::npos) return;
-    humanPlayer_->playerMovementController()->moveByInertial();
-    if (_motionMode == MOTIONMODE_BASE) animBySpeed();
+    if (!words) {
+        input->setKeepOnWords(Keyword::_Motion_By_Inertial);
+        words = input->keepOnWords();
+    }
+    const std::string& w = *words;
+    if (contains(w, Keyword::Left_Hand_Pick_Up_) || contains(w, Keyword::Right_Hand_Pick_Up_) ||
+        contains(w, Keyword::Left_Hand_Lay_Aside_) || contains(w, Keyword::Right_Hand_Lay_Aside_) ||
+        contains(w, Keyword::Left_Hand_Throw_Away_) || contains(w, Keyword::Right_Hand_Throw_Away_)) {
+        // Reaching and throwing come with holding.
+        return;
+    }
+    if (contains(w, Keyword::Move_To_)) {
+        double p[3] = {0, 0, 0};
+        if (readNumbers(paramOf(w), p, 3) == 3 && _moveTo(p[0], p[1], p[2])) input->setKeepOnWords(nullptr);
+        return;
+    }
+    if (contains(w, Keyword::_Motion_By_Inertial)) {
+        humanPlayer_->playerMovementController()->moveByInertial();
+        if (_motionMode == MOTIONMODE_BASE) animBySpeed();
+        return;
+    }
+    if (contains(w, Keyword::Follow_)) {
+        const char* param = paramOf(w);
+        const char* comma = std::strrchr(param, ',');
+        if (!comma) return;
+        followName_.assign(param, comma);
+        double distance = 0;
+        if (readNumbers(comma + 1, &distance, 1) != 1) return;
+        GameObject* o = humanPlayer_->gameLevel()->gameObjectManager()->findByName(followName_);
+        auto* focusable = dynamic_cast<IFocusable*>(o);
+        wk::Entity* target = focusable ? focusable->getFocusEntity() : nullptr;
+        if (!target) return;
+        const glm::dvec3 at = target->scenePosition();
+        _moveTo(at.x, at.y, at.z, distance);
+        return;
+    }
+    if (contains(w, Keyword::Act_)) actTick(w);
+}
+
+namespace {
+
+const wk::SkeletonClipNode* playableClip(const HumanPlayerSkeletonAnimator& a, const std::string& name) {
+    const auto* clip = dynamic_cast<const wk::SkeletonClipNode*>(a.humanAnimationSet()->getNode(name));
+    return clip && !clip->frames().empty() ? clip : nullptr;
+}
+
+}  // namespace
+
+void HumanPlayerMotionHandler::actTick(const std::string& w) {
+    IHumanPlayerInputHandler* input = humanPlayer_->humanPlayerInputHandler();
+    const bool bAutoCycle = contains(w, Keyword::Param_Auto_Cycle);
+    const char* param = paramOf(w);
+    const char* end = w.c_str() + w.size();
+    if (bAutoCycle) end -= std::strlen(Keyword::Param_Auto_Cycle) + 1;
+    const char* comma = end - 1;
+    while (comma > param && *comma != ',') --comma;
+    double speed = 0;
+    if (comma <= param || readNumbers(comma + 1, &speed, 1) != 1 || !(speed > 0)) {
+        // A speed of 0 or less has no play length: the action ends without playing.
+        input->setKeepOnWords(nullptr);
+        return;
+    }
+    actName_.assign(param, comma);
+    HumanPlayerSkeletonAnimator& a = animator();
+    const wk::SkeletonClipNode* clip = playableClip(a, actName_);
+    if (!clip) {
+        input->setKeepOnWords(nullptr);
+        return;
+    }
+    a.anim_BaseClip(actName_, speed);
+    wk::AnimationState* state = a.getAnimationStateByName(actName_);
+    if (!state) return;
+    if (state->time() < static_cast<int>(clip->totalDuration() / speed)) return;
+    if (bAutoCycle) {
+        state->setOffset(a.absoluteTime());
+        a.deltaUpdate(0);
+    } else {
+        input->setKeepOnWords(nullptr);
+    }
+}
+
+void HumanPlayerMotionHandler::act(const std::string& param) {
+    const bool bAutoCycle = param.find(Keyword::Param_Auto_Cycle) != std::string::npos;
+    double speed = 1;
+    std::string name = param;
+    for (;;) {
+        const std::size_t open = name.find('{');
+        if (open == std::string::npos) break;
+        const std::size_t close = name.find('}', open);
+        if (close == std::string::npos) break;
+        const std::string group = name.substr(open + 1, close - open - 1);
+        const char c = group.empty() ? '\0' : group[0];
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+') {
+            char* numberEnd = nullptr;
+            const double v = std::strtod(group.c_str(), &numberEnd);
+            if (numberEnd != group.c_str() && std::isfinite(v)) speed = v;
+        }
+        name.erase(open, close - open + 1);
+    }
+    HumanPlayerSkeletonAnimator& a = animator();
+    if (!playableClip(a, name)) return;
+    char number[40];
+    std::snprintf(number, sizeof number, ",%.17g", speed);
+    std::string words = std::string(Keyword::Act_) + name + number;
+    if (bAutoCycle) words += std::string(",") + Keyword::Param_Auto_Cycle;
+    humanPlayer_->humanPlayerInputHandler()->setKeepOnWords(words.c_str());
+    if (!(speed > 0)) return;  // ends on its next tick without playing
+    if (wk::AnimationState* state = a.getAnimationStateByName(name)) {
+        state->setOffset(a.absoluteTime());
+        state->setSpeed(speed);
+    }
+}
+
+bool HumanPlayerMotionHandler::_moveTo(double tPX, double tPY, double tPZ, double tDis) {
+    ScriptPlayerMovementController* mover = humanPlayer_->playerMovementController();
+    wk::MoverPlan& plan = mover->plan();
+    plan.offsetDirectionX = 0;
+    plan.offsetDirectionY = 0;
+    wk::SceneNode* body = mover->node();
+    const glm::dvec3 from = body->scenePosition();
+    const glm::dvec3 to(tPX, tPY, tPZ);
+    const double h = std::hypot(to.x - from.x, to.z - from.z);
+    if (h < tDis) {
+        plan.offsetAcceleration = 0;
+        plan.spinAcceleration.y = 0;
+        plan.offsetVelocity = 0;
+        plan.spinVelocity.y = 0;
+        animBySpeed();
+        return true;
+    }
+    const glm::dvec3 local(humanPlayer_->bodyMesh()->inverseSceneTransform() * glm::dvec4(to - from, 0.0));
+    const double a = std::atan2(local.x, local.z);
+    const double m = mover->maxRotateVelocity() * 0.04 * M_PI / 180.0;
+    if (std::abs(a) < m) {
+        plan.spinAcceleration.y = 0;
+        plan.spinVelocity.y = 0;
+        body->setRotationY(body->rotation().y + a * 180.0 / M_PI);
+        const bool bNear = 4 * mover->maxMoveVelocity() + tDis > h;
+        if (bNear) plan.offsetAcceleration = plan.offsetVelocity > 0 ? -mover->moveAcceleration() : mover->moveAcceleration();
+        else plan.offsetAcceleration = mover->moveAcceleration();
+        mover->moveByPlan();
+        animBySpeed();
+        return bNear;
+    }
+    plan.spinAcceleration.y = a > 0 ? mover->rotateAcceleration() : -mover->rotateAcceleration();
+    mover->moveByPlan();
+    animBySpeed();
+    return false;
+}
+
+void HumanPlayerMotionHandler::moveTo(double x, double y, double z) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%s%.17g,%.17g,%.17g", Keyword::Move_To_, x, y, z);
+    humanPlayer_->humanPlayerInputHandler()->setKeepOnWords(buffer);
+    activateBody();
+}
+
+bool HumanPlayerMotionHandler::followWords(const std::string& param, const glm::dvec3& from, std::string& out) const {
+    if (param.empty()) return false;
+    const std::size_t comma = param.find(',');
+    const std::string name = param.substr(0, comma);
+    double distance = std::numeric_limits<double>::quiet_NaN();
+    if (comma != std::string::npos) distance = Keyword::readNumber(std::string_view(param).substr(comma + 1));
+    auto* focusable = humanPlayer_->gameLevel()->gameObjectManager()->findByAnyName<FocusableGameObject>(name);
+    wk::Entity* target = focusable ? focusable->getFocusEntity() : nullptr;
+    if (!target) return false;
+    if (std::isnan(distance)) distance = glm::length(target->scenePosition() - from);
+    char number[40];
+    std::snprintf(number, sizeof number, ",%.17g", distance);
+    out = std::string(Keyword::Follow_) + focusable->uniqueName() + number;
+    return true;
+}
+
+void HumanPlayerMotionHandler::follow(const std::string& param) {
+    std::string words;
+    if (!followWords(param, humanPlayer_->playerMovementController()->node()->scenePosition(), words)) return;
+    humanPlayer_->humanPlayerInputHandler()->setKeepOnWords(words.c_str());
+    activateBody();
+}
+
+void HumanPlayerMotionHandler::followMe(const std::string& param) {
+    if (param.empty()) return;
+    const std::size_t comma = param.find(',');
+    auto* other = humanPlayer_->gameLevel()->gameObjectManager()->findByAnyName<HumanPlayer>(param.substr(0, comma));
+    if (!other || other == humanPlayer_) return;
+    // The gap is kept between the two bodies; the other human follows this one.
+    double distance = std::numeric_limits<double>::quiet_NaN();
+    if (comma != std::string::npos) distance = Keyword::readNumber(std::string_view(param).substr(comma + 1));
+    if (std::isnan(distance))
+        distance = glm::length(humanPlayer_->playerMovementController()->node()->scenePosition() -
+                               other->playerMovementController()->node()->scenePosition());
+    char number[40];
+    std::snprintf(number, sizeof number, ",%.17g", distance);
+    const std::string words = std::string(Keyword::Follow_) + humanPlayer_->uniqueName() + number;
+    other->humanPlayerInputHandler()->setKeepOnWords(words.c_str());
+    other->humanPlayerMotionHandler()->activateBody();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -41,16 +43,16 @@ public:
     void poseForCustomAnim();
     void notifyCustomAnimCompleted(bool bCancel, const std::string* toPlayAnim = nullptr);
 
-    // Keep-on actions: the coasting and key forms run here; the others come with the human's
-    // actions and are accepted as no action yet.
+    // Keep-on actions: coasting, walking to a point, following and clips run here; reaching and
+    // throwing are accepted as no action yet.
     void handleKeepOnWords();
     void pickUp(const std::string& /*keyword*/, const std::string& /*param*/) {}
     void layAside(const std::string& /*keyword*/, const std::string& /*param*/) {}
     void throwAway(const std::string& /*keyword*/, const std::string& /*param*/) {}
-    void moveTo(double /*x*/, double /*y*/, double /*z*/) {}
-    void follow(const std::string& /*param*/) {}
-    void followMe(const std::string& /*param*/) {}
-    void act(const std::string& /*param*/) {}
+    void moveTo(double x, double y, double z);
+    void follow(const std::string& param);
+    void followMe(const std::string& param);
+    void act(const std::string& param);
 
     bool bDowning() const { return bDowning_; }
     double requestSitHeight() const { return _requestSitHeight; }
@@ -59,6 +61,10 @@ private:
     HumanPlayerSkeletonAnimator& animator() const;
     double hipLength() const;
     void checkFootPoseOnGround();
+    // One steering step toward the scene point; true when the walker has arrived.
+    bool _moveTo(double tPX, double tPY, double tPZ, double tDis = 0.001);
+    // "[follow]" + name + "," + distance, or nothing when the name finds no focusable object.
+    bool followWords(const std::string& param, const glm::dvec3& from, std::string& out) const;
 
     int _motionMode = MOTIONMODE_BASE;
     double _requestSitHeight = std::numeric_limits<double>::quiet_NaN();
@@ -67,4 +73,7 @@ private:
     bool bDowning_ = false;
     int downingLevelTime_ = 2147483647;
     int motionmodeBeforeCustomAnim_ = 0;
+    std::string followName_;  // reused each follow tick
+    std::string actName_;     // reused each clip tick
+    void actTick(const std::string& words);
 };
