@@ -56,7 +56,7 @@ public:
     }
 
 protected:
-    // The main mesh; by default the spec's geometry, material and texture.
+    // The main mesh; by default built from the prop's table: its geometry, material and texture.
     virtual wk::Mesh* buildMesh();
     // What the prop adds once its mesh stands (shapes, children).
     virtual void buildExtras() {}
