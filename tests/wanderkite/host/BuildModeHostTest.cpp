@@ -5,6 +5,8 @@
 
 #include "gameobject/Gallery.h"
 #include "level/gallery/LevelActionGallery.h"
+#include "obj/player/script/human/HumanBodyMesh.h"
+#include "obj/player/script/human/HumanPlayer.h"
 #include "platform/scene/Mesh.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@ using hosttest::H;
 namespace fs = std::filesystem;
 
 // Build mode in an empty gallery: a later visit of the run (no tutorial over the grid) with
-// its room hidden, so only the pictures draw and take clicks.
+// its room and its narrator hidden, so only the pictures draw and take clicks.
 struct BuildModeGame : HostedGame {
     BuildModeGame() { LevelActionGallery::setCountForTest(0); }
     ~BuildModeGame() { LevelActionGallery::resetCountForTest(); }
@@ -25,6 +27,11 @@ struct BuildModeGame : HostedGame {
         if (!HostedGame::waitForLevel()) return false;
         if (auto* gallery = dynamic_cast<Gallery*>(registry().findByName("Gallery")); gallery && gallery->galleryMesh())
             gallery->galleryMesh()->setVisible(false);
+        if (auto* jack = dynamic_cast<HumanPlayer*>(registry().findByName("Jack")); jack && jack->bodyMesh())
+            jack->bodyMesh()->setVisible(false);
+        // The grid stands at eye height ahead: the camera looks level, not down at Jack.
+        level().camera().setRotationX(0.0);
+        frame();
         return true;
     }
 };
