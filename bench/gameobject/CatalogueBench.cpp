@@ -87,11 +87,7 @@ BENCHMARK(BM_PicturePlayersReplay)->Unit(benchmark::kMicrosecond);
 void BM_MovingPropsTick(benchmark::State& state) {
     catalogue::CatalogueWorld w;
     GameLevel& level = w.level();
-    {
-        auto e = std::make_unique<ButtonCommonElement>("", &level);
-        w.loadRequested();
-        level.gameObjectManager()->registerThenBirth(std::move(e));
-    }
+    w.bear(std::make_unique<ButtonCommonElement>("", &level));
     SaturnV* rocket = w.add<SaturnV>("SaturnV");
     TowerArms* arms = w.add<TowerArms>("TowerArms");
     ElevatorLift* lift = w.add<ElevatorLift>("ElevatorLift");
@@ -160,11 +156,7 @@ void BM_LaunchSiteFrame(benchmark::State& state) {
     }
     catalogue::CatalogueWorld w;
     GameLevel& level = w.level();
-    {
-        auto e = std::make_unique<ButtonCommonElement>("", &level);
-        w.loadRequested();
-        level.gameObjectManager()->registerThenBirth(std::move(e));
-    }
+    w.bear(std::make_unique<ButtonCommonElement>("", &level));
     w.add<LaunchFacility>("LaunchFacility");
     w.add<TowerArms>("TowerArms");
     ElevatorLift* lift = w.add<ElevatorLift>("ElevatorLift");

@@ -118,6 +118,11 @@ struct CatalogueWorld {
         level().gameObjectManager()->registerThenBirth(std::move(o));
         return raw;
     }
+    // Registers and bears an object whose files are loaded first (a shared element).
+    void bear(std::unique_ptr<GameObject> o) {
+        loadRequested();
+        level().gameObjectManager()->registerThenBirth(std::move(o));
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) stage.step();
     }

@@ -24,11 +24,7 @@ using namespace catalogue;
 
 namespace {
 
-void addButtonElement(CatalogueWorld& w) {
-    auto e = std::make_unique<ButtonCommonElement>("", &w.level());
-    w.loadRequested();
-    w.level().gameObjectManager()->registerThenBirth(std::move(e));
-}
+void addButtonElement(CatalogueWorld& w) { w.bear(std::make_unique<ButtonCommonElement>("", &w.level())); }
 
 bool acting(CatalogueWorld& w, GameObject* o) { return w.level().gameObjectManager()->isActing(o); }
 

@@ -33,10 +33,6 @@ struct TruckWorld : CatalogueWorld {
         bear(std::make_unique<SpiritPlayer>(&level()));
         truck = add<MoonTruck>("MoonTruck");
     }
-    void bear(std::unique_ptr<GameObject> o) {
-        loadRequested();
-        level().gameObjectManager()->registerThenBirth(std::move(o));
-    }
     SpiritPlayer& spirit() { return *level().gameObjectManager()->getSpiritPlayer(); }
     GameScriptManager& scripts() { return *level().gameScriptManager(); }
     wk::Camera& camera() { return *spirit().camera(); }
