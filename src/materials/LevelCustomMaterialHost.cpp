@@ -8,6 +8,8 @@
 #include "obj/base/GameObject.h"
 #include "obj/base/IUserCustomMatOwner.h"
 #include "obj/system/GameObjectManager.h"
+#include "support/asset/GameSupportAsset.h"
+#include "support/asset/IEmbedAssetList.h"
 #include "support/core/GameSupport.h"
 #include "materials/CustomMaterialUI.h"
 #include "platform/stage/Stage.h"
@@ -36,13 +38,27 @@ void LevelCustomMaterialHost::requestLocalImage() {
     if (MainGame* game = gameLevel_->game(); game && game->gameSupport()) game->gameSupport()->requestLocalImage();
 }
 
-// The screen's display object is not built yet: its state and rules live in CustomMaterialUI.
+// The screen goes over the 3D view and lays itself out once on the stage; off the stage (a game
+// not shown yet) it is laid out on the game's stage size so the reference rectangle holds.
 void LevelCustomMaterialHost::showScreen(CustomMaterialUI& ui) {
-    if (MainGame* game = gameLevel_->game())
-        ui.layout(game->stage().width(), game->stage().height(), QORUtils::getBtnSize());
+    MainGame* game = gameLevel_->game();
+    if (!game) return;
+    ui.setArtSource([game](const std::string& name) -> std::vector<std::uint8_t> {
+        GameSupport* support = game->gameSupport();
+        GameSupportAsset* assets = support ? support->gameSupportAsset() : nullptr;
+        const IEmbedAssetList* list = assets ? assets->embedAssetList() : nullptr;
+        const AssetLoaderContext* context = list ? list->getAssetLoaderContext() : nullptr;
+        if (!context) return {};
+        const auto bytes = context->bytesFor(name);
+        return {bytes.begin(), bytes.end()};
+    });
+    game->addChild(ui);
+    if (!ui.onStage()) ui.layout(game->stage().width(), game->stage().height(), QORUtils::getBtnSize());
 }
 
-void LevelCustomMaterialHost::hideScreen(CustomMaterialUI& /*ui*/) {}
+void LevelCustomMaterialHost::hideScreen(CustomMaterialUI& ui) {
+    if (ui.parent()) ui.parent()->removeChild(ui);
+}
 
 double LevelCustomMaterialHost::nowMs() {
     using namespace std::chrono;
