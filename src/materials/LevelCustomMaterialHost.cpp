@@ -9,7 +9,6 @@
 #include "obj/base/IUserCustomMatOwner.h"
 #include "obj/system/GameObjectManager.h"
 #include "support/asset/GameSupportAsset.h"
-#include "support/asset/IEmbedAssetList.h"
 #include "support/core/GameSupport.h"
 #include "materials/CustomMaterialUI.h"
 #include "platform/stage/Stage.h"
@@ -38,22 +37,16 @@ void LevelCustomMaterialHost::requestLocalImage() {
     if (MainGame* game = gameLevel_->game(); game && game->gameSupport()) game->gameSupport()->requestLocalImage();
 }
 
-// The screen goes over the 3D view and lays itself out once on the stage; off the stage (a game
-// not shown yet) it is laid out on the game's stage size so the reference rectangle holds.
+// The screen goes over the 3D view and lays itself out once on the stage; for a game placed on a
+// stage but not in its display list it is laid out on that stage's size, so the reference
+// rectangle holds.
 void LevelCustomMaterialHost::showScreen(CustomMaterialUI& ui) {
     MainGame* game = gameLevel_->game();
     if (!game) return;
-    ui.setArtSource([game](const std::string& name) -> std::vector<std::uint8_t> {
-        GameSupport* support = game->gameSupport();
-        GameSupportAsset* assets = support ? support->gameSupportAsset() : nullptr;
-        const IEmbedAssetList* list = assets ? assets->embedAssetList() : nullptr;
-        const AssetLoaderContext* context = list ? list->getAssetLoaderContext() : nullptr;
-        if (!context) return {};
-        const auto bytes = context->bytesFor(name);
-        return {bytes.begin(), bytes.end()};
-    });
+    ui.setArtSource([game](const std::string& name) { return GameSupportAsset::embeddedPicture(game, name); });
     game->addChild(ui);
-    if (!ui.onStage()) ui.layout(game->stage().width(), game->stage().height(), QORUtils::getBtnSize());
+    if (!ui.onStage() && game->bOnStage())
+        ui.layout(game->stage().width(), game->stage().height(), QORUtils::getBtnSize());
 }
 
 void LevelCustomMaterialHost::hideScreen(CustomMaterialUI& ui) {

@@ -152,6 +152,10 @@ TEST(PaintToolOnTheHost, APaintedPictureIsRedderWithAHoleStoredAndShownAgainAfte
         near += close ? 1 : 0;
     }
     EXPECT_GE(near, 6) << "the panel shows the texture";
+    // The hand marker is the packed picture, one button size across.
+    const wk::Image2D& hand = p->ui().iconNode(CustomMaterialUI::HAND_ICON);
+    ASSERT_NE(hand.image(), nullptr);
+    EXPECT_GT(hand.image()->width(), 1);
 
     // 2. "+R" held for one second, then a "4x" stroke across the panel's middle row.
     const wk::Point2D plusR = p->centre(p->ui().impulseButton(CustomMaterialUI::ImpulseButton::UpRed));
