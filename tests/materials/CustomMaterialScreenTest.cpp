@@ -196,6 +196,27 @@ TEST_F(ScreenOnStage, AnIconTakesThePressAndTheRemovedPanelTakesNothing) {
     EXPECT_EQ(ui().projectionContainer.alpha(), 1.0);
 }
 
+TEST_F(ScreenOnStage, TheSourcePictureLayerFollowsThePlacementAndANewPicture) {
+    open();
+    for (int n = 1; n <= 30; ++n) {
+        tool.onOptImpulse(IB::AnticlockwiseRotate, n);
+        tool.onOptImpulse(IB::ZoomIn, n);
+        tool.onOptImpulse(IB::RightMove, n);
+    }
+    const wk::ImageMatrix& m = tool.loadImageMatrix();
+    const wk::Matrix2D shown = ui().projectionBmpLayer.localMatrix();
+    for (const auto& [got, want] : {std::pair{shown.a, m.a}, {shown.b, m.b}, {shown.c, m.c}, {shown.d, m.d},
+                                    {shown.tx, m.tx}, {shown.ty, m.ty}})
+        EXPECT_NEAR(got, want, 1e-9);
+    EXPECT_NE(m.b, 0.0);
+
+    auto picture = std::make_shared<wk::Image>(64, 32, true, 0xFF00FF00u);
+    tool.notifyLocalImageComplete(picture);
+    EXPECT_EQ(ui().projectionBmpLayer.image(), picture.get());
+    EXPECT_EQ(ui().projectionBmpLayer.localMatrix().a, 1.0);
+    EXPECT_EQ(ui().projectionBmpLayer.x(), 0.0);
+}
+
 TEST_F(ScreenOnStage, AStageResizeLaysTheScreenOutAgainAndTellsTheOwner) {
     open();
     stage.setSize(1280, 800);
