@@ -63,6 +63,23 @@ public:
     CatalogueSupport& store() { return static_cast<CatalogueSupport&>(*gameSupport()); }
 };
 
+// Parses one requested file from the generated pack into the store's assets; what failed.
+inline std::string loadFromPack(CatalogueSupport& store, const std::string& uri) {
+    std::string failures;
+    const auto bytes = pack().read(generatedName(uri));
+    if (!bytes) return uri + " ";
+    wk::AssetLoader loader;
+    auto& assets = store.assets;
+    loader.textureParsed.connect([&](const std::string& n, const auto& t) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(t); });
+    loader.geometryParsed.connect([&](const std::string& n, const auto& g) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(g); });
+    loader.skeletonParsed.connect([&](const std::string& n, const auto& s) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(s); });
+    loader.clipParsed.connect([&](const std::string& n, const auto& c) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(c); });
+    loader.loadFailed.connect([&](const std::string&, const std::string& m) { failures += m + " "; });
+    loader.load(uri, *bytes);
+    loader.deliverPending();
+    return failures;
+}
+
 // A running test level with a partition, whose objects' requested files come from the
 // generated pack.
 struct CatalogueWorld {
@@ -91,20 +108,7 @@ struct CatalogueWorld {
             if (loaded_.count(id)) continue;
             loaded_.insert(id);
             ++fileLoads[id];
-            const auto bytes = pack().read(generatedName(uri));
-            if (!bytes) {
-                failures += uri + " ";
-                continue;
-            }
-            wk::AssetLoader loader;
-            auto& assets = store().assets;
-            loader.textureParsed.connect([&](const std::string& n, const auto& t) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(t); });
-            loader.geometryParsed.connect([&](const std::string& n, const auto& g) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(g); });
-            loader.skeletonParsed.connect([&](const std::string& n, const auto& s) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(s); });
-            loader.clipParsed.connect([&](const std::string& n, const auto& c) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(c); });
-            loader.loadFailed.connect([&](const std::string&, const std::string& m) { failures += m + " "; });
-            loader.load(uri, *bytes);
-            loader.deliverPending();
+            failures += loadFromPack(store(), uri);
         }
         return failures;
     }
