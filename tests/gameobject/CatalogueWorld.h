@@ -13,6 +13,7 @@
 #include "tests/world/WorldTestSupport.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -63,13 +64,12 @@ public:
     CatalogueSupport& store() { return static_cast<CatalogueSupport&>(*gameSupport()); }
 };
 
-// Parses one requested file from the generated pack into the store's assets; what failed.
-inline std::string loadFromPack(CatalogueSupport& store, const std::string& uri) {
+// Parses one requested file from the generated pack into a store's assets; what failed.
+inline std::string loadFromPack(std::map<std::string, EngineAsset>& assets, const std::string& uri) {
     std::string failures;
     const auto bytes = pack().read(generatedName(uri));
     if (!bytes) return uri + " ";
     wk::AssetLoader loader;
-    auto& assets = store.assets;
     loader.textureParsed.connect([&](const std::string& n, const auto& t) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(t); });
     loader.geometryParsed.connect([&](const std::string& n, const auto& g) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(g); });
     loader.skeletonParsed.connect([&](const std::string& n, const auto& s) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(s); });
@@ -108,7 +108,7 @@ struct CatalogueWorld {
             if (loaded_.count(id)) continue;
             loaded_.insert(id);
             ++fileLoads[id];
-            failures += loadFromPack(store(), uri);
+            failures += loadFromPack(store().assets, uri);
         }
         return failures;
     }

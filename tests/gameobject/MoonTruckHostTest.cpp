@@ -66,7 +66,7 @@ public:
         for (const char* uri : {"g_moontruck.awd", "t_moontruck.atf", "t_moontruckemitter.atf", "t_moontruckworkball.atf",
                                 "g_button.awd", "t_button.atf", "t_whitecircle.atf", "g_lunarmodule.awd",
                                 "t_metalgold.atf", "t_controlpanel.atf"})
-            failures += loadFromPack(store(), uri);
+            failures += loadFromPack(store().assets, uri);
     }
     std::unique_ptr<GameLevel> createGameLevel(int index) override {
         if (!isGameLevelIndex(index)) return nullptr;
