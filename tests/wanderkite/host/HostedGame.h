@@ -1,11 +1,15 @@
 #pragma once
 
-// The real game on the desktop host under the offscreen driver, in a temporary documents folder,
-// with its clock in the test's hands, driven by SDL events.
+// The real game on the desktop host under the offscreen driver, in a temporary documents folder
+// (or a given one, to start the game again over the same stories), driven by SDL events.
 
 #include "game/GameInfoManager.h"
 #include "game/GameLevel.h"
+#include "gameobject/Gallery.h"
+#include "level/gallery/LevelActionGallery.h"
 #include "obj/base/BuildableGameObject.h"
+#include "obj/player/script/human/HumanBodyMesh.h"
+#include "obj/player/script/human/HumanPlayer.h"
 #include "obj/system/GOCommonElement.h"
 #include "obj/system/GOCommonElementIcon.h"
 #include "obj/system/GameObjectManager.h"
@@ -42,8 +46,7 @@
 #include <iterator>
 #include <optional>
 
-
-namespace hosttest {
+namespace hostedgame {
 
 namespace fs = std::filesystem;
 
@@ -51,9 +54,10 @@ constexpr int W = 800;
 constexpr int H = 480;
 
 struct HostedGame {
-    HostedGame() {
-        ::setenv("WK_DOCUMENTS_DIR", (fs::path(folder.path()) / "docs").c_str(), 1);
-        ::setenv("WK_SETTINGS_FILE", (fs::path(folder.path()) / "settings.json").c_str(), 1);
+    // root holds the documents folder and the settings file; empty: a fresh temporary folder.
+    explicit HostedGame(std::string rootPath = {}) : root(rootPath.empty() ? folder.path() : std::move(rootPath)) {
+        ::setenv("WK_DOCUMENTS_DIR", (fs::path(root) / "docs").c_str(), 1);
+        ::setenv("WK_SETTINGS_FILE", (fs::path(root) / "settings.json").c_str(), 1);
         wk::Clock::setRuntimeSource([this] { return now; });
         wk::HostOptions o;
         o.headless = true;
@@ -146,11 +150,12 @@ struct HostedGame {
     GOCommonElement& shared() { return *static_cast<GOCommonElement*>(registry().getGOCommonElement()); }
     fs::path storyFile(const std::string& name) {
         const GameSupportFile& store = *game->gameSupport()->gameSupportFile();
-        return fs::path(folder.path()) / "docs" / GameSupportFile::DISK_DIR / game->uniqueName() /
+        return fs::path(root) / "docs" / GameSupportFile::DISK_DIR / game->uniqueName() /
                store.currentStoryPath().value_or("") / name;
     }
 
     wktest::TemporaryFolder folder;
+    std::string root;
     std::int64_t now = 100000;
     std::unique_ptr<wk::AssetPack> pack = wk::AssetPack::open(WK_ASSET_PACK);
     EmbedFileList_wander_kite files{*pack};
@@ -159,4 +164,23 @@ struct HostedGame {
     std::unique_ptr<WanderkiteDesktop> game;
 };
 
-}  // namespace hosttest
+// The game in an empty gallery: a later visit of the run (no tutorial over the view) with its
+// room and its narrator hidden and the camera looking level, for tests of what the player adds.
+struct EmptyGalleryGame : HostedGame {
+    explicit EmptyGalleryGame(std::string rootPath = {}) : HostedGame(std::move(rootPath)) {
+        LevelActionGallery::setCountForTest(0);
+    }
+    ~EmptyGalleryGame() { LevelActionGallery::resetCountForTest(); }
+    bool waitForLevel() {
+        if (!HostedGame::waitForLevel()) return false;
+        if (auto* gallery = dynamic_cast<Gallery*>(registry().findByName("Gallery")); gallery && gallery->galleryMesh())
+            gallery->galleryMesh()->setVisible(false);
+        if (auto* jack = dynamic_cast<HumanPlayer*>(registry().findByName("Jack")); jack && jack->bodyMesh())
+            jack->bodyMesh()->setVisible(false);
+        level().camera().setRotationX(0.0);
+        frame();
+        return true;
+    }
+};
+
+}  // namespace hostedgame

@@ -17,7 +17,7 @@
 
 namespace {
 
-using hosttest::HostedGame;
+using hostedgame::HostedGame;
 
 struct GalleryGame {
     GalleryGame() { LevelActionGallery::resetCountForTest(); }
@@ -100,7 +100,7 @@ TEST(GalleryOnTheHost, TheBoardsShowWhereTheyProject) {
     int inView = 0;
     for (wk::Mesh* board : gallery->drawingboardMesh_v) {
         const glm::dvec3 p = gg.onStage(*board);
-        if (p.z <= 0 || p.x < 10 || p.y < 10 || p.x > hosttest::W - 10 || p.y > hosttest::H - 10) continue;
+        if (p.z <= 0 || p.x < 10 || p.y < 10 || p.x > hostedgame::W - 10 || p.y > hostedgame::H - 10) continue;
         ++inView;
         const auto shown = gg.g.host->captureFrame();
         board->setVisible(false);
@@ -152,7 +152,7 @@ TEST(LevelsOnTheHost, EachLevelStartsWithItsCastInViewOfItsCamera) {
             HumanPlayer* h = LevelScene::findHuman(&level, name);
             ASSERT_NE(h, nullptr) << name;
             const glm::dvec3 p = gg.onStage(*h->bodyMesh());
-            const bool bInView = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < hosttest::W && p.y < hosttest::H;
+            const bool bInView = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < hostedgame::W && p.y < hostedgame::H;
             if (name != row.protagonist && !bInView) continue;  // the camera sees only part of the room
             const auto shown = gg.g.host->captureFrame();
             h->bodyMesh()->setVisible(false);
