@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/gameobject/CatalogueWorld.h"
 #include "tests/obj/player/script/human/HumanPlayerTestSupport.h"
 
 #include "game/GameInfoManager.h"
@@ -12,15 +13,6 @@
 // A running test level with the human clips, generated Jacks under any name, and props whose
 // requested files come from the generated pack.
 namespace leveltest {
-
-// Engine file names (".awd", ".atf") map to the generated ".glb" and ".png" files.
-inline std::string generatedName(const std::string& requested) {
-    const auto dot = requested.rfind('.');
-    const std::string ext = dot == std::string::npos ? "" : requested.substr(dot);
-    if (ext == ".awd") return requested.substr(0, dot) + ".glb";
-    if (ext == ".atf") return requested.substr(0, dot) + ".png";
-    return requested;
-}
 
 struct LevelWorld {
     humantest::JackWorld jacks;
@@ -36,7 +28,7 @@ struct LevelWorld {
     // Loads every requested file not loaded yet.
     void loadRequested() {
         for (const std::string& uri : store().requested) {
-            const std::string file = generatedName(uri.substr(uri.rfind('/') + 1));
+            const std::string file = catalogue::generatedName(uri.substr(uri.rfind('/') + 1));
             if (!loaded.insert(file).second) continue;
             const std::string failure = humantest::loadInto(jacks.w, file);
             if (!failure.empty()) ADD_FAILURE() << failure;
