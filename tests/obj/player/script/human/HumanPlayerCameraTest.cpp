@@ -289,4 +289,23 @@ TEST(HumanPlayerCamera, WatchedHumansCarryTheCameraOthersAndTheDeadGiveItBack) {
     expectNear(v.camera().scenePosition(), at, 1e-6, "after the death");
 }
 
+// The word steps the view as a tap does, for a human under no control too (replays run it).
+TEST(HumanPlayerCamera, SwitchViewWordStepsLikeATap) {
+    Views v;
+    ASSERT_TRUE(v.jw.bLoaded);
+    v.jw.level().gameObjectManager()->getSpiritPlayer()->setRef_ControlFGOName("");
+    v.jack->notifyCheckFocusUsage();
+    const std::string words = Keyword::Switch_FOV;
+    v.jack->handleWords(&words);
+    EXPECT_EQ(v.handler->viewModeBase(), 0);
+    EXPECT_EQ(v.camera().parent(), v.jack->bodyMesh());
+    v.jack->handleWords(&words);
+    EXPECT_EQ(v.handler->viewModeBase(), 1);
+    EXPECT_EQ(v.camera().parentJoint(), 13);
+    v.jack->humanPlayerMotionHandler()->rotateJoint(-1);
+    v.jack->handleWords(&words);
+    v.jack->handleWords(&words);
+    EXPECT_EQ(v.handler->viewModeJoint(), 1);
+}
+
 }  // namespace
