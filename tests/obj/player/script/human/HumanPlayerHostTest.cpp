@@ -165,7 +165,7 @@ TEST(HumanPlayerOnTheHost, TypedControlTapAttachHeldWWalksTypedSitSitsAndDragsMo
 }
 
 // Typed plain words show the banner, and the face's drawn lower lip opens and closes in 240 ms
-// cycles (six renders) while the banner speaks, then rests closed.
+// cycles (six renders) while the banner speaks, dropping the chin on screen, then rests closed.
 TEST(HumanPlayerOnTheHost, TypedHelloShowsTheBannerAndMovesTheMouth) {
     HostedJack h;
     ASSERT_TRUE(h.jw->bLoaded);
@@ -175,15 +175,40 @@ TEST(HumanPlayerOnTheHost, TypedHelloShowsTheBannerAndMovesTheMouth) {
     const float closed = face.faceGeometry()->part(0).positions[1].y;
     const auto lip = [&] { return face.faceMesh()->geometry()->part(0).positions[1].y; };
     EXPECT_EQ(lip(), closed);
+    // The camera close in front of his face, looking at it.
+    glm::dvec3 head;
+    h.jack->skeletonAnimator()->getSceneSkeletonTranslation(13, *h.jack->bodyMesh(), head);
+    h.camera().setPosition(head + glm::dvec3(0, 0, 0.8 * h.jack->hipLength()));
+    h.camera().lookAt(head);
     h.say(SDLK_u, "Hello", true);
     EXPECT_EQ(h.jack->getSayingWords(), "Hello");
     std::vector<float> lips;
     std::vector<bool> speaking;
+    std::unique_ptr<wk::Image> openShot, closedShot, closedAgain;
+    const float openLip = closed - 0.04f * static_cast<float>(face.faceMesh()->bounds().max().y - face.faceMesh()->bounds().min().y);
     for (int i = 0; i < 130; ++i) {
         h.frame();
         lips.push_back(lip());
         speaking.push_back(h.jack->humanPlayerSayWordsHandler()->bSpeaking());
+        // Shots of the open and the closed mouth while speaking, on screen.
+        if (i > 60 && i < 95 && lips.back() < openLip && !openShot) openShot = h.host->captureFrame();
+        if (i > 60 && i < 95 && lips.back() == closed) (closedShot ? closedAgain : closedShot) = h.host->captureFrame();
     }
+    ASSERT_TRUE(openShot && closedShot && closedAgain);
+    const glm::dvec3 chin = h.camera().projectToStage(
+        glm::dvec3(face.faceMesh()->sceneTransform() * glm::dvec4(glm::dvec3(face.faceGeometry()->part(0).positions[6]), 1.0)),
+        wk::ViewRect{0, 0, 800, 480});
+    const auto changedNearChin = [&](const wk::Image& a, const wk::Image& b) {
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(chin.y) - 30); y < std::min(a.height(), static_cast<int>(chin.y) + 30); ++y)
+            for (int x = std::max(0, static_cast<int>(chin.x) - 30); x < std::min(a.width(), static_cast<int>(chin.x) + 30); ++x)
+                n += (a.getPixel(x, y) & 0xFFFFFF) != (b.getPixel(x, y) & 0xFFFFFF) ? 1 : 0;
+        return n;
+    };
+    // The chin drops on screen as the mouth opens; between two closed shots only the idle clip moves.
+    const int whenOpen = changedNearChin(*openShot, *closedShot);
+    const int whenClosed = changedNearChin(*closedAgain, *closedShot);
+    EXPECT_GT(whenOpen, 2 * whenClosed + 50) << whenOpen << " vs " << whenClosed;
     std::size_t spoke = 0;
     while (spoke < speaking.size() && speaking[spoke]) ++spoke;
     ASSERT_GT(spoke, 80u);
