@@ -50,6 +50,18 @@ struct Aids {
                 if ((image.getPixel32(x, y) >> 24) == 0xFF && (image.getPixel32(x, y) & 0xFFFFFF) == rgb) return true;
         return false;
     }
+    // The longest horizontal run of at least half-opaque pixels in the control tag: an underline
+    // spans the text.
+    int longestRun() const {
+        const wk::Image& image = *markers->labelImage(markers->labelControl());
+        int best = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0, run = 0; x < image.width(); ++x) {
+                run = (image.getPixel32(x, y) >> 24) >= 0x80 ? run + 1 : 0;
+                best = std::max(best, run);
+            }
+        return best;
+    }
 };
 
 // One table by focus usage and motion mode: what shows after the focus change and one tick.
@@ -130,10 +142,13 @@ TEST(HumanPlayerAssist, TheBallLastsForTheDragAndTheArrowTurnsIntoTheCircle) {
 TEST(HumanPlayerAssist, ControlTagIsUnderlinedGreenDetachedAndBlueAttached) {
     Aids a;
     ASSERT_TRUE(a.jw.bLoaded);
+    a.markers->writeLabel(a.markers->labelControl(), a.jack->nickName(), 0x00FF00, false);
+    const int plainRun = a.longestRun();  // the same name not underlined
     a.focus(FocusableGameObject::FOCUSUSAGE_CONTROL);
     a.assist().actOnTimeTick();
     EXPECT_TRUE(a.tagHas(0x00FF00));
     EXPECT_FALSE(a.tagHas(0x0000FF));
+    EXPECT_GT(a.longestRun(), plainRun + 4) << plainRun;
     a.jack->humanPlayerInputHandler()->setAttachControl();
     a.assist().actOnTimeTick();
     EXPECT_TRUE(a.tagHas(0x0000FF));
