@@ -38,6 +38,8 @@ void HumanPlayerAssistHandler::actOnBirth(wk::Geometry* jointsGeometry) {
     body->attach(*jointsMesh_);
 }
 
+wk::Geometry* HumanPlayerAssistHandler::jointsGeometry() const { return jointsMesh_ ? jointsMesh_->geometry() : nullptr; }
+
 bool HumanPlayerAssistHandler::bOnBody(const wk::Mesh* marker, int joint) const {
     return marker && marker->parent() == humanPlayer_->bodyMesh() && marker->parentJoint() == joint;
 }

@@ -35,6 +35,7 @@ public:
     void requestShowJoint(int jointIndex) { requestShowJointIndex_ = jointIndex; }
 
     wk::Mesh* jointsMesh() const { return jointsMesh_.get(); }
+    wk::Geometry* jointsGeometry() const;
     int requestShowJointIndex() const { return requestShowJointIndex_; }
 
 private:

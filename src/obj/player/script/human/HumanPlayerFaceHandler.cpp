@@ -120,6 +120,7 @@ void HumanPlayerFaceHandler::actOnBirth(wk::Geometry* faceGeometry) {
     faceSetting_->gloss = 4;
 
     // Every birth starts from the model's own face; no other character's key points reach it.
+    modelFaceGeometry_ = faceGeometry;
     faceGeometry_ = faceGeometry ? std::shared_ptr<wk::Geometry>(faceGeometry->clone()) : std::make_shared<wk::Geometry>();
     if (faceGeometry_->partCount() == 0) faceGeometry_->addPart();
     faceGeometry_->part(0).commit(true, true);

@@ -66,6 +66,8 @@ public:
     wk::Mesh* faceMesh() const { return faceMesh_.get(); }
     // The human's own face shape (the closed mouth), which the morph edits.
     wk::Geometry* faceGeometry() const { return faceGeometry_.get(); }
+    // The model's face it was copied from at birth (never edited).
+    const wk::Geometry* modelFaceGeometry() const { return modelFaceGeometry_; }
     GameVertexAnimator* faceAnimator() const { return faceAnimator_.get(); }
     // The saying clip's current time; 0 before the first validation.
     double sayingTime() const;
@@ -82,6 +84,7 @@ private:
 
     HumanPlayer* humanPlayer_;
     std::string sayingClipName_;
+    const wk::Geometry* modelFaceGeometry_ = nullptr;
     std::shared_ptr<wk::Geometry> faceGeometry_;
     std::unique_ptr<wk::Geometry> drawnGeometry_;
     std::unique_ptr<wk::Mesh> faceMesh_;
