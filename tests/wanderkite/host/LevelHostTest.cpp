@@ -144,10 +144,8 @@ TEST(LevelsOnTheHost, EachLevelStartsWithItsCastInViewOfItsCamera) {
         for (const std::string& name : row.cast) EXPECT_NE(LevelScene::findHuman(&level, name), nullptr) << name;
         HumanPlayer* hero = LevelScene::findHuman(&level, row.protagonist);
         ASSERT_NE(hero, nullptr);
-        if (row.index == 0) {
-            const glm::dvec3 expected = hero->bodyMesh()->scenePosition() + glm::dvec3(0, 250, row.dz);
-            EXPECT_NEAR(glm::length(level.camera().scenePosition() - expected), 0.0, 60.0);
-        }
+        const glm::dvec3 expected = hero->bodyMesh()->scenePosition() + glm::dvec3(0, 250, row.dz);
+        EXPECT_NEAR(glm::length(level.camera().scenePosition() - expected), 0.0, 60.0);
         for (const std::string& name : row.onScreen) {
             HumanPlayer* h = LevelScene::findHuman(&level, name);
             ASSERT_NE(h, nullptr) << name;
