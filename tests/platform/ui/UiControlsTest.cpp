@@ -52,7 +52,7 @@ TEST(Pictogram, MovesAndTurnsComeInMirroredPairs) {
 
 TEST(Pictogram, EveryOneCharacterLabelHasItsOwnIcon) {
     std::set<std::vector<float>> shapes;
-    for (const char* label : {"*", "'", "~", "+", "-", "?", "\"", "@", "%", "!", "&", "#", "$"}) {
+    for (const char* label : {"*", "'", "~", "+", "-", "?", "\"", "@", "%", "!", "&", "#", "$", ">"}) {
         ASSERT_TRUE(wk::Pictogram::isPictogram(label)) << label;
         wk::Graphics2D g;
         wk::Pictogram::draw(g, label, 0, 0, 40, 40, 0x000000);
@@ -66,7 +66,8 @@ TEST(Pictogram, EveryOneCharacterLabelHasItsOwnIcon) {
         }
         shapes.insert(xy);
     }
-    EXPECT_EQ(shapes.size(), 13u);
+    EXPECT_EQ(shapes.size(), 14u);
+    EXPECT_FALSE(wk::Pictogram::isPictogram(">>"));
     EXPECT_FALSE(wk::Pictogram::isPictogram("OK"));
     EXPECT_FALSE(wk::Pictogram::isPictogram("a"));
 }
