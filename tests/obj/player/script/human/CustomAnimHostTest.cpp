@@ -1,3 +1,4 @@
+#include "HostShots.h"
 #include "HumanPlayerTestSupport.h"
 
 #include "animators/GameCustomAnimManager.h"
@@ -160,14 +161,6 @@ struct HostedEditor {
     std::unique_ptr<wk::Host> host;
     std::unique_ptr<Story> story;
 };
-
-int differing(const wk::Image& a, const wk::Image& b, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(a.height(), y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(a.width(), x1); ++x)
-            n += (a.getPixel(x, y) & 0xFFFFFF) != (b.getPixel(x, y) & 0xFFFFFF) ? 1 : 0;
-    return n;
-}
 
 // Only SDL mouse, key and text events: a clip made in the editor by live posing, stored by OK,
 // plays as "[act]wave", and is offered and plays again after a restart on the same store.

@@ -1,3 +1,4 @@
+#include "HostShots.h"
 #include "HumanPlayerTestSupport.h"
 
 #include "gamepad/GamepadManager.h"
@@ -95,15 +96,6 @@ struct HostedJack {
     TestJack* jack = nullptr;
     std::vector<std::unique_ptr<PathFloor>> steps;
 };
-
-// Pixels that differ between two shots inside a box.
-int differing(const wk::Image& a, const wk::Image& b, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(a.height(), y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(a.width(), x1); ++x)
-            n += (a.getPixel(x, y) & 0xFFFFFF) != (b.getPixel(x, y) & 0xFFFFFF) ? 1 : 0;
-    return n;
-}
 
 // Only SDL events: typed "[control]Jack", a tap on him attaches, W held 50 renders walks him up the
 // steps with his feet on them and changes the picture where he stood, typed "[sit]" seats him, and
