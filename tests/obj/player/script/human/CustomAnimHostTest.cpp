@@ -55,13 +55,7 @@ struct Story {
 
 struct HostedEditor {
     HostedEditor() {
-        QORUtils::resetForTest();
-        wk::Clock::setRuntimeSource([this] { return now; });
-        wk::HostOptions o;
-        o.headless = true;
-        o.width = 800;
-        o.height = 480;
-        host = std::make_unique<wk::Host>(o);
+        host = makeHumanTestHost(now);
     }
     ~HostedEditor() {
         story.reset();
