@@ -1,3 +1,4 @@
+#include "HostShots.h"
 #include "HumanPlayerTestSupport.h"
 
 #include "gamepad/GamepadManager.h"
@@ -62,13 +63,7 @@ private:
 // offscreen driver; every input goes in as an SDL event.
 struct HostedJack {
     HostedJack() {
-        QORUtils::resetForTest();
-        wk::Clock::setRuntimeSource([this] { return now; });
-        wk::HostOptions o;
-        o.headless = true;
-        o.width = 800;
-        o.height = 480;
-        host = std::make_unique<wk::Host>(o);
+        host = makeHumanTestHost(now);
         jw = std::make_unique<JackWorld>(&host->stage());
         terrain = static_cast<GameTerrain*>(level().gameObjectManager()->registerThenBirth(std::make_unique<SlopeTerrain>(&level())));
         jack = &jw->jack("Jack");
