@@ -12,7 +12,7 @@ packages=(
   nlohmann-json3-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libgl-dev
-  ffmpeg
+  ffmpeg netpbm
   postgresql-15 postgresql-15-postgis-3 nodejs curl
 )
 

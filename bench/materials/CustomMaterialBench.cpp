@@ -39,8 +39,8 @@ struct Tool {
     }
     CustomMaterialUI& ui() { return tool.customMaterialUI(); }
     void clip(const char* set) {
-        ui().projectionMaskModeButton.label = "clip";
-        ui().projectionMaskSetButton.label = set;
+        ui().projectionMaskModeButton.setLabel("clip");
+        ui().projectionMaskSetButton.setLabel(set);
     }
 };
 

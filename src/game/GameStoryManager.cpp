@@ -22,7 +22,6 @@
 #include "platform/ui/TextInputControl.h"
 #include "script/GameScriptManager.h"
 #include "support/asset/GameSupportAsset.h"
-#include "support/asset/IEmbedAssetList.h"
 #include "support/core/GameSupport.h"
 #include "utils/QORUtils.h"
 
@@ -67,15 +66,7 @@ GameStoryManager::GameStoryManager(MainGame* game, ArtSource art)
       storyPostContractTF_(std::make_unique<wk::TextBlock>()),
       storyTimer_(std::make_unique<wk::RepeatTimer>(TIMER_MS)) {
     if (!art) {
-        art = [game](const std::string& name) -> std::vector<std::uint8_t> {
-            GameSupport* support = game ? game->gameSupport() : nullptr;
-            GameSupportAsset* assets = support ? support->gameSupportAsset() : nullptr;
-            const IEmbedAssetList* list = assets ? assets->embedAssetList() : nullptr;
-            const AssetLoaderContext* context = list ? list->getAssetLoaderContext() : nullptr;
-            if (!context) return {};
-            const auto bytes = context->bytesFor(name);
-            return {bytes.begin(), bytes.end()};
-        };
+        art = [game](const std::string& name) { return GameSupportAsset::embeddedPicture(game, name); };
     }
     auto picture = [&art](const char* name) { return std::make_unique<wk::Image2D>(decodeArt(art(name)), true); };
     storyTreeHoleBmp_ = picture("t_treehole.png");

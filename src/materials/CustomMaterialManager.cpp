@@ -8,6 +8,7 @@
 #include "materials/CustomMaterialHost.h"
 #include "obj/base/IUserCustomMatOwner.h"
 #include "platform/scene/Texture.h"
+#include "platform/stage/Stage.h"
 
 namespace {
 
@@ -92,14 +93,15 @@ void CustomMaterialManager::handleUserCustomMaterial(IUserCustomMatOwner* ucmo) 
     ui_.customSetting = setting;
     backUpCustomSetting_.copyFrom(*setting);
 
-    ui_.faceContainerVisible = setting->bSupportFaceModel;
-    ui_.holdContainerVisible = setting->bSupportHoldModel;
+    ui_.projectionCustomSettingFaceContainer.setVisible(setting->bSupportFaceModel);
+    ui_.projectionCustomSettingHoldContainer.setVisible(setting->bSupportHoldModel);
     const bool alpha = setting->bSupportAlpha;
-    ui_.projectionMaskModeButton.label = alpha ? "wipe" : "";
-    ui_.projectionMaskSetButton.label = alpha ? "4x" : "";
-    ui_.undoButton.visible = ui_.projectionMaskModeButton.visible = ui_.projectionMaskSetButton.visible = alpha;
-    ui_.changeImageButton.label = "Picture";
-    ui_.changeImageButton.enabled = true;
+    ui_.projectionMaskModeButton.setLabel(alpha ? "wipe" : "");
+    ui_.projectionMaskSetButton.setLabel(alpha ? "4x" : "");
+    for (wk::QORButton* b : {&ui_.undoButton, &ui_.projectionMaskModeButton, &ui_.projectionMaskSetButton})
+        b->setVisible(alpha);
+    ui_.changeImageButton.setLabel("Picture");
+    ui_.changeImageButton.setEnabled(true);
 
     Image* img = tex->image();
     const int w = img->width(), h = img->height();
@@ -114,22 +116,46 @@ void CustomMaterialManager::handleUserCustomMaterial(IUserCustomMatOwner* ucmo) 
     ui_.projectionBmp = img->clone();
     ui_.projectionMaskPathLineBmp = std::make_unique<Image>(w, h, true, 0u);
     ui_.projectionMaskPathEdgeBmp = std::make_unique<Image>(w, h, true, 0u);
+    ui_.refreshLayers();
 
     applyImageChange();
     applyImageChangeEnd();
     dealRequestCustomTexture();
 
-    ui_.shown = true;
     host_->showScreen(ui_);
     host_->requestStopPadInput();
     host_->requestLevelBlock();
     onResize();
+    listenWhileOpen();
+}
+
+void CustomMaterialManager::listenWhileOpen() {
+    openConnections_.clear();
+    const auto click = [this](wk::QORButton& b, void (CustomMaterialManager::*handler)()) {
+        openConnections_.emplace_back(b.clicked.connect([this, handler] { (this->*handler)(); }));
+    };
+    click(ui_.changeImageButton, &CustomMaterialManager::onClickChangeImageButton);
+    click(ui_.okButton, &CustomMaterialManager::onClickOkButton);
+    click(ui_.cancelButton, &CustomMaterialManager::onClickCancelButton);
+    click(ui_.undoButton, &CustomMaterialManager::onMouseClickUndoButton);
+    wk::Shape2D& mask = ui_.projectionMask;
+    const auto on = [this](wk::Node2D::MouseSignal& signal, auto handler) {
+        openConnections_.emplace_back(signal.connect(handler));
+    };
+    on(mask.mouseDown, [this](const wk::MouseEvent2D& e) { onMaskPress(e.local.x, e.local.y); });
+    on(mask.mouseMove, [this](const wk::MouseEvent2D& e) { onMaskMove(e.local.x, e.local.y, e.buttonDown); });
+    on(mask.mouseUp, [this](const wk::MouseEvent2D& e) { onMaskRelease(e.local.x, e.local.y); });
+    on(mask.rollOver, [this](const wk::MouseEvent2D& e) { onMaskEnter(e.local.x, e.local.y, e.buttonDown); });
+    on(mask.rollOut, [this](const wk::MouseEvent2D& e) { onMaskLeave(e.local.x, e.local.y, e.buttonDown); });
+    // After the screen's own listener, so the owner hears of a layout that is done.
+    if (wk::Stage* stage = ui_.stage())
+        openConnections_.emplace_back(stage->listen(wk::StageEvent::Resize, [this] { onResize(); }));
 }
 
 void CustomMaterialManager::applyImageChange() {
     Image* img = texture();
     if (!img || !ui_.projectionBmp) return;
-    ui_.projectionBmpTransform = loadImageMatrix_;
+    ui_.setProjectionBmpTransform(loadImageMatrix_);
     img->fillRect(img->rect(), 0);
     img->drawImage(*ui_.projectionBmp, loadImageMatrix_, &loadImageColorTransform_, wk::ImageBlend::Normal, nullptr,
                    false);
@@ -244,18 +270,19 @@ void CustomMaterialManager::onResize() {
 }
 
 void CustomMaterialManager::onClickChangeImageButton() {
-    if (!isOpen() || !ui_.changeImageButton.enabled) return;
-    ui_.changeImageButton.label = "Loading";
-    ui_.changeImageButton.enabled = false;
+    if (!isOpen() || !ui_.changeImageButton.enabled()) return;
+    ui_.changeImageButton.setLabel("Loading");
+    ui_.changeImageButton.setEnabled(false);
     host_->requestLocalImage();
 }
 
 void CustomMaterialManager::notifyLocalImageComplete(std::shared_ptr<Image> bmd) {
     if (!isOpen()) return;  // the opening that asked has closed: the picture is dropped
-    ui_.changeImageButton.enabled = true;
-    ui_.changeImageButton.label = "Picture";
+    ui_.changeImageButton.setEnabled(true);
+    ui_.changeImageButton.setLabel("Picture");
     if (!bmd || bmd->width() <= 0 || bmd->height() <= 0) return;
     ui_.projectionBmp = std::move(bmd);
+    ui_.refreshLayers();
     loadImageMatrix_ = {};
     loadImageColorTransform_ = {};
     applyImageChange();
@@ -293,6 +320,7 @@ void CustomMaterialManager::endCustomMaterial() {
     ui_.projectionBmp.reset();
     ui_.projectionMaskPathLineBmp.reset();
     ui_.projectionMaskPathEdgeBmp.reset();
+    ui_.refreshLayers();
     process1_.reset();
     process2_.reset();
     apply_.reset();
@@ -302,16 +330,16 @@ void CustomMaterialManager::endCustomMaterial() {
     visited_ = {};
     edgeDistance_ = {};
     loadImageMatrix_ = {};
-    ui_.projectionBmpTransform = {};
+    ui_.setProjectionBmpTransform({});
     loadImageColorTransform_ = {};
     lineHasPoint_ = false;
     sobelChannelDistanceThreshold_ = EDGE_THRESHOLD_START;
     requestInvalidateCustomTexture_ = false;
     currentRequestUCMOwnerName_.reset();
-    ui_.shown = false;
     host_->hideScreen(ui_);
     host_->requestStartPadInput();
     host_->requestLevelUnblock();
+    openConnections_.clear();
 }
 
 void CustomMaterialManager::_backupCustomTexture() {
@@ -322,8 +350,8 @@ void CustomMaterialManager::_backupCustomTexture() {
 }
 
 void CustomMaterialManager::onMouseClickUndoButton() {
-    if (!isOpen() || !ui_.undoButton.visible) return;
-    if (ui_.projectionMaskModeButton.label == "clip") {
+    if (!isOpen() || !ui_.undoButton.visible()) return;
+    if (ui_.projectionMaskModeButton.label() == "clip") {
         if (holdsWhite(ui_.projectionMaskPathLineBmp.get())) {
             clearMask(ui_.projectionMaskPathLineBmp.get());
             lineHasPoint_ = false;
@@ -347,7 +375,7 @@ void CustomMaterialManager::onMouseClickUndoButton() {
 // ---- erasers ----
 
 int CustomMaterialManager::brushSize() const {
-    const std::string& l = ui_.projectionMaskSetButton.label;
+    const std::string& l = ui_.projectionMaskSetButton.label();
     if (l.size() == 2 && l[1] == 'x' && l[0] >= '1' && l[0] <= '4') return l[0] - '0';
     return 0;
 }
@@ -376,7 +404,7 @@ void CustomMaterialManager::_beginErase(double x, double y) {
 
 void CustomMaterialManager::_erase(double x, double y) {
     if (!isOpen()) return;
-    const std::string& l = ui_.projectionMaskSetButton.label;
+    const std::string& l = ui_.projectionMaskSetButton.label();
     if (brushSize() > 0) {
         _erase1234(x, y);
         return;
@@ -391,7 +419,7 @@ void CustomMaterialManager::_erase(double x, double y) {
 
 void CustomMaterialManager::_endErase(double x, double y) {
     if (!isOpen()) return;
-    const std::string& l = ui_.projectionMaskSetButton.label;
+    const std::string& l = ui_.projectionMaskSetButton.label();
     if (brushSize() > 0) {
         _backupCustomTexture();
         dealRequestCustomTexture();

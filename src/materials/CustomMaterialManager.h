@@ -81,6 +81,7 @@ private:
     void applyImageChangeEnd();
     void dealRequestCustomTexture();
     void endCustomMaterial();
+    void listenWhileOpen();
     void cancelAndClose(IUserCustomMatOwner& o);
     void _backupCustomTexture();
     void computeEdgeImages();
@@ -127,4 +128,6 @@ private:
     std::vector<std::uint8_t> visited_;
     std::array<std::unique_ptr<wk::Image>, 4> brushes_;
     std::array<std::unique_ptr<wk::Image>, 4> scratches_;
+    // The buttons' clicks and the eraser surface's pointer events, while open.
+    std::vector<wk::ScopedConnection> openConnections_;
 };

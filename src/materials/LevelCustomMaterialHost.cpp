@@ -8,6 +8,7 @@
 #include "obj/base/GameObject.h"
 #include "obj/base/IUserCustomMatOwner.h"
 #include "obj/system/GameObjectManager.h"
+#include "support/asset/GameSupportAsset.h"
 #include "support/core/GameSupport.h"
 #include "materials/CustomMaterialUI.h"
 #include "platform/stage/Stage.h"
@@ -36,13 +37,21 @@ void LevelCustomMaterialHost::requestLocalImage() {
     if (MainGame* game = gameLevel_->game(); game && game->gameSupport()) game->gameSupport()->requestLocalImage();
 }
 
-// The screen's display object is not built yet: its state and rules live in CustomMaterialUI.
+// The screen goes over the 3D view and lays itself out once on the stage; for a game placed on a
+// stage but not in its display list it is laid out on that stage's size, so the reference
+// rectangle holds.
 void LevelCustomMaterialHost::showScreen(CustomMaterialUI& ui) {
-    if (MainGame* game = gameLevel_->game())
+    MainGame* game = gameLevel_->game();
+    if (!game) return;
+    ui.setArtSource([game](const std::string& name) { return GameSupportAsset::embeddedPicture(game, name); });
+    game->addChild(ui);
+    if (!ui.onStage() && game->bOnStage())
         ui.layout(game->stage().width(), game->stage().height(), QORUtils::getBtnSize());
 }
 
-void LevelCustomMaterialHost::hideScreen(CustomMaterialUI& /*ui*/) {}
+void LevelCustomMaterialHost::hideScreen(CustomMaterialUI& ui) {
+    if (ui.parent()) ui.parent()->removeChild(ui);
+}
 
 double LevelCustomMaterialHost::nowMs() {
     using namespace std::chrono;

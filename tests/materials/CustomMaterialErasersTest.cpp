@@ -31,8 +31,8 @@ protected:
     wk::Image& lineMask() { return *ui().projectionMaskPathLineBmp; }
     wk::Image& edgeMask() { return *ui().projectionMaskPathEdgeBmp; }
     void clip(const char* set) {
-        ui().projectionMaskModeButton.label = "clip";
-        ui().projectionMaskSetButton.label = set;
+        ui().projectionMaskModeButton.setLabel("clip");
+        ui().projectionMaskSetButton.setLabel(set);
     }
     void tap(double x, double y) {
         tool.onMaskPress(x, y);
@@ -73,7 +73,7 @@ TEST_F(CustomMaterialErasersTest, BrushImagesFollowTheSineFalloff) {
 }
 
 TEST_F(CustomMaterialErasersTest, ADabTakesTheBrushOffTheAlphaOnly) {
-    ui().projectionMaskSetButton.label = "1x";
+    ui().projectionMaskSetButton.setLabel("1x");
     tool.onMaskPress(10.7, 20.2);
     EXPECT_EQ(alphaAt(owner.image(), 10, 19), 0u);
     EXPECT_EQ(alphaAt(owner.image(), 6, 19), 255u - 58u);
@@ -99,7 +99,7 @@ TEST_F(CustomMaterialErasersTest, FloodsAreBoundedByDrawnLines) {
     tap(5, 5);  // no barriers: everything goes
     EXPECT_EQ(countAlpha(owner.image(), 0), 32 * 32);
     EXPECT_EQ(owner.calls, (Calls{"texture"}));
-    ui().projectionMaskModeButton.label = "wipe";
+    ui().projectionMaskModeButton.setLabel("wipe");
     tool.onMouseClickUndoButton();
     EXPECT_EQ(owner.image().getPixel32(5, 5), 0xFF808080u);
 
@@ -152,7 +152,7 @@ TEST_F(CustomMaterialErasersTest, LinesAreClippedAtTheBorderAndBandsAreThreeWide
     EXPECT_EQ(lineMask().getPixel32(30, 8), 0u);
 
     // A one-pixel segment marks nothing.
-    ui().projectionMaskSetButton.label = "line";
+    ui().projectionMaskSetButton.setLabel("line");
     tool.onMaskPress(3.2, 25.1);
     host.now += 600;
     tool.onMaskMove(3.2, 25.1, true);
@@ -195,8 +195,8 @@ TEST_F(CustomMaterialErasersTest, EdgeMarksSpreadThenClearWhenFullAndUndoGoesLin
     EXPECT_EQ(alphaAt(owner.image(), 28, 2), 255u);
 
     // "wipe" keeps the masks; back in "clip" the same barriers hold.
-    ui().projectionMaskModeButton.label = "wipe";
-    ui().projectionMaskSetButton.label = "1x";
+    ui().projectionMaskModeButton.setLabel("wipe");
+    ui().projectionMaskSetButton.setLabel("1x");
     EXPECT_GT(countAlpha(edgeMask(), 0xFF), 0);
     clip("line");
     drawLine({{20, 2}, {20, 30}});

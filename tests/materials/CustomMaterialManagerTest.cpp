@@ -44,11 +44,11 @@ TEST_F(CustomMaterialManagerTest, OpeningCallsTheOwnerInOrderAndBlocksTheLevel) 
     const CustomMaterialUI& ui = tool.customMaterialUI();
     EXPECT_EQ(ui.customSetting, &owner.setting);
     EXPECT_EQ(ui.projectionImg, &owner.image());
-    EXPECT_TRUE(ui.faceContainerVisible);
-    EXPECT_FALSE(ui.holdContainerVisible);
-    EXPECT_EQ(ui.projectionMaskModeButton.label, "wipe");
-    EXPECT_EQ(ui.projectionMaskSetButton.label, "4x");
-    EXPECT_TRUE(ui.undoButton.visible);
+    EXPECT_TRUE(ui.projectionCustomSettingFaceContainer.visible());
+    EXPECT_FALSE(ui.projectionCustomSettingHoldContainer.visible());
+    EXPECT_EQ(ui.projectionMaskModeButton.label(), "wipe");
+    EXPECT_EQ(ui.projectionMaskSetButton.label(), "4x");
+    EXPECT_TRUE(ui.undoButton.visible());
     // Identity placement: the texture looks as before.
     EXPECT_EQ(owner.image().getPixel32(3, 4), 0xFF808080u);
 }
@@ -57,11 +57,11 @@ TEST_F(CustomMaterialManagerTest, AnOwnerWithoutAlphaGetsNoErasersAndNoUndo) {
     owner.setting.bSupportAlpha = false;
     open();
     const CustomMaterialUI& ui = tool.customMaterialUI();
-    EXPECT_EQ(ui.projectionMaskModeButton.label, "");
-    EXPECT_EQ(ui.projectionMaskSetButton.label, "");
-    EXPECT_FALSE(ui.undoButton.visible);
-    EXPECT_FALSE(ui.projectionMaskModeButton.visible);
-    EXPECT_FALSE(ui.projectionMaskSetButton.visible);
+    EXPECT_EQ(ui.projectionMaskModeButton.label(), "");
+    EXPECT_EQ(ui.projectionMaskSetButton.label(), "");
+    EXPECT_FALSE(ui.undoButton.visible());
+    EXPECT_FALSE(ui.projectionMaskModeButton.visible());
+    EXPECT_FALSE(ui.projectionMaskSetButton.visible());
     dab(8, 8);
     tool.onMouseClickUndoButton();
     EXPECT_EQ(alphaAt(owner.image(), 8, 8), 255u);
@@ -140,7 +140,7 @@ TEST_F(CustomMaterialManagerTest, UndoRingGoesBackFiveStepsThenShowsTheNewest) {
     tool.onMouseClickUndoButton();  // right after a commit: unchanged
     EXPECT_EQ(owner.image().getPixel32(6, 4), 0xFF808080u);
     // The "1x" brush's top row takes 3 off the pixel (6, 4) per dab at (8.5, 8.5).
-    tool.customMaterialUI().projectionMaskSetButton.label = "1x";
+    tool.customMaterialUI().projectionMaskSetButton.setLabel("1x");
     for (int i = 0; i < 6; ++i) dab(8.5, 8.5);
     ASSERT_EQ(alphaAt(owner.image(), 6, 4), 237u);
     std::vector<std::uint32_t> seen;
@@ -161,7 +161,7 @@ TEST_F(CustomMaterialManagerTest, TheScreensEventsReachTheTool) {
     ui.onImpulseTimer();
     EXPECT_EQ(tool.loadImageColorTransform().redOffset, 2.0);
     ui.onImpulseButtonUpOut();
-    ui.faceContainerVisible = true;
+    ui.projectionCustomSettingFaceContainer.setVisible(true);
     ui.layout(960, 640, 40);
     const CustomMaterialUI::Icon& eye = ui.icon(CustomSetting::LEFT_EYE);
     ASSERT_TRUE(ui.onFaceBmpDown(eye.x + eye.size - 1, eye.y + eye.size / 2));
@@ -199,12 +199,12 @@ TEST_F(CustomMaterialManagerTest, ANewPictureIsPlacedAtTheOriginAndANullAnswerCh
     tool.onOptImpulse(B::RightMove, 1);
     tool.onOptImpulse(B::UpGreen, 1);
     tool.onClickChangeImageButton();
-    EXPECT_EQ(tool.customMaterialUI().changeImageButton.label, "Loading");
-    EXPECT_FALSE(tool.customMaterialUI().changeImageButton.enabled);
+    EXPECT_EQ(tool.customMaterialUI().changeImageButton.label(), "Loading");
+    EXPECT_FALSE(tool.customMaterialUI().changeImageButton.enabled());
     EXPECT_EQ(host.requests, (Calls{"localImage"}));
     tool.notifyLocalImageComplete(nullptr);
-    EXPECT_EQ(tool.customMaterialUI().changeImageButton.label, "Picture");
-    EXPECT_TRUE(tool.customMaterialUI().changeImageButton.enabled);
+    EXPECT_EQ(tool.customMaterialUI().changeImageButton.label(), "Picture");
+    EXPECT_TRUE(tool.customMaterialUI().changeImageButton.enabled());
     EXPECT_EQ(tool.loadImageColorTransform().greenOffset, 1.0);
 
     owner.calls.clear();
@@ -228,8 +228,8 @@ TEST_F(CustomMaterialManagerTest, Decisions) {
 
     // Each opening starts with "Picture" enabled, fresh placement.
     open();
-    EXPECT_EQ(tool.customMaterialUI().changeImageButton.label, "Picture");
-    EXPECT_TRUE(tool.customMaterialUI().changeImageButton.enabled);
+    EXPECT_EQ(tool.customMaterialUI().changeImageButton.label(), "Picture");
+    EXPECT_TRUE(tool.customMaterialUI().changeImageButton.enabled());
     tool.onOptImpulse(B::ZoomIn, 30);
     // A second opening while open is ignored.
     FakeMatOwner other("obj2", 8, 8);

@@ -11,6 +11,7 @@
 #include "obj/base/IUserCustomMatOwner.h"
 #include "platform/image/Image.h"
 #include "platform/scene/Texture.h"
+#include "platform/stage/Stage.h"
 
 // An owner that records the tool's calls.
 class FakeMatOwner : public IUserCustomMatOwner {
@@ -65,11 +66,19 @@ public:
     void requestStopPadInput() override { requests.push_back("stopPad"); }
     void requestStartPadInput() override { requests.push_back("startPad"); }
     void requestLocalImage() override { requests.push_back("localImage"); }
-    void showScreen(CustomMaterialUI&) override { requests.push_back("show"); }
-    void hideScreen(CustomMaterialUI&) override { requests.push_back("hide"); }
+    void showScreen(CustomMaterialUI& ui) override {
+        requests.push_back("show");
+        if (stage) stage->root().addChild(ui);
+    }
+    void hideScreen(CustomMaterialUI& ui) override {
+        requests.push_back("hide");
+        if (ui.parent()) ui.parent()->removeChild(ui);
+    }
     double nowMs() override { return now; }
 
     std::map<std::string, IUserCustomMatOwner*> owners;
     std::vector<std::string> requests;
     double now = 1000.0;
+    // When set, the screen is shown on it.
+    wk::Stage* stage = nullptr;
 };

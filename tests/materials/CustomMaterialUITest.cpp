@@ -48,18 +48,18 @@ TEST_F(Screen, LayoutAt960x640) {
     EXPECT_EQ(ui.panelX(), 84);
     EXPECT_EQ(ui.panelY(), 40);
     EXPECT_NEAR(ui.icon(0).size, 39.69, 0.01);
-    EXPECT_EQ(ui.impulseButton(IB::UpMove).x, 396);
-    EXPECT_EQ(ui.impulseButton(IB::DownMove).x, 524);
-    EXPECT_EQ(ui.changeImageButton.x, 440);
-    EXPECT_EQ(ui.changeImageButton.width, 80);
-    EXPECT_EQ(ui.changeImageButton.y, 596);
-    EXPECT_EQ(ui.projectionMaskSetButton.y, 596);
-    EXPECT_EQ(ui.impulseButton(IB::LeftMove).y, 300);
-    EXPECT_EQ(ui.impulseButton(IB::RightMove).x, 916);
-    EXPECT_EQ(ui.impulseButton(IB::ZoomOut).y, 256);
-    EXPECT_EQ(ui.okButton.x, 916);
-    EXPECT_EQ(ui.undoButton.y, 48);
-    EXPECT_EQ(ui.impulseButton(IB::LeftMove).label, "\"");
+    EXPECT_EQ(ui.impulseButton(IB::UpMove).x(), 396);
+    EXPECT_EQ(ui.impulseButton(IB::DownMove).x(), 524);
+    EXPECT_EQ(ui.changeImageButton.x(), 440);
+    EXPECT_EQ(ui.changeImageButton.buttonWidth(), 80);
+    EXPECT_EQ(ui.changeImageButton.y(), 596);
+    EXPECT_EQ(ui.projectionMaskSetButton.y(), 596);
+    EXPECT_EQ(ui.impulseButton(IB::LeftMove).y(), 300);
+    EXPECT_EQ(ui.impulseButton(IB::RightMove).x(), 916);
+    EXPECT_EQ(ui.impulseButton(IB::ZoomOut).y(), 256);
+    EXPECT_EQ(ui.okButton.x(), 916);
+    EXPECT_EQ(ui.undoButton.y(), 48);
+    EXPECT_EQ(ui.impulseButton(IB::LeftMove).label(), "\"");
 
     // A stage too low for the panel: P is one pixel.
     ui.layout(960, 124, 40);
@@ -76,7 +76,7 @@ TEST_F(Screen, ImpulseMachine) {
     EXPECT_EQ(events[0], "optImpulse:8:1");
     EXPECT_EQ(events[24], "optImpulse:8:25");
     EXPECT_EQ(events[25], "optImpulseEnd");
-    EXPECT_FALSE(ui.impulseButton(IB::UpRed).emphasized);
+    EXPECT_FALSE(ui.impulseButton(IB::UpRed).emphasized());
 
     events.clear();
     ui.onImpulseButtonDown(IB::UpMove);  // a tap between ticks
@@ -90,14 +90,14 @@ TEST_F(Screen, ImpulseMachine) {
     ui.onImpulseTimer();
     ui.onImpulseTimer();
     ui.onImpulseButtonDown(IB::ZoomOut);  // switching restarts the count, with no end for the first
-    EXPECT_FALSE(ui.impulseButton(IB::ZoomIn).emphasized);
-    EXPECT_TRUE(ui.impulseButton(IB::ZoomOut).emphasized);
+    EXPECT_FALSE(ui.impulseButton(IB::ZoomIn).emphasized());
+    EXPECT_TRUE(ui.impulseButton(IB::ZoomOut).emphasized());
     ui.onImpulseTimer();
     EXPECT_EQ(events, (std::vector<std::string>{"optImpulse:4:1", "optImpulse:4:2", "optImpulse:5:1"}));
 }
 
 TEST_F(Screen, IconHitsReachFromTheRightEdgeMidpoint) {
-    ui.faceContainerVisible = true;
+    ui.projectionCustomSettingFaceContainer.setVisible(true);
     for (std::size_t i = 0; i < CustomSetting::FACE_KEY_POINT_COUNT; ++i) setting.faceKeyPoint(i) = {0.1, 0.1};
     point(FK::LEFT_CHEEK, 0.5, 0.5);
     const CustomMaterialUI::Icon& cheek = ui.icon(FK::LEFT_CHEEK);
@@ -125,7 +125,7 @@ TEST_F(Screen, IconHitsReachFromTheRightEdgeMidpoint) {
 }
 
 TEST_F(Screen, DragsMirrorRightIconsAndTheChinSetsNoseAndMouth) {
-    ui.faceContainerVisible = true;
+    ui.projectionCustomSettingFaceContainer.setVisible(true);
     point(FK::RIGHT_CHEEK, 0.5, 0.5);
     const CustomMaterialUI::Icon& rc = ui.icon(FK::RIGHT_CHEEK);
     const double gx = rc.x + rc.size - 2, gy = rc.y + rc.size / 2;
@@ -168,7 +168,7 @@ TEST_F(Screen, HandIconAndOwnersWithNeitherLayer) {
     const double hx = hand.x + hand.size - 1, hy = hand.y + hand.size / 2;
     EXPECT_FALSE(ui.onHoldBmpDown(hx, hy));  // hidden layer: the press reaches the eraser surface
     EXPECT_FALSE(ui.onFaceBmpDown(hx, hy));
-    ui.holdContainerVisible = true;
+    ui.projectionCustomSettingHoldContainer.setVisible(true);
     ASSERT_TRUE(ui.onHoldBmpDown(hx, hy));
     ui.onHoldBmpMove(hx - 51.2, hy);
     ui.onHoldBmpUpOut();
@@ -177,7 +177,7 @@ TEST_F(Screen, HandIconAndOwnersWithNeitherLayer) {
 }
 
 TEST_F(Screen, PanelAndLabelCycles) {
-    ui.faceContainerVisible = true;
+    ui.projectionCustomSettingFaceContainer.setVisible(true);
     point(FK::LEFT_CHEEK, 0.5, 0.5);
     const CustomMaterialUI::Icon& lc = ui.icon(FK::LEFT_CHEEK);
     ui.onClickAlphaButton();
@@ -189,21 +189,21 @@ TEST_F(Screen, PanelAndLabelCycles) {
     EXPECT_TRUE(ui.panelShown());
     EXPECT_EQ(ui.panelAlpha(), 1.0);
 
-    ui.projectionMaskModeButton.label = "wipe";
-    ui.projectionMaskSetButton.label = "4x";
+    ui.projectionMaskModeButton.setLabel("wipe");
+    ui.projectionMaskSetButton.setLabel("4x");
     std::vector<std::string> sets;
     for (int i = 0; i < 4; ++i) {
         ui.onMouseClickProjectMaskSetButton();
-        sets.push_back(ui.projectionMaskSetButton.label);
+        sets.push_back(ui.projectionMaskSetButton.label());
     }
     EXPECT_EQ(sets, (std::vector<std::string>{"3x", "2x", "1x", "4x"}));
     ui.onMouseClickProjectMaskSetButton();
     ui.onMouseClickProjectMaskSetButton();  // "2x"
     ui.onMouseClickProjectMaskModeButton();
-    EXPECT_EQ(ui.projectionMaskModeButton.label, "clip");
-    EXPECT_EQ(ui.projectionMaskSetButton.label, "line");
+    EXPECT_EQ(ui.projectionMaskModeButton.label(), "clip");
+    EXPECT_EQ(ui.projectionMaskSetButton.label(), "line");
     ui.onMouseClickProjectMaskSetButton();
-    EXPECT_EQ(ui.projectionMaskSetButton.label, "edge");
+    EXPECT_EQ(ui.projectionMaskSetButton.label(), "edge");
     // In clip mode the barriers blink between 0.75 and 1.
     ui.onImpulseTimer();
     EXPECT_TRUE(ui.barrierLayerVisible());
@@ -211,16 +211,16 @@ TEST_F(Screen, PanelAndLabelCycles) {
     ui.onImpulseTimer();
     EXPECT_EQ(ui.barrierLayerAlpha(), 1.0);
     ui.onMouseClickProjectMaskModeButton();
-    EXPECT_EQ(ui.projectionMaskSetButton.label, "4x");
+    EXPECT_EQ(ui.projectionMaskSetButton.label(), "4x");
     ui.onImpulseTimer();
     EXPECT_FALSE(ui.barrierLayerVisible());
 
-    ui.projectionMaskModeButton.label = "";
-    ui.projectionMaskSetButton.label = "";
+    ui.projectionMaskModeButton.setLabel("");
+    ui.projectionMaskSetButton.setLabel("");
     ui.onMouseClickProjectMaskModeButton();
     ui.onMouseClickProjectMaskSetButton();
-    EXPECT_EQ(ui.projectionMaskModeButton.label, "");
-    EXPECT_EQ(ui.projectionMaskSetButton.label, "");
+    EXPECT_EQ(ui.projectionMaskModeButton.label(), "");
+    EXPECT_EQ(ui.projectionMaskSetButton.label(), "");
 }
 
 }  // namespace

@@ -77,3 +77,13 @@ const EngineAsset* GameSupportAsset::getAsset(std::string_view uriOrName) const 
 bool GameSupportAsset::hasAsset(std::string_view uri) const { return asset_o_.count(assetId(uri)) != 0; }
 
 void GameSupportAsset::setAsset(std::string_view uri, EngineAsset asset) { asset_o_[assetId(uri)] = std::move(asset); }
+
+std::vector<std::uint8_t> GameSupportAsset::embeddedPicture(MainGame* game, const std::string& fileName) {
+    GameSupport* support = game ? game->gameSupport() : nullptr;
+    const GameSupportAsset* assets = support ? support->gameSupportAsset() : nullptr;
+    const IEmbedAssetList* list = assets ? assets->embedAssetList() : nullptr;
+    const AssetLoaderContext* context = list ? list->getAssetLoaderContext() : nullptr;
+    if (!context) return {};
+    const auto bytes = context->bytesFor(fileName);
+    return {bytes.begin(), bytes.end()};
+}

@@ -15,6 +15,7 @@ class AssetLoader;
 }
 
 class GameSupport;
+class MainGame;
 class IEmbedAssetList;
 
 // Engine assets by id (the file or asset name without folder and extension). Objects request
@@ -44,6 +45,9 @@ public:
 
     static std::string assetId(std::string_view name);
     const IEmbedAssetList* embedAssetList() const { return embedAssetList_; }
+    // The bytes of a 2D picture the screens draw themselves, from the game's embedded assets;
+    // empty when the game ships no such file.
+    static std::vector<std::uint8_t> embeddedPicture(MainGame* game, const std::string& fileName);
     std::size_t requestCount() const { return request_o_.size(); }
     std::size_t assetCount() const { return asset_o_.size(); }
 

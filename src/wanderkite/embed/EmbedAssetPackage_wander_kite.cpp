@@ -74,6 +74,9 @@ std::string EmbedAssetPackage_wander_kite::packedName(const std::string& fileNam
 }
 
 const std::vector<std::string>& EmbedAssetPackage_wander_kite::pictureNames() {
-    static const std::vector<std::string> names = {"t_treehole.png", "t_vines.png", "t_gourd.png", "t_click.png"};
+    static const std::vector<std::string> names = {
+        "t_treehole.png", "t_vines.png",   "t_gourd.png",   "t_click.png",  "t_leye.png",   "t_reye.png",
+        "t_nose.png",     "t_mouth.png",   "t_lcheek.png",  "t_ldimple.png", "t_ljaw.png",  "t_rcheek.png",
+        "t_rdimple.png",  "t_rjaw.png",    "t_chin.png",    "t_hand.png"};
     return names;
 }
