@@ -1,5 +1,7 @@
 #include "obj/player/script/human/HumanPlayer.h"
 
+#include "animators/GameCustomAnimManager.h"
+#include "animators/GameUserCustomSkeletonAnimator.h"
 #include "collision/GameCollisionManager.h"
 #include "game/GameInfoManager.h"
 #include "game/GameLevel.h"
@@ -32,6 +34,7 @@
 #include "say/Keyword.h"
 #include "support/core/GameSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -55,6 +58,7 @@ HumanPlayer::~HumanPlayer() {
     lHandCollisionElement_.reset();
     rHandCollisionElement_.reset();
     if (skeletonAnimator_ && bodyMesh_) skeletonAnimator_->removeMesh(bodyMesh_.get());
+    if (skeletonAnimator_ && humanPlayerAssistHandler_) skeletonAnimator_->removeMesh(humanPlayerAssistHandler_->jointsMesh());
 }
 
 wk::Entity* HumanPlayer::getMainEntity() { return bodyMesh_.get(); }
@@ -227,6 +231,8 @@ void HumanPlayer::actOnTimeTick() {
 
 void HumanPlayer::actOnDeath() {
     if (humanPlayerAssistHandler_) humanPlayerAssistHandler_->actOnDeath();
+    // The level's one camera must not leave the scene with the body.
+    if (humanPlayerCameraHandler_ && humanPlayerCameraHandler_->bCameraOnBody()) humanPlayerCameraHandler_->releaseProjectionHumanPlayer();
     if (humanPlayerFaceHandler_) humanPlayerFaceHandler_->actOnDeath();
     if (humanPlayerSayWordsHandler_) humanPlayerSayWordsHandler_->actOnDeath();
     FocusableGameObject::actOnDeath();
@@ -239,14 +245,16 @@ void HumanPlayer::notifyCheckFocusUsage() {
     humanPlayerAssistHandler_->notifyCheckFocusUsage();
 }
 
+void HumanPlayer::reportStoreProblem(const std::string& message) const {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (GameInfoManager* info = gameLevel_->game()->gameInfoManager()) info->setRenderDialog(wk::escapeHtml(message));
+}
+
 CustomSetting* HumanPlayer::buildCustomSetting() {
     CustomSetting::registerAliases();
     GameSupport* support = gameLevel_->game()->gameSupport();
     const std::string path = getHumanPlayerCustomSettingPath(uniqueName());
-    const auto report = [this](const std::string& message) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        if (GameInfoManager* info = gameLevel_->game()->gameInfoManager()) info->setRenderDialog(wk::escapeHtml(message));
-    };
+    const auto report = [this](const std::string& message) { reportStoreProblem(message); };
     try {
         if (auto stored = support->loadObject(path)) customSetting_ = CustomSetting::fromAmf(*stored);
     } catch (const wk::PlatformError& error) {
@@ -315,7 +323,14 @@ void HumanPlayer::notifyCustomMatCompleted(bool bCancel) {
 }
 
 GameUserCustomSkeletonAnimator* HumanPlayer::customAnimator() {
-    return customAnimatorOverride_ ? customAnimatorOverride_ : skeletonAnimator_.get();
+    if (customAnimatorOverride_) return customAnimatorOverride_;
+    // While the animation editor's screen shows, the editor's own animator drives the body.
+    GameCustomAnimManager* editor = gameLevel_ ? gameLevel_->gameCustomAnimManager() : nullptr;
+    if (GameUserCustomSkeletonAnimator* shown = editor ? editor->currentAnimator() : nullptr; shown && bodyMesh_) {
+        const auto& meshes = shown->meshes();
+        if (std::find(meshes.begin(), meshes.end(), bodyMesh_.get()) != meshes.end()) return shown;
+    }
+    return skeletonAnimator_.get();
 }
 
 void HumanPlayer::notifyCustomAnimCompleted(bool bCancel, const std::optional<std::string>& toPlayAnim) {

@@ -263,8 +263,8 @@ std::optional<std::string> HumanPlayerInputHandler::tapWordsActive(double x, dou
         SpiritPlayer* spirit = level->gameObjectManager()->getSpiritPlayer();
         if (!spirit || spirit->attentionTarget() != focusable) return std::string(Keyword::Attention_) + focusable->uniqueName();
         if (auto response = focusable->getResponseWords()) return response;
-        if (dynamic_cast<IHoldableGameObject*>(focusable))
-            return humanPlayer_->humanPlayerHoldHandler()->getSuggestWords(focusable);
+        if (auto* holdable = dynamic_cast<IHoldableGameObject*>(focusable))
+            return humanPlayer_->humanPlayerHoldHandler()->getResponseWordsForHoldableGameObject(holdable);
         return std::nullopt;
     }
     if (findJointAt(x, y) == HumanSkeletonConst::SKELETONID_REFERENCE) return std::string(Keyword::Reset);
@@ -350,5 +350,5 @@ void HumanPlayerInputHandler::handleWords(const std::string* words) {
     const double head = humanPlayer_->boneLength(HumanSkeletonConst::SKELETONID_HEAD);
     humanPlayer_->humanPlayerSayWordsHandler()->notifySayOut(text, humanPlayer_->bodyMesh(), HumanSkeletonConst::SKELETONID_HEAD, 0,
                                                             -head, 2.5 * head);
-    humanPlayer_->humanPlayerFaceHandler()->startSaying(text);
+    humanPlayer_->humanPlayerFaceHandler()->notifySayOut();
 }
