@@ -1,7 +1,7 @@
 # make run    installs what is missing, builds, starts the game
 # make test   installs what is missing, builds, runs the whole suite
 # make bench  builds and runs the benchmarks (warmed up, then at least 0.5 s of steady runs each)
-# make test-asan  builds the suite with AddressSanitizer and UBSan in build-asan/ and runs it
+# make test-asan  builds the tests of the code that reads outside input with ASan and UBSan in build-asan/ and runs them
 
 .PHONY: all setup configure build run test test-asan bench clean
 

@@ -47,6 +47,7 @@ function(wk_add_test target)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}")
   target_compile_options(${target} PRIVATE ${WK_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} wk_testsupport GTest::gtest_main GTest::gmock)
+  set_property(GLOBAL APPEND PROPERTY WK_TEST_TARGETS ${target})
   # Every test renders through the offscreen video driver and writes only into temporary folders.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds the suite with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs it.
-# See tests/sanitizers/gl-driver.supp for why the GL driver is preloaded.
+# Builds, with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, the test programs of
+# the code that reads outside input (stored files, AMF3, archives, pictures, scripts, HTTP and forum
+# replies, hostile folders, the command line; the list is WK_TEST_DIRS in the asan preset) and runs
+# them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --preset asan >/dev/null
-cmake --build --preset asan
-
+# The test programs run with the GL driver preloaded (see tests/sanitizers/gl-driver.supp). The
+# forum tests start a Node server through shell scripts, which must not carry the preload (those
+# programs would report their own exit-time leaks): they run apart, the preload given to the test
+# program alone (WK_TEST_PRELOAD).
 preload="$(gcc -print-file-name=libasan.so)"
 for dir in "/usr/lib/$(gcc -dumpmachine)/dri" /usr/lib/dri /usr/lib64/dri; do
   if [ -e "$dir/swrast_dri.so" ]; then
@@ -16,7 +19,9 @@ for dir in "/usr/lib/$(gcc -dumpmachine)/dri" /usr/lib/dri /usr/lib64/dri; do
 done
 if ldconfig -p | grep -q "libEGL_mesa.so.0 "; then preload="$preload:libEGL_mesa.so.0"; fi
 
-# The forum tests run a Node server through shell scripts: under the preload those programs carry
-# the sanitizer too and report their own exit-time leaks. They are not our code and run in the
-# normal suite.
-LD_PRELOAD="$preload" ctest --preset asan -E '^(forum_server_start|forum_server_stop|RealForum)'
+jobs="${WK_ASAN_JOBS:-$(nproc)}"
+cmake --preset asan -DWK_TEST_PRELOAD="$preload" >/dev/null
+cmake --build --preset asan --target wk_tests -j "$jobs"
+forum='^(forum_server_start|forum_server_stop|RealForum)$'
+LD_PRELOAD="$preload" ctest --preset asan -j "$jobs" -E "$forum"
+ctest --preset asan -R "$forum"

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -221,6 +222,50 @@ TEST_F(Buildables, ACopyWhoseSourceIsGoneShowsTheSourcesPictureThenGrey) {
     EXPECT_EQ(grey->getPixel32(0, 0), BuildableGameObject::GREY_FILL);
     w.revisit();
     EXPECT_EQ(field(w.lines().at(0), 3), "") << "the line was written back with its own texture";
+}
+
+TEST_F(Buildables, GreyPicturesShareNoPaintAndReadBackAsDecodingShowsThem) {
+    const auto line = [](const std::string& name) {
+        return "PlanePicture_SamplePPic2;" + name + ";" + name + ";;0;0;0;0;0;0;1;1;1;0;0;0;";
+    };
+    for (const char* name : {"ob8", "ob9", "oba"}) {
+        w.lines().push_back(line(name));
+        ASSERT_NE(w.build(line(name)), nullptr);
+    }
+    const auto at = [this](const char* name) { return pixel(w.find(name)->diffuseTexture()); };
+
+    // Painting one new grey picture in place leaves the others grey.
+    BuildableGameObject* painted = w.find("ob8");
+    std::shared_ptr<wk::Texture> own = painted->getCustomMatTexture();
+    EXPECT_EQ(own, painted->diffuseTexture()) << "its own texture, painted in place";
+    own->image()->fillRect(own->image()->rect(), kGreen);
+    painted->notifyCustomMatCompleted(false);
+    EXPECT_EQ(at("ob8"), kGreen);
+    EXPECT_EQ(at("ob9"), BuildableGameObject::GREY_FILL);
+    EXPECT_EQ(w.storedPicture("ob8_p.png")->getPixel32(2, 2), kGreen);
+    EXPECT_EQ(w.storedPicture("ob9_p.png")->getPixel32(2, 2), BuildableGameObject::GREY_FILL);
+
+    // Next visit: the stored grey pictures show what decoding their file into a texture draws.
+    w.revisit();
+    w.frames(2);
+    const auto& bytes = std::get<std::vector<std::uint8_t>>(w.store().files.at("default/ob9_p.png"));
+    const wk::Image& shown = *w.find("ob9")->diffuseTexture()->image();
+    auto decoded = std::shared_ptr<wk::Texture>(
+        wk::Texture::fromBitmap(std::make_shared<wk::Image>(shown.width(), shown.height(), shown.transparent(), 0u), true));
+    w.game.gameSupport()->gameSupportBitmapTexture()->loadBitmapTexture(wk::Bytes(bytes), decoded, "ob9_p.png");
+    w.frames(2);
+    ASSERT_EQ(decoded->image()->width() * decoded->image()->height(), shown.width() * shown.height());
+    EXPECT_TRUE(std::equal(shown.pixels(), shown.pixels() + shown.width() * shown.height(), decoded->image()->pixels()));
+    EXPECT_EQ(at("ob8"), kGreen);
+
+    // Painting one of them after the visit leaves the other as it was.
+    std::shared_ptr<wk::Texture> second = w.find("ob9")->getCustomMatTexture();
+    second->image()->fillRect(second->image()->rect(), kRed);
+    w.find("ob9")->notifyCustomMatCompleted(false);
+    EXPECT_EQ(at("ob9"), kRed);
+    EXPECT_EQ(w.find("oba")->diffuseTexture()->image()->getPixel32(1, 1), shown.getPixel32(1, 1));
+    EXPECT_NE(shown.getPixel32(1, 1), kRed);
+    EXPECT_EQ(w.storedPicture("oba_p.png")->getPixel32(2, 2), BuildableGameObject::GREY_FILL);
 }
 
 TEST_F(Buildables, LinesBuildAndReadBackExactly) {

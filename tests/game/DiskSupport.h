@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/FsPath.h"
+#include "support/asset/GameSupportBitmapTexture.h"
 #include "support/file/GameSupportDesktopFile.h"
 #include "tests/game/MemorySupport.h"
 
@@ -35,6 +36,12 @@ public:
         file->setMessageSink([this](const std::string& html, int) { messages.push_back(html); });
         file->setPoster([this](std::function<void()> task) { postCompletion(std::move(task)); });
         gameSupportFile_ = std::move(file);
+    }
+
+    // Stored pictures are decoded into the textures that show them, as in the game.
+    void decodePictures() {
+        gameSupportBitmapTexture_ = std::make_unique<GameSupportBitmapTexture>(this);
+        gameSupportBitmapTexture_->setPoster([this](std::function<void()> task) { postCompletion(std::move(task)); });
     }
 
     CountingFile& file() { return static_cast<CountingFile&>(*gameSupportFile()); }

@@ -19,7 +19,9 @@ namespace wktest {
 class PictureGame : public TestGame {
 public:
     PictureGame(CallLog* log, const std::string& documentsRoot) : TestGame(log), log_(log) {
-        gameSupport_ = std::make_unique<DiskSupport>(this, documentsRoot);
+        auto disk = std::make_unique<DiskSupport>(this, documentsRoot);
+        disk->decodePictures();
+        gameSupport_ = std::move(disk);
     }
     DiskSupport& disk() { return static_cast<DiskSupport&>(*gameSupport()); }
     std::unique_ptr<GameLevel> createGameLevel(int index) override {

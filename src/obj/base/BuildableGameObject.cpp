@@ -19,10 +19,12 @@
 #include "script/GameBuildClassTable.h"
 #include "script/GameBuildScriptLine.h"
 #include "script/GameScriptManager.h"
+#include "support/asset/GameSupportBitmapTexture.h"
 #include "support/core/GameSupport.h"
 
 #include <cstring>
 #include <map>
+#include <span>
 #include <tuple>
 
 BuildableGameObject::BuildableGameObject(std::string uniqueName, GameLevel* gameLevel, std::string nickName)
@@ -206,18 +208,52 @@ void BuildableGameObject::releaseTexture(ITextureRegistry& registry, const std::
     if (registry.getTextureCount(path) == 0) registry.unRegisterTexture(path);
 }
 
+namespace {
+
+using PictureKey = std::tuple<int, int, bool>;
+
+PictureKey pictureKey(const wk::Image& image) { return {image.width(), image.height(), image.transparent()}; }
+
+}  // namespace
+
+std::shared_ptr<wk::Image> BuildableGameObject::greyImage(int width, int height, bool alpha) {
+    // Unpainted pictures of one size show the same pixels: a level of thousands keeps one image
+    // per size, and a picture gets its own only when it is painted.
+    static std::map<PictureKey, std::shared_ptr<wk::Image>> images;
+    std::shared_ptr<wk::Image>& image = images[{width, height, alpha}];
+    if (!image) image = std::make_shared<wk::Image>(width, height, alpha, GREY_FILL);
+    return image;
+}
+
 const wk::Bytes& BuildableGameObject::greyPicture(const wk::Image& grey) {
     // Every grey picture of one size is the same file: a level of thousands encodes each size
     // once. The templates have a handful of sizes.
-    static std::map<std::tuple<int, int, bool>, wk::Bytes> encoded;
-    const auto key = std::make_tuple(grey.width(), grey.height(), grey.transparent());
+    static std::map<PictureKey, wk::Bytes> encoded;
+    const PictureKey key = pictureKey(grey);
     auto it = encoded.find(key);
     if (it == encoded.end()) it = encoded.emplace(key, wk::Bytes(wk::ImageCodec::encodePng(grey))).first;
     return it->second;
 }
 
+std::shared_ptr<wk::Image> BuildableGameObject::storedGreyImage(const wk::Bytes& bytes) const {
+    const bool alpha = textureAlpha();
+    const wk::Bytes& grey = greyPicture(*greyImage(bgoTextureWidth_, bgoTextureHeight_, alpha));
+    if (bytes.size() != grey.size() || std::memcmp(bytes.data(), grey.data(), grey.size()) != 0) return nullptr;
+    // What decoding the grey file into a new texture draws, worked out once per size.
+    static std::map<PictureKey, std::shared_ptr<wk::Image>> decoded;
+    std::shared_ptr<wk::Image>& image = decoded[{bgoTextureWidth_, bgoTextureHeight_, alpha}];
+    if (!image) {
+        image = std::make_shared<wk::Image>(bgoTextureWidth_, bgoTextureHeight_, alpha, 0u);
+        const std::span<const std::uint8_t> file(grey.data(), grey.size());
+        GameSupportBitmapTexture::drawPicture(*wk::ImageCodec::decode(file, "picture"), *image);
+    }
+    return image;
+}
+
+bool BuildableGameObject::textureAlpha() const { return !bgoCustomSetting_ || bgoCustomSetting_->bSupportAlpha; }
+
 std::shared_ptr<wk::Texture> BuildableGameObject::makeTexture(std::uint32_t fill) const {
-    const bool alpha = !bgoCustomSetting_ || bgoCustomSetting_->bSupportAlpha;
+    const bool alpha = textureAlpha();
     auto image = std::make_shared<wk::Image>(bgoTextureWidth_, bgoTextureHeight_, alpha, fill);
     return std::shared_ptr<wk::Texture>(wk::Texture::fromBitmap(std::move(image), alpha));
 }
@@ -237,12 +273,18 @@ std::unique_ptr<wk::MaterialSetting> BuildableGameObject::buildBGOMaterialSettin
         auto loadPicture = [&](const std::string& path) {
             wk::Bytes bytes;
             if (!support->loadUsableObject(path, bytes) || bytes.size() == 0) return false;
-            std::shared_ptr<wk::Texture> texture = makeTexture(0);
+            // A stored grey picture, byte for byte the file a new picture stores, decodes to
+            // known pixels: it shares them, and is copied only when painted.
+            std::shared_ptr<wk::Image> grey = support->gameSupportBitmapTexture() ? storedGreyImage(bytes) : nullptr;
+            const bool known = grey != nullptr;
+            const bool alpha = textureAlpha();
+            std::shared_ptr<wk::Texture> texture =
+                known ? std::shared_ptr<wk::Texture>(wk::Texture::fromBitmap(std::move(grey), alpha)) : makeTexture(0);
             registry->registerTexture(path, texture);
             registry->increaseTextureCount(path);
             showTexture(texture);
             // A facade without a picture decoder (a bare test store) leaves the fill colour.
-            support->loadBitmapTexture(bytes, texture, path);
+            if (!known) support->loadBitmapTexture(bytes, texture, path);
             return true;
         };
 
@@ -259,7 +301,9 @@ std::unique_ptr<wk::MaterialSetting> BuildableGameObject::buildBGOMaterialSettin
             }
         }
         if (!diffuseTexture_) {
-            std::shared_ptr<wk::Texture> grey = makeTexture(GREY_FILL);
+            const bool alpha = textureAlpha();
+            std::shared_ptr<wk::Texture> grey(
+                wk::Texture::fromBitmap(greyImage(bgoTextureWidth_, bgoTextureHeight_, alpha), alpha));
             registry->registerTexture(ownPath, grey);
             registry->increaseTextureCount(ownPath);
             showTexture(grey);
@@ -275,6 +319,8 @@ std::unique_ptr<wk::MaterialSetting> BuildableGameObject::buildBGOMaterialSettin
 std::shared_ptr<wk::Texture> BuildableGameObject::getCustomMatTexture() {
     const ITextureRegistry* registry = textureRegistry();
     if (std::shared_ptr<wk::Texture> own = registry ? registry->findTextureByPath(getTexturePath()) : nullptr) {
+        // The tool paints into the image: an image other textures show is copied first.
+        if (own->sharedImage() && own->sharedImage().use_count() > 1) own->setImage(own->image()->clone());
         customTexture_ = std::move(own);
         return customTexture_;
     }

@@ -152,10 +152,17 @@ protected:
     glm::dvec3 holdPosition_{0.0};
 
 private:
+    // Whether the object's pictures keep an alpha channel.
+    bool textureAlpha() const;
     // A new bitmap texture of the object's texture size, filled with fill.
     std::shared_ptr<wk::Texture> makeTexture(std::uint32_t fill) const;
-    // The PNG of a picture filled with GREY_FILL, as makeTexture(GREY_FILL) makes it.
+    // The one image of a size filled with GREY_FILL that unpainted pictures share.
+    static std::shared_ptr<wk::Image> greyImage(int width, int height, bool alpha);
+    // The PNG of a picture filled with GREY_FILL.
     static const wk::Bytes& greyPicture(const wk::Image& grey);
+    // The shared pixels that decoding bytes into a new texture would draw, when bytes are the
+    // grey file this object stores for a new picture; else null.
+    std::shared_ptr<wk::Image> storedGreyImage(const wk::Bytes& bytes) const;
     void showTexture(std::shared_ptr<wk::Texture> texture);
     // Lowers the count of path and unregisters its texture when no object shows it any more.
     static void releaseTexture(ITextureRegistry& registry, const std::string& path);

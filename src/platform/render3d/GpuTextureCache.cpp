@@ -12,8 +12,9 @@ namespace wk {
 GpuTextureCache::~GpuTextureCache() { clear(); }
 
 void GpuTextureCache::clear() {
-    for (auto& [texture, e] : entries_)
-        if (e.name) glDeleteTextures(1, &e.name);
+    for (auto& [name, users] : users_) glDeleteTextures(1, &name);
+    users_.clear();
+    uploads_.clear();
     entries_.clear();
     for (auto& [cube, e] : cubes_)
         if (e.name) glDeleteTextures(1, &e.name);
@@ -25,7 +26,7 @@ void GpuTextureCache::clear() {
 void GpuTextureCache::evict(std::uint64_t frame, std::uint64_t maxAge) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame - it->second.lastUsedFrame > maxAge) {
-            if (it->second.name) glDeleteTextures(1, &it->second.name);
+            release(it->second);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -39,6 +40,17 @@ void GpuTextureCache::evict(std::uint64_t frame, std::uint64_t maxAge) {
             ++it;
         }
     }
+}
+
+void GpuTextureCache::release(Entry& e) {
+    if (e.name == 0) return;
+    if (--users_[e.name] <= 0) {
+        users_.erase(e.name);
+        if (e.shared) uploads_.erase({e.imageAddress, e.imageVersion, e.mipmapped});
+        glDeleteTextures(1, &e.name);
+    }
+    e.name = 0;
+    e.shared = false;
 }
 
 unsigned GpuTextureCache::white() {
@@ -71,10 +83,26 @@ unsigned GpuTextureCache::get(const Texture* texture, std::uint64_t frame, bool&
     const bool stale = e.name == 0 || e.textureVersion != texture->version() || e.image.lock() != image ||
                        e.imageAddress != image.get() || e.imageVersion != image->version();
     if (stale) {
-        if (e.name == 0) glGenTextures(1, &e.name);
         // Asset textures are mip-mapped; bitmaps only when asked, since they may change often.
-        e.mipmapped = texture->kind() == Texture::Kind::Asset || texture->mipmap();
-        upload(*image, e.mipmapped, e.name);
+        const bool mipmap = texture->kind() == Texture::Kind::Asset || texture->mipmap();
+        // Only the texture's own version moved on: it was changed through the texture, so it
+        // gets an upload of its own.
+        const bool ownChange = e.name != 0 && e.textureVersion != texture->version() && e.image.lock() == image &&
+                               e.imageAddress == image.get() && e.imageVersion == image->version();
+        const UploadKey key{image.get(), image->version(), mipmap};
+        release(e);
+        const auto known = ownChange ? uploads_.end() : uploads_.find(key);
+        if (known != uploads_.end()) {
+            e.name = known->second;
+            e.shared = true;
+        } else {
+            glGenTextures(1, &e.name);
+            upload(*image, mipmap, e.name);
+            e.shared = !ownChange;
+            if (e.shared) uploads_.emplace(key, e.name);
+        }
+        ++users_[e.name];
+        e.mipmapped = mipmap;
         e.textureVersion = texture->version();
         e.image = image;
         e.imageAddress = image.get();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <unordered_map>
 
 namespace wk {
@@ -12,7 +13,8 @@ class Texture;
 
 // GL textures for the scene's Texture records. A texture uploads again when its own version, its
 // image, or the image's version changed (bitmap textures the game draws into). Placeholders and
-// textures without pixels sample a shared opaque white texture.
+// textures without pixels sample a shared opaque white texture. Textures that show one image at
+// one version (pictures not painted yet) share one GL texture.
 class GpuTextureCache {
 public:
     GpuTextureCache() = default;
@@ -36,9 +38,12 @@ private:
         const Image* imageAddress = nullptr;
         std::uint64_t imageVersion = 0;
         bool mipmapped = false;
+        bool shared = false;  // its name is listed in uploads_ for others to use
         std::uint64_t lastUsedFrame = 0;
     };
     unsigned white();
+    // Lets go of an entry's GL texture, deleting it when no other entry samples it.
+    void release(Entry& e);
     static void upload(const Image& image, bool mipmap, unsigned name);
 
     struct CubeEntry {
@@ -50,6 +55,20 @@ private:
     };
 
     std::unordered_map<const Texture*, Entry> entries_;
+    // Uploads of an image at a version (versions are unique across images), by mipmapping.
+    struct UploadKey {
+        const Image* image;
+        std::uint64_t version;
+        bool mipmapped;
+        bool operator==(const UploadKey&) const = default;
+    };
+    struct UploadKeyHash {
+        std::size_t operator()(const UploadKey& k) const {
+            return std::hash<std::uint64_t>()(k.version * 2 + (k.mipmapped ? 1 : 0));
+        }
+    };
+    std::unordered_map<UploadKey, unsigned, UploadKeyHash> uploads_;
+    std::unordered_map<unsigned, int> users_;  // entries sampling each GL name
     std::unordered_map<const CubeTexture*, CubeEntry> cubes_;
     unsigned white_ = 0;
 };

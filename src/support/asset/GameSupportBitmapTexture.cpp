@@ -36,11 +36,7 @@ void GameSupportBitmapTexture::loadBitmapTexture(const wk::Bytes& bytes, const s
             return;
         }
         if (!picture || picture->width() <= 0 || picture->height() <= 0) return;
-        wk::Image& canvas = *target->image();
-        LV1_loadBitmapDataCompleteHandler_ = wk::ImageMatrix::scaleOffset(
-            static_cast<double>(canvas.width()) / picture->width(), static_cast<double>(canvas.height()) / picture->height(),
-            0, 0);
-        canvas.drawImage(*picture, LV1_loadBitmapDataCompleteHandler_, nullptr, wk::ImageBlend::Normal, nullptr, false);
+        LV1_loadBitmapDataCompleteHandler_ = drawPicture(*picture, *target->image());
         target->markChanged();
     };
     if (poster_) {
@@ -48,6 +44,13 @@ void GameSupportBitmapTexture::loadBitmapTexture(const wk::Bytes& bytes, const s
     } else {
         complete();
     }
+}
+
+wk::ImageMatrix GameSupportBitmapTexture::drawPicture(const wk::Image& picture, wk::Image& canvas) {
+    const wk::ImageMatrix cover = wk::ImageMatrix::scaleOffset(
+        static_cast<double>(canvas.width()) / picture.width(), static_cast<double>(canvas.height()) / picture.height(), 0, 0);
+    canvas.drawImage(picture, cover, nullptr, wk::ImageBlend::Normal, nullptr, false);
+    return cover;
 }
 
 void GameSupportBitmapTexture::finish(std::uint64_t decode) { decodes_.erase(decode); }

@@ -9,6 +9,7 @@
 
 namespace wk {
 class Bytes;
+class Image;
 class Texture;
 }  // namespace wk
 
@@ -30,6 +31,9 @@ public:
     // Bytes that are no picture leave the texture as it is, with one message naming `name`.
     void loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture,
                            const std::string& name = {});
+
+    // Draws a decoded picture (sides above 0) scaled to cover canvas; returns the matrix used.
+    static wk::ImageMatrix drawPicture(const wk::Image& picture, wk::Image& canvas);
 
     void setPoster(Poster poster) { poster_ = std::move(poster); }
     std::size_t runningDecodes() const { return decodes_.size(); }
