@@ -1,6 +1,7 @@
 #include "obj/system/GameObjectManager.h"
 
 #include "game/GameAction.h"
+#include "game/GameInfoManager.h"
 #include "game/GameLevel.h"
 #include "game/MainGame.h"
 #include "materials/CustomSetting.h"
@@ -9,10 +10,13 @@
 #include "obj/base/GameObject.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/world/picture/PictureTemplates.h"
+#include "platform/core/PlatformError.h"
+#include "platform/text/Html.h"
 #include "support/core/GameSupport.h"
 #include "support/core/IntegerObject.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -181,7 +185,16 @@ void GameObjectManager::gotToBeCurrent() {
         }
     }
     for (GameObject* o : order) {
-        if (stillRegistered(o) && !dynamic_cast<CommonElement*>(o) && !isTemplate(o)) gameLevel_->gameAction()->onBirth(o);
+        if (!stillRegistered(o) || dynamic_cast<CommonElement*>(o) || isTemplate(o)) continue;
+        try {
+            gameLevel_->gameAction()->onBirth(o);
+        } catch (const wk::PlatformError& e) {
+            // An object that cannot be born (an asset missing from the pack) is named and left out;
+            // the level goes on without it.
+            std::fprintf(stderr, "%s\n", e.what());
+            if (GameInfoManager* info = gameLevel_->game()->gameInfoManager()) info->setRenderDialog(wk::escapeHtml(e.what()));
+            if (std::unique_ptr<GameObject> owned = unRegister(o)) dead_.push_back(std::move(owned));
+        }
     }
 }
 

@@ -11,7 +11,9 @@
 #include "platform/image/Image.h"
 #include "say/GameSayManager.h"
 #include "platform/core/Clock.h"
-#include "tests/obj/player/script/PathFloor.h"
+#include "obj/environment/GameTerrain.h"
+#include "platform/scene/TerrainMesh.h"
+#include "platform/scene/Texture.h"
 #include "tests/platform/host/SdlEvents.h"
 #include "utils/QORUtils.h"
 
@@ -24,8 +26,34 @@ namespace {
 
 using namespace humantest;
 
-// Jack on rising steps in front of the spirit's camera, on the desktop host under the offscreen
-// driver; every input goes in as an SDL event.
+// A green 4096 x 4096 terrain rising 400 along +z, lowered so that its ground is at 0 where Jack
+// stands.
+class SlopeTerrain : public GameTerrain {
+public:
+    static constexpr int kSegments = 16;
+    explicit SlopeTerrain(GameLevel* level) : GameTerrain(UNIQUE_NAME, level), map_(1, kSegments + 1, false, 0xFF000000u) {
+        for (int j = 0; j <= kSegments; ++j)
+            map_.setPixel32(0, j, 0xFF000000u | static_cast<std::uint32_t>(std::lround(16777215.0 * j / kSegments)));
+    }
+    void actOnBirth() override {
+        GameTerrain::actOnBirth();
+        terrain()->setPosition({1024, -300, 0});
+    }
+    const wk::Image* getHeightMapData() override { return &map_; }
+    wk::Texture* getBaseTexture() override { return green_.get(); }
+    std::int32_t getWidth() const override { return 4096; }
+    std::int32_t getHeight() const override { return 400; }
+    std::int32_t getDepth() const override { return 4096; }
+    std::int32_t getSegmentsW() const override { return 1; }
+    std::int32_t getSegmentsH() const override { return kSegments; }
+
+private:
+    wk::Image map_;
+    std::unique_ptr<wk::Texture> green_{wk::Texture::fromBitmap(std::make_shared<wk::Image>(4, 4, false, 0xFF2E7D32u), false)};
+};
+
+// Jack on a sloped terrain in front of the spirit's camera, on the desktop host under the
+// offscreen driver; every input goes in as an SDL event.
 struct HostedJack {
     HostedJack() {
         QORUtils::resetForTest();
@@ -36,15 +64,13 @@ struct HostedJack {
         o.height = 480;
         host = std::make_unique<wk::Host>(o);
         jw = std::make_unique<JackWorld>(&host->stage());
+        terrain = static_cast<GameTerrain*>(level().gameObjectManager()->registerThenBirth(std::make_unique<SlopeTerrain>(&level())));
         jack = &jw->jack("Jack");
-        jack->bodyMesh()->setPosition({1024, 0, 1024});
-        for (int i = 0; i < 20; ++i)
-            steps.push_back(std::make_unique<PathFloor>(level(), 900, 1148, 974 + 50.0 * i, 1024 + 50.0 * i, 2.0 * i));
+        jack->bodyMesh()->setPosition({1024, terrain->getHeightAt(1024, 1024), 1024});
         camera().setPosition({1024, 150, 700});
         frame();
     }
     ~HostedJack() {
-        steps.clear();
         jw.reset();
         wk::Clock::resetSources();
     }
@@ -78,7 +104,6 @@ struct HostedJack {
         tapKey(SDLK_RETURN);
         frame();
     }
-    static double groundAt(double z) { return 2.0 * std::floor((z - 974) / 50.0); }
     GameLevel& level() { return jw->level(); }
     SpiritPlayer& spirit() { return *level().gameObjectManager()->getSpiritPlayer(); }
     wk::Camera& camera() { return *spirit().camera(); }
@@ -93,7 +118,7 @@ struct HostedJack {
     std::unique_ptr<wk::Host> host;
     std::unique_ptr<JackWorld> jw;
     TestJack* jack = nullptr;
-    std::vector<std::unique_ptr<PathFloor>> steps;
+    GameTerrain* terrain = nullptr;
 };
 
 // Pixels that differ between two shots inside a box.
@@ -105,14 +130,15 @@ int differing(const wk::Image& a, const wk::Image& b, int x0, int y0, int x1, in
     return n;
 }
 
-// Only SDL events: typed "[control]Jack", a tap on him attaches, W held 50 renders walks him up the
-// steps with his feet on them and changes the picture where he stood, typed "[sit]" seats him, and
-// drags from a joint or from the sky.
-TEST(HumanPlayerOnTheHost, TypedControlTapAttachHeldWWalksTypedSitSitsAndDragsMoveAJoint) {
+// Only SDL events: a click on Jack takes control of him (he holds the spirit's attention, standing
+// in front of its camera), a second one attaches, W held 50 renders walks him up the slope with his
+// feet on it and changes the picture where he stood, typed "[sit]" seats him, and drags from a
+// joint or from the sky.
+TEST(HumanPlayerOnTheHost, ClickedControlTapAttachHeldWWalksUpASlopeTypedSitSitsAndDragsMoveAJoint) {
     HostedJack h;
     ASSERT_TRUE(h.jw->bLoaded);
-    // Control by typed words, attach by a tap on him.
-    h.say(SDLK_r, "[control]Jack");
+    ASSERT_EQ(h.spirit().ref_AttentionFGOName(), "Jack");
+    h.click(h.jointOnStage(4));
     ASSERT_EQ(h.spirit().ref_ControlFGOName(), "Jack");
     h.click(h.jointOnStage(4));
     ASSERT_EQ(h.jack->humanPlayerInputHandler()->controlMode(), IHumanPlayerInputHandler::CONTROLMODE_ATTACH);
@@ -124,12 +150,13 @@ TEST(HumanPlayerOnTheHost, TypedControlTapAttachHeldWWalksTypedSitSitsAndDragsMo
     for (int i = 0; i < 50; ++i) {
         h.frame();
         const glm::dvec3 p = h.jack->bodyMesh()->position();
-        EXPECT_DOUBLE_EQ(p.y, HostedJack::groundAt(p.z)) << "render " << i;
+        EXPECT_NEAR(p.y, h.terrain->getHeightAt(p.x, p.z), 1e-6) << "render " << i;
     }
     sdlevents::key(SDL_KEYUP, SDLK_w);
     h.frame(2);
     const double hip = h.jack->hipLength();
     EXPECT_GT(h.jack->bodyMesh()->position().z - start.z, 4 * hip);
+    EXPECT_GT(h.jack->bodyMesh()->position().y - start.y, 0.3 * hip) << "he walked uphill";
     std::unique_ptr<wk::Image> after = h.host->captureFrame();
     const int x = static_cast<int>(hipBefore.x), y = static_cast<int>(hipBefore.y);
     EXPECT_GT(differing(*before, *after, x - 20, y - 20, x + 20, y + 20), 100);
