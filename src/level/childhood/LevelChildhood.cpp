@@ -6,6 +6,10 @@
 #include "gameobject/Fishingrod.h"
 #include "gameobject/Fishingtin.h"
 #include "gameobject/House.h"
+#include "gameobject/HumanPlayer_Andy.h"
+#include "gameobject/HumanPlayer_Jack.h"
+#include "gameobject/HumanPlayer_Kate.h"
+#include "gameobject/HumanPlayer_Mike.h"
 #include "gameobject/Pavilion.h"
 #include "gameobject/Pickup.h"
 #include "gameobject/PrizeCup.h"
@@ -52,6 +56,10 @@ LevelChildhood::LevelChildhood(std::string uniqueName, MainGame* game, int curre
     m->registerObject(std::make_unique<StoneBridge>("StoneBridge", this));
     m->registerObject(std::make_unique<Pavilion>("Pavilion", this));
     m->registerObject(std::make_unique<Stream_Blue>("Stream_Blue", this));
+    m->registerObject(std::make_unique<HumanPlayer_Andy>("Andy", this));
+    m->registerObject(std::make_unique<HumanPlayer_Kate>("Kate", this));
+    m->registerObject(std::make_unique<HumanPlayer_Jack>("Jack", this));
+    m->registerObject(std::make_unique<HumanPlayer_Mike>("Mike", this));
     m->registerObject(std::make_unique<Pickup>("Pickup", this));
     m->registerObject(std::make_unique<Fishingrod>("Fishingrod", this));
     m->registerObject(std::make_unique<Fishingtin>("Fishingtin", this));

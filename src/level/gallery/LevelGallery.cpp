@@ -2,6 +2,7 @@
 
 #include "core/partition/GamePartition3D.h"
 #include "gameobject/Gallery.h"
+#include "gameobject/HumanPlayer_Jack.h"
 #include "level/common/LevelScene.h"
 #include "level/gallery/LevelActionGallery.h"
 #include "obj/player/script/human/HumanPlayerCommonElement.h"
@@ -43,6 +44,7 @@ LevelGallery::LevelGallery(std::string uniqueName, MainGame* game, int currentIn
     m->registerObject(std::make_unique<HumanPlayerCommonElement>(HumanPlayerCommonElement::UNIQUE_NAME, this));
     m->registerObject(std::make_unique<SpiritPlayer>(this));
     m->registerObject(std::make_unique<Gallery>("Gallery", this));
+    m->registerObject(std::make_unique<HumanPlayer_Jack>("Jack", this));
 }
 
 void LevelGallery::placeBoards(Gallery& gallery) {

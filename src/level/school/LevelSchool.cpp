@@ -2,6 +2,21 @@
 
 #include "core/partition/GamePartition3D.h"
 #include "gameobject/ExamPaper.h"
+#include "gameobject/HumanPlayer_Ada.h"
+#include "gameobject/HumanPlayer_Ada_Robe.h"
+#include "gameobject/HumanPlayer_Amanda.h"
+#include "gameobject/HumanPlayer_Amanda_Robe.h"
+#include "gameobject/HumanPlayer_Andy2.h"
+#include "gameobject/HumanPlayer_Andy2_Robe.h"
+#include "gameobject/HumanPlayer_John.h"
+#include "gameobject/HumanPlayer_John_Robe.h"
+#include "gameobject/HumanPlayer_Kate.h"
+#include "gameobject/HumanPlayer_Ken.h"
+#include "gameobject/HumanPlayer_Lily.h"
+#include "gameobject/HumanPlayer_Lucy.h"
+#include "gameobject/HumanPlayer_Lucy_Robe.h"
+#include "gameobject/HumanPlayer_Wang.h"
+#include "gameobject/HumanPlayer_Wang_Robe.h"
 #include "gameobject/Pencil.h"
 #include "gameobject/PrizeCup.h"
 #include "gameobject/School.h"
@@ -65,6 +80,21 @@ LevelSchool::LevelSchool(std::string uniqueName, MainGame* game, int currentInde
     m->registerObject(std::make_unique<HumanPlayerCommonElement>(HumanPlayerCommonElement::UNIQUE_NAME, this));
     m->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
     m->registerObject(std::make_unique<SpiritPlayer>(this));
+    m->registerObject(std::make_unique<HumanPlayer_Lily>("Lily", this));
+    m->registerObject(std::make_unique<HumanPlayer_Andy2>("Andy2", this));
+    m->registerObject(std::make_unique<HumanPlayer_Ada>("Ada", this));
+    m->registerObject(std::make_unique<HumanPlayer_Amanda>("Amanda", this));
+    m->registerObject(std::make_unique<HumanPlayer_Lucy>("Lucy", this));
+    m->registerObject(std::make_unique<HumanPlayer_Wang>("Wang", this));
+    m->registerObject(std::make_unique<HumanPlayer_John>("John", this));
+    m->registerObject(std::make_unique<HumanPlayer_Ken>("Ken", this));
+    m->registerObject(std::make_unique<HumanPlayer_Kate>("Kate", this));
+    m->registerObject(std::make_unique<HumanPlayer_Lucy_Robe>("Lucy_Robe", this));
+    m->registerObject(std::make_unique<HumanPlayer_Andy2_Robe>("Andy_Robe", this));
+    m->registerObject(std::make_unique<HumanPlayer_Ada_Robe>("Ada_Robe", this));
+    m->registerObject(std::make_unique<HumanPlayer_Amanda_Robe>("Amanda_Robe", this));
+    m->registerObject(std::make_unique<HumanPlayer_Wang_Robe>("Wang_Robe", this));
+    m->registerObject(std::make_unique<HumanPlayer_John_Robe>("John_Robe", this));
     m->registerObject(std::make_unique<School>("School", this));
     m->registerObject(std::make_unique<Stamp>("Stamp", this));
     for (int i = 1; i <= 6; ++i) m->registerObject(std::make_unique<Pencil>("Pencil" + std::to_string(i), this));

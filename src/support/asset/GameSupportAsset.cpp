@@ -23,7 +23,12 @@ void GameSupportAsset::requestAsset(const std::string& uri) {
 void GameSupportAsset::executeAssetRequest() {
     finished_.clear();
     for (auto it = asset_o_.begin(); it != asset_o_.end();) {
-        it = request_o_.count(it->first) == 0 ? asset_o_.erase(it) : std::next(it);
+        if (request_o_.count(it->first) != 0) {
+            ++it;
+            continue;
+        }
+        retired_.push_back(std::move(it->second));
+        it = asset_o_.erase(it);
     }
 
     LV1_executeAssetRequest_.clear();

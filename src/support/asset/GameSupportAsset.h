@@ -50,6 +50,10 @@ public:
     static std::vector<std::uint8_t> embeddedPicture(MainGame* game, const std::string& fileName);
     std::size_t requestCount() const { return request_o_.size(); }
     std::size_t assetCount() const { return asset_o_.size(); }
+    // Frees the assets the last request round dropped. Until then the level being left, which
+    // draws while the next one loads, still has them.
+    void releaseRetired() { retired_.clear(); }
+    std::size_t retiredCount() const { return retired_.size(); }
 
 private:
     struct Request {
@@ -66,6 +70,7 @@ private:
     std::map<std::string, EngineAsset, std::less<>> asset_o_;
     std::map<std::string, Request, std::less<>> request_o_;
     std::vector<std::string> LV1_executeAssetRequest_;
+    std::vector<EngineAsset> retired_;
     // Loaders whose file has ended; freed at the next request round, never inside their own notice.
     std::vector<std::unique_ptr<wk::AssetLoader>> finished_;
 };

@@ -113,6 +113,11 @@ void GameSupport::requestAsset(const std::string& uri) {
     if (gameSupportAsset_) gameSupportAsset_->requestAsset(uri);
 }
 
+void GameSupport::notifyLevelSwitchEnd() {
+    // The old level has ceased: what only it used can go.
+    if (gameSupportAsset_) gameSupportAsset_->releaseRetired();
+}
+
 void GameSupport::executeAssetRequest() {
     if (gameSupportAsset_) {
         gameSupportAsset_->executeAssetRequest();

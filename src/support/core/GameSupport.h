@@ -40,7 +40,7 @@ public:
     virtual void notifyActivated() {}
     virtual void notifyDeactivated() {}
     virtual void notifyLevelSwitchStart() {}
-    virtual void notifyLevelSwitchEnd() {}
+    virtual void notifyLevelSwitchEnd();
     virtual void notifyResize();
 
     // One AMF3 object from a story file (or its embedded default); none when there is neither.

@@ -26,17 +26,17 @@ TEST(LevelRegistrationTest, EachLevelRegistersItsObjectsInItsOwnOrder) {
     LevelActionGallery::resetCountForTest();
     LevelGallery gallery("gallery", &w.game(), 0);
     LevelActionGallery::resetCountForTest();
-    EXPECT_EQ(registered(gallery), with({"spiritplayer", "Gallery"}));
+    EXPECT_EQ(registered(gallery), with({"spiritplayer", "Gallery", "Jack"}));
 
     LevelChildhood childhood("childhood", &w.game(), 1);
     EXPECT_EQ(registered(childhood),
               with({"gamescenelight", "gameterrain", "spiritplayer", "Sky", "House", "Bush", "Road", "StoneBridge",
-                    "Pavilion", "Stream_Blue", "Pickup", "Fishingrod", "Fishingtin", "Schoolbus", "Fish1", "Fish2",
+                    "Pavilion", "Stream_Blue", "Andy", "Kate", "Jack", "Mike", "Pickup", "Fishingrod", "Fishingtin", "Schoolbus", "Fish1", "Fish2",
                     "Fish3", "Fish4", "Cup"}));
 
     LevelSchool school("school", &w.game(), 2);
     EXPECT_EQ(registered(school),
-              with({"gamescenelight", "spiritplayer", "School", "Stamp", "Pencil1", "Pencil2", "Pencil3", "Pencil4",
+              with({"gamescenelight", "spiritplayer", "Lily", "Andy2", "Ada", "Amanda", "Lucy", "Wang", "John", "Ken", "Kate", "Lucy_Robe", "Andy_Robe", "Ada_Robe", "Amanda_Robe", "Wang_Robe", "John_Robe", "School", "Stamp", "Pencil1", "Pencil2", "Pencil3", "Pencil4",
                     "Pencil5", "Pencil6", "ExamPaper1", "ExamPaper2", "ExamPaper3", "ExamPaper4", "ExamPaper5",
                     "ExamPaper6", "Cup"}));
 }

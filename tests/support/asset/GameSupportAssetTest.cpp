@@ -75,6 +75,23 @@ TEST_F(AssetFixture, NothingRequestedIsReadyAtOnceAndDropsWhatWasHeld) {
     EXPECT_EQ(service.getAsset("t_old"), nullptr);
 }
 
+// The level being left draws until the next one is current: what the new round drops lives on
+// until the switch ends.
+TEST_F(AssetFixture, DroppedAssetsLiveUntilTheSwitchEnds) {
+    std::shared_ptr<wk::Texture> old(wk::Texture::placeholder("x", false));
+    const std::weak_ptr<wk::Texture> watch = old;
+    service.setAsset("t_old.png", EngineAsset(std::move(old)));
+    service.requestAsset("t_stamp.atf");
+    service.executeAssetRequest();
+    EXPECT_EQ(service.getAsset("t_old"), nullptr);
+    EXPECT_FALSE(watch.expired());
+    deliver();
+    EXPECT_FALSE(watch.expired());
+    service.releaseRetired();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(service.retiredCount(), 0u);
+}
+
 TEST_F(AssetFixture, LoadsLaterAndKeepsTexturesTheNextLevelAsksForAgain) {
     service.requestAsset("t_stamp.atf");
     service.requestAsset("t_stamp.png");  // same id: one request

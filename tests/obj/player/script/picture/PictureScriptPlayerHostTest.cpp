@@ -57,7 +57,8 @@ private:
 };
 
 constexpr std::uint32_t kBackground = 0x203040;
-constexpr const char* kLine = "PlanePictureScriptPlayer_SamplePPic1;ob1;;;0;0;0;0;0;0;1;1;1;0;0;0;";
+// A 200 x 200 picture: at 600 ahead of the camera it covers about 140 x 140 pixels.
+constexpr const char* kLine = "PlanePictureScriptPlayer_SamplePPic1;ob1;;;0;0;0;0;0;0;200;200;1;0;0;0;";
 
 // The game on the desktop host under the offscreen driver; keys and words go in as SDL events.
 struct HostedPicture {
@@ -128,11 +129,12 @@ struct HostedPicture {
         for (GameObject* o : registry().registrationOrder())
             if (auto* f = dynamic_cast<FocusableGameObject*>(o)) f->notifyCheckFocusUsage();
     }
-    // Pixels of the last frame off the background colour: the picture and its banner.
+    // Pixels of the last frame's 3D view off the background colour, between the quick-word bar
+    // at the top and the status line at the bottom: the picture (and its banner when it speaks).
     int drawnPixels() {
         std::unique_ptr<wk::Image> shot = host->captureFrame();
         int n = 0;
-        for (int y = 0; y < shot->height(); ++y)
+        for (int y = 60; y < shot->height() - 30; ++y)
             for (int x = 0; x < shot->width(); ++x) n += (shot->getPixel(x, y) & 0xFFFFFF) != kBackground ? 1 : 0;
         return n;
     }
@@ -156,13 +158,14 @@ TEST(PictureScriptPlayerOnTheHost, HeldKeysAndTypedWordsAreShownAndReplayedOnThe
     p->bgoEntity()->setPosition(ahead);
     h.frame();
     const int still = h.drawnPixels();
-    ASSERT_GT(still, 1000);
+    ASSERT_GT(still, 10000);
     h.control(p);
     h.sayTyped("[fly]");
     h.frame();
     EXPECT_EQ(p->playerMovementController()->mode(), ScriptPlayerMovementController::MODE_FLY);
 
-    // W held: the picture moves from tick to tick and the frame changes with it.
+    // W held: the picture moves from tick to tick, and the camera follows the controlled picture,
+    // so it keeps its size on screen.
     const glm::dvec3 start = p->bgoEntity()->position();
     sdlevents::key(SDL_KEYDOWN, SDLK_w);
     std::vector<int> times;
@@ -171,11 +174,11 @@ TEST(PictureScriptPlayerOnTheHost, HeldKeysAndTypedWordsAreShownAndReplayedOnThe
         h.frame();
         times.push_back(h.level().levelTime());
         first.push_back(p->bgoEntity()->position());
+        EXPECT_NEAR(h.drawnPixels(), still, still / 50) << i;
     }
     sdlevents::key(SDL_KEYUP, SDLK_w);
     h.frame(3);
-    EXPECT_GT(glm::length(first.back() - start), 1.0) << "the held key moves it";
-    EXPECT_LT(h.drawnPixels(), still * 3 / 4);
+    EXPECT_GT(glm::length(first.back() - start), 50.0) << "the held key moves it";
 
     // Typed plain words appear in its banner.
     h.sayTyped("Hello there");
@@ -196,10 +199,20 @@ TEST(PictureScriptPlayerOnTheHost, HeldKeysAndTypedWordsAreShownAndReplayedOnThe
     ASSERT_NE(again, nullptr);
     again->bgoEntity()->setPosition(start);
     for (int i = 0; i < 400 && h.level().levelTime() + 40 < times.front(); ++i) h.frame();
+    // The replay moves it the same way; no one controls it now, so the still camera sees it fly
+    // away and shrink on screen frame by frame.
+    std::vector<int> drawn;
     for (std::size_t i = 0; i < times.size(); ++i) {
         h.frame();
         ASSERT_EQ(h.level().levelTime(), times[i]);
         EXPECT_NEAR(glm::length(again->bgoEntity()->position() - first[i]), 0.0, 1e-9) << i;
+        drawn.push_back(h.drawnPixels());
+        if (i > 0) {
+            EXPECT_LE(drawn[i], drawn[i - 1]) << i;
+        }
     }
+    ASSERT_GT(drawn.front(), 10000);
+    const double near = first.front().z, far = first.back().z;
+    EXPECT_NEAR(static_cast<double>(drawn.back()) / drawn.front(), (near * near) / (far * far), 0.05);
     EXPECT_EQ(again->playerMovementController()->mode(), ScriptPlayerMovementController::MODE_FLY);
 }

@@ -1,12 +1,15 @@
-// The gallery as the real game starts it on the desktop host under the offscreen driver: the
-// tutorial hints in the overlay and the boards on screen.
+// The first three levels as the real game runs them on the desktop host under the offscreen
+// driver: the tutorial hints in the overlay, the cast and the boards on screen, the cameras.
 
 #include "tests/wanderkite/host/HostedGame.h"
 
 #include "game/GameInfoManager.h"
 #include "gameobject/Gallery.h"
 #include "level/common/GameLevelSentence.h"
+#include "level/common/LevelScene.h"
 #include "level/gallery/LevelActionGallery.h"
+#include "obj/player/script/human/HumanBodyMesh.h"
+#include "obj/player/script/human/HumanPlayer.h"
 #include "platform/display/Shape2D.h"
 #include "platform/display/TextBlock.h"
 
@@ -14,7 +17,7 @@
 
 namespace {
 
-using hosttest::HostedGame;
+using hostedgame::HostedGame;
 
 struct GalleryGame {
     GalleryGame() { LevelActionGallery::resetCountForTest(); }
@@ -97,7 +100,7 @@ TEST(GalleryOnTheHost, TheBoardsShowWhereTheyProject) {
     int inView = 0;
     for (wk::Mesh* board : gallery->drawingboardMesh_v) {
         const glm::dvec3 p = gg.onStage(*board);
-        if (p.z <= 0 || p.x < 10 || p.y < 10 || p.x > hosttest::W - 10 || p.y > hosttest::H - 10) continue;
+        if (p.z <= 0 || p.x < 10 || p.y < 10 || p.x > hostedgame::W - 10 || p.y > hostedgame::H - 10) continue;
         ++inView;
         const auto shown = gg.g.host->captureFrame();
         board->setVisible(false);
@@ -108,6 +111,58 @@ TEST(GalleryOnTheHost, TheBoardsShowWhereTheyProject) {
         EXPECT_GT(GalleryGame::changed(*shown, *hidden, p, 6), 20);
     }
     EXPECT_GT(inView, 0);
+}
+
+// Each level just after it starts: its cast born, the camera behind its protagonist, and the
+// protagonist and the other named objects changing the frame where they project.
+TEST(LevelsOnTheHost, EachLevelStartsWithItsCastInViewOfItsCamera) {
+    GalleryGame gg;
+    ASSERT_TRUE(gg.start());
+    struct Row {
+        int index;
+        const char* protagonist;
+        double dz;
+        std::vector<std::string> cast;
+        std::vector<std::string> onScreen;
+    };
+    const Row rows[] = {
+        {0, "Jack", 350, {"Jack"}, {"Jack"}},
+        {1, "Andy", 350, {"Andy", "Kate", "Jack", "Mike"}, {"Andy", "Kate", "Mike"}},
+        {2, "Andy2", 150, {"Lily", "Andy2", "Ada", "Amanda", "Lucy", "Wang", "John", "Ken", "Kate", "Lucy_Robe",
+                           "Andy_Robe", "Ada_Robe", "Amanda_Robe", "Wang_Robe", "John_Robe"},
+         {"Andy2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.protagonist);
+        if (row.index != 0) {
+            ASSERT_TRUE(gg.g.game->requestToBeCurrent(row.index));
+            for (int i = 0; i < 400 && (gg.g.game->levelRequestToBeCurrent() || gg.g.level().renderCount() < 3); ++i)
+                gg.g.frame();
+        }
+        GameLevel& level = gg.g.level();
+        ASSERT_EQ(level.currentIndex(), row.index);
+        for (const std::string& name : row.cast) EXPECT_NE(LevelScene::findHuman(&level, name), nullptr) << name;
+        HumanPlayer* hero = LevelScene::findHuman(&level, row.protagonist);
+        ASSERT_NE(hero, nullptr);
+        if (row.index == 0) {
+            const glm::dvec3 expected = hero->bodyMesh()->scenePosition() + glm::dvec3(0, 250, row.dz);
+            EXPECT_NEAR(glm::length(level.camera().scenePosition() - expected), 0.0, 60.0);
+        }
+        for (const std::string& name : row.onScreen) {
+            HumanPlayer* h = LevelScene::findHuman(&level, name);
+            ASSERT_NE(h, nullptr) << name;
+            const glm::dvec3 p = gg.onStage(*h->bodyMesh());
+            const bool bInView = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < hostedgame::W && p.y < hostedgame::H;
+            if (name != row.protagonist && !bInView) continue;  // the camera sees only part of the room
+            const auto shown = gg.g.host->captureFrame();
+            h->bodyMesh()->setVisible(false);
+            gg.g.frame();
+            const auto hidden = gg.g.host->captureFrame();
+            h->bodyMesh()->setVisible(true);
+            gg.g.frame();
+            EXPECT_GT(GalleryGame::changed(*shown, *hidden, p, 8), 10) << name;
+        }
+    }
 }
 
 }  // namespace
