@@ -326,6 +326,8 @@ void HumanPlayerMotionHandler::reachTick(const std::string& w, int handJoint, bo
     auto* holdable = dynamic_cast<IHoldableGameObject*>(found);
     if (!holdable) return;  // gone meanwhile: the clip still plays to its end
     HumanPlayerHoldHandler* hold = humanPlayer_->humanPlayerHoldHandler();
+    // What left the hand meanwhile (another human took it) is not this hand's to let go.
+    if (!bPickUp && !hold->bHold(holdable, handJoint)) return;
     if (!bThrow) {
         if (bPickUp) hold->notifyHold(holdable, handJoint);
         else hold->notifyUnHold(holdable, handJoint);

@@ -356,6 +356,23 @@ TEST(HumanPlayerReach, ThrowsBelowTheHandOrToAPoint) {
     }
 }
 
+TEST(HumanPlayerReach, ALayAsideOrThrowLeavesWhatAnotherHumanTookMeanwhile) {
+    for (const char* words : {"[right hand lay aside]", "[right hand throw away]"}) {
+        SCOPED_TRACE(words);
+        Reach r;
+        TestJack& other = r.jw.jack("Other");
+        other.bodyMesh()->setPosition({300, 0, 0});
+        r.hold.notifyHold(r.target, RHAND);
+        r.say(words);
+        ASSERT_NE(r.keepOn(), "[_motion_by_inertial]");
+        r.tick();
+        other.humanPlayerHoldHandler()->notifyHold(r.target, LHAND);
+        for (int n = 0; n < 60 && r.keepOn() != "<null>"; ++n) r.tick();
+        EXPECT_EQ(r.keepOn(), "<null>");
+        EXPECT_TRUE(other.humanPlayerHoldHandler()->bHold(r.target, LHAND));
+    }
+}
+
 TEST(HumanPlayerReach, DoSomethingPicksUpOrLaysAsideWithThatHand) {
     Reach r;
     r.say("[do something 2]Box");
