@@ -1,6 +1,7 @@
-// Whole frames of the first three levels as the real game runs them on the desktop host at
-// 1280 x 720 (tick, 3D render with and without anti-aliasing, overlay, present), the switch from
-// the gallery to the school, and the resident memory in the school.
+// Whole frames of the gallery, childhood, school, company and island as the real game runs them
+// on the desktop host at 1280 x 720 (tick, 3D render with and without anti-aliasing, overlay,
+// present), the switch from the gallery to the school, and the resident memory in each level
+// past the gallery and childhood.
 
 #include "bench/game/HostedGame.h"
 
@@ -71,10 +72,10 @@ void BM_LevelFrame(benchmark::State& state) {
         glFinish();
     }
     state.counters["level"] = index;
-    if (index == 2) state.counters["resident_mb"] = residentMb();
+    if (index >= 2) state.counters["resident_mb"] = residentMb();
 }
 BENCHMARK(BM_LevelFrame)
-    ->ArgsProduct({{0, 1, 2}, {4, 0}})
+    ->ArgsProduct({{0, 1, 2, 3, 6}, {4, 0}})
     ->ArgNames({"level", "samples"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50);

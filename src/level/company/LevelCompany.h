@@ -2,7 +2,7 @@
 
 #include "game/GameLevel.h"
 
-// The "company" level.
+// The "company" level: the office lab with Andy3 and his three colleagues through a working day.
 class LevelCompany : public GameLevel {
 public:
     LevelCompany(std::string uniqueName, MainGame* game, int currentIndex);
@@ -11,4 +11,7 @@ public:
 
 protected:
     std::unique_ptr<GameAction> createGameAction() override;
+
+private:
+    void placeScene();
 };

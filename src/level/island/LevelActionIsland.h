@@ -1,11 +1,18 @@
 #pragma once
 
-#include "game/GameAction.h"
+#include "level/common/LevelActionWin.h"
 
-// The tick of the island level: the shared dispatch, then the level's goal logic.
-class LevelActionIsland : public GameAction {
+// The tick of the island level: the apple brought near the moai raises the stone book; the
+// level is won when the book has risen.
+class LevelActionIsland : public LevelActionWin {
 public:
-    explicit LevelActionIsland(GameLevel* gameLevel) : GameAction(gameLevel) {}
+    // How near the apple must come to the moai (between the meshes' origins, strictly below).
+    static constexpr double APPLE_TO_MOAI = 256;
+
+    explicit LevelActionIsland(GameLevel* gameLevel);
 
     void onTimeTick() override;
+
+private:
+    void goalTick();
 };

@@ -1,0 +1,27 @@
+#include "level/company/LevelSentenceCompany_en.h"
+
+const std::vector<std::string>& LevelSentenceCompany_en::speakers() {
+    static const std::vector<std::string> v{"Julia", "Smith", "Mary", "Andy3"};
+    return v;
+}
+
+const std::vector<std::string>& LevelSentenceCompany_en::lines() {
+    static const std::vector<std::string> v{
+        "Good morning, Andy3, you are at your desk early again.",
+        "Morning! Staying late again tonight? Someone should give you a cup for it.",
+        "If overtime ever earns a prize cup, it will surely be yours, Andy3.",
+        "Laugh all you like, I will work until my lamp is the last light in the lab.",
+    };
+    return v;
+}
+
+std::vector<int> LevelSentenceCompany_en::nodesOf(const std::string& characterName) {
+    const std::vector<std::string>& names = speakers();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == characterName) return {static_cast<int>(i)};
+    return {};
+}
+
+std::vector<std::string>* LevelSentenceCompany_en::computeSentence_v(const std::string& characterName) {
+    return offerIfSpeaks(nodesOf(characterName));
+}
