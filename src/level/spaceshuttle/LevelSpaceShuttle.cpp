@@ -2,6 +2,7 @@
 
 #include "level/spaceshuttle/LevelActionSpaceShuttle.h"
 #include "core/partition/GamePartition3D.h"
+#include "obj/player/script/human/HumanPlayerCommonElement.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/system/GOCommonElement.h"
 #include "obj/world/button/ButtonCommonElement.h"
@@ -20,6 +21,8 @@ LevelSpaceShuttle::LevelSpaceShuttle(std::string uniqueName, MainGame* game, int
     gameObjectManager()->registerObject(std::make_unique<GOCommonElement>(GOCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(
         std::make_unique<PictureCommonElement>(PictureCommonElement::UNIQUE_NAME, this));
+    gameObjectManager()->registerObject(
+        std::make_unique<HumanPlayerCommonElement>(HumanPlayerCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<ButtonCommonElement>(ButtonCommonElement::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<GameSceneLight>(GameSceneLight::UNIQUE_NAME, this));
     gameObjectManager()->registerObject(std::make_unique<Terrain_GrassSandSoilRock>(GameTerrain::UNIQUE_NAME, this));

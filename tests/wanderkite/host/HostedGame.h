@@ -161,3 +161,6 @@ struct HostedGame {
 };
 
 }  // namespace hostedgame
+
+// The name the level tests of the host use.
+namespace hosttest = hostedgame;

@@ -1,0 +1,118 @@
+#pragma once
+
+// The game as main() starts it on the desktop host, for whole-frame benchmarks.
+
+#include "platform/assetpack/AssetPack.h"
+#include "platform/display/Group2D.h"
+#include "platform/host/Host.h"
+#include "platform/render3d/RenderTarget.h"
+#include "platform/render3d/SceneView.h"
+#include "platform/settings/PlatformSettings.h"
+#include "platform/stage/Stage.h"
+#include "wanderkite/app/WanderkiteDesktop.h"
+#include "wanderkite/embed/EmbedAssetList_wander_kite_desktop.h"
+#include "wanderkite/embed/EmbedFileList_wander_kite.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <exception>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace benchgame {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kFramesToLevel = 60;  // the cover gives way to level zero well before this
+
+// The game as main() starts it, its stories kept in a folder of its own.
+class HostedGame {
+public:
+    HostedGame() {
+        std::filesystem::create_directories(folder_.path);
+        ::setenv("WK_DOCUMENTS_DIR", (folder_.path / "docs").c_str(), 1);
+        ::setenv("WK_SETTINGS_FILE", (folder_.path / "settings.json").c_str(), 1);
+        wk::PlatformSettings::reloadInstance();
+        const char* packPath = std::getenv("WK_ASSET_PACK");
+        pack_ = wk::AssetPack::open(packPath ? packPath : WK_ASSET_PACK);
+        files_ = std::make_unique<EmbedFileList_wander_kite>(*pack_);
+        assets_ = std::make_unique<EmbedAssetList_wander_kite_desktop>(*pack_);
+        wk::HostOptions options;
+        options.headless = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        host_ = std::make_unique<wk::Host>(options);
+        game_ = std::make_unique<WanderkiteDesktop>(files_.get(), assets_.get());
+        host_->stage().root().addChild(*game_);
+        game_->placeOnStage(host_->stage());
+        for (int i = 0; i < kFramesToLevel; ++i) host_->iterate();
+    }
+    ~HostedGame() {
+        host_->stage().root().removeChild(*game_);
+        game_.reset();
+        host_.reset();
+    }
+
+    wk::Host& host() { return *host_; }
+    WanderkiteDesktop& game() { return *game_; }
+
+    // Every 3D view on the stage draws with this many samples from the next frame on.
+    void setAntiAlias(int samples) { setAntiAlias(host_->stage().root(), samples); }
+
+private:
+    static void setAntiAlias(wk::Node2D& node, int samples) {
+        if (auto* view = dynamic_cast<wk::SceneView*>(&node)) view->setAntiAlias(samples);
+        if (auto* group = dynamic_cast<wk::Group2D*>(&node))
+            for (int i = 0; i < group->numChildren(); ++i) setAntiAlias(*group->childAt(i), samples);
+    }
+
+    // Removed however far the start got.
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("wk_bench_game_" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    Folder folder_;
+    std::unique_ptr<wk::AssetPack> pack_;
+    std::unique_ptr<EmbedFileList_wander_kite> files_;
+    std::unique_ptr<EmbedAssetList_wander_kite_desktop> assets_;
+    std::unique_ptr<wk::Host> host_;
+    std::unique_ptr<WanderkiteDesktop> game_;
+};
+
+// CPU time of the whole process, the rasterizer's threads included.
+inline double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+inline void reportProcessCpu(benchmark::State& state, double startMs) {
+    state.counters["process_cpu_ms"] = (processCpuMs() - startMs) / static_cast<double>(state.iterations());
+}
+
+// The game, or nullptr with the reason in error when it cannot start (no video driver, say).
+inline HostedGame* hostedGame(std::string& error) {
+    static std::string failure;
+    static const std::unique_ptr<HostedGame> game = []() -> std::unique_ptr<HostedGame> {
+        try {
+            return std::make_unique<HostedGame>();
+        } catch (const std::exception& e) {
+            failure = e.what();
+            return nullptr;
+        }
+    }();
+    error = failure;
+    return game.get();
+}
+
+}  // namespace benchgame

@@ -1,0 +1,111 @@
+// Whole frames of the first three levels as the real game runs them on the desktop host at
+// 1280 x 720 (tick, 3D render with and without anti-aliasing, overlay, present), the switch from
+// the gallery to the school, and the resident memory in the school.
+
+#include "bench/game/HostedGame.h"
+
+#include "game/GameLevel.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using benchgame::HostedGame;
+using benchgame::hostedGame;
+
+constexpr int kSettleTicks = 250;
+
+// Frames until the level of that index runs and has had its ticks; false when it never comes.
+bool enter(HostedGame& hosted, int index, int ticks) {
+    GameLevel* level = hosted.game().currentGameLevel();
+    if (!level || level->currentIndex() != index || level->renderCount() > ticks + 1000) {
+        if (!hosted.game().requestToBeCurrent(index)) return false;
+    }
+    for (int i = 0; i < 5000; ++i) {
+        level = hosted.game().currentGameLevel();
+        if (level && level->currentIndex() == index && !hosted.game().levelRequestToBeCurrent() &&
+            level->renderCount() >= ticks)
+            return true;
+        hosted.host().iterate();
+    }
+    return false;
+}
+
+// Resident set size of this process in MB.
+double residentMb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            std::istringstream s(line.substr(6));
+            double kb = 0;
+            s >> kb;
+            return kb / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// Arguments: level index, samples (0 = none, 4 = the game's anti-aliasing).
+void BM_LevelFrame(benchmark::State& state) {
+    std::string error;
+    HostedGame* hosted = hostedGame(error);
+    if (!hosted) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const int index = static_cast<int>(state.range(0));
+    if (!enter(*hosted, index, kSettleTicks)) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    hosted->setAntiAlias(static_cast<int>(state.range(1)));
+    hosted->host().iterate();  // the view's buffers are made again for the new sample count
+    for (auto _ : state) {
+        hosted->host().iterate();
+        glFinish();
+    }
+    state.counters["level"] = index;
+    if (index == 2) state.counters["resident_mb"] = residentMb();
+}
+BENCHMARK(BM_LevelFrame)
+    ->ArgsProduct({{0, 1, 2}, {4, 0}})
+    ->ArgNames({"level", "samples"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
+
+// From the request in the gallery to the school's first render, its assets from the pack.
+void BM_SwitchGalleryToSchool(benchmark::State& state) {
+    std::string error;
+    HostedGame* hosted = hostedGame(error);
+    if (!hosted) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool bInGallery = enter(*hosted, 0, 2);
+        state.ResumeTiming();
+        if (!bInGallery || !hosted->game().requestToBeCurrent(2)) {
+            state.SkipWithError("no switch");
+            return;
+        }
+        for (int i = 0; i < 5000; ++i) {
+            GameLevel* level = hosted->game().currentGameLevel();
+            if (level && level->currentIndex() == 2 && level->renderCount() >= 1) break;
+            hosted->host().iterate();
+        }
+        glFinish();
+    }
+    state.counters["resident_mb"] = residentMb();
+}
+BENCHMARK(BM_SwitchGalleryToSchool)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,30 @@
+#include "level/childhood/LevelSentenceChildhood_en.h"
+
+const std::vector<std::string>& LevelSentenceChildhood_en::speakers() {
+    static const std::vector<std::string> v{"Andy", "Mike", "Kate"};
+    return v;
+}
+
+const std::vector<std::string>& LevelSentenceChildhood_en::lines() {
+    static const std::vector<std::string> v{
+        "Andy, today is your first day at school, and you are going.",
+        "I do not want to go to school.",
+        "Every child of your age goes to school, so you will go too.",
+        "No, I would rather stay here by the stream.",
+        "Kate, you tell him, he will not listen to me.",
+        "At school the best pupils win shiny cups, Andy.",
+        "Cups? Real cups that I can keep?",
+        "Yes, and the teachers give one to anyone who shows them something special.",
+        "Then I will catch a fish and show it to the teachers.",
+        "Take the rod and dip the tin into the stream, then.",
+        "A fish first, and then a cup of my own!",
+    };
+    return v;
+}
+
+std::vector<std::string>* LevelSentenceChildhood_en::computeSentence_v(const std::string& characterName) {
+    if (characterName == "Andy") return offerIfSpeaks({1, 3, 6, 8, 10});
+    if (characterName == "Mike") return offerIfSpeaks({0, 2, 4});
+    if (characterName == "Kate") return offerIfSpeaks({5, 7, 9});
+    return nullptr;
+}

@@ -1,0 +1,19 @@
+#include "level/school/LevelSentenceSchool_en.h"
+
+const std::vector<std::string>& LevelSentenceSchool_en::speakers() {
+    static const std::vector<std::string> v{"Lily"};
+    return v;
+}
+
+const std::vector<std::string>& LevelSentenceSchool_en::lines() {
+    static const std::vector<std::string> v{
+        "The examination begins now, so pick up your pencils.",
+        "Only correct answers will lead you to graduation.",
+    };
+    return v;
+}
+
+std::vector<std::string>* LevelSentenceSchool_en::computeSentence_v(const std::string& characterName) {
+    if (characterName == "Lily") return offerIfSpeaks({0, 1});
+    return nullptr;
+}

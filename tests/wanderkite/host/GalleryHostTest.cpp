@@ -1,0 +1,113 @@
+// The gallery as the real game starts it on the desktop host under the offscreen driver: the
+// tutorial hints in the overlay and the boards on screen.
+
+#include "tests/wanderkite/host/HostedGame.h"
+
+#include "game/GameInfoManager.h"
+#include "gameobject/Gallery.h"
+#include "level/common/GameLevelSentence.h"
+#include "level/gallery/LevelActionGallery.h"
+#include "platform/display/Shape2D.h"
+#include "platform/display/TextBlock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using hosttest::HostedGame;
+
+struct GalleryGame {
+    GalleryGame() { LevelActionGallery::resetCountForTest(); }
+    HostedGame g;
+
+    GameInfoManager& info() { return *g.game->gameInfoManager(); }
+    std::string message() { return info().messageTextField()->visible() ? info().messageTextField()->text() : ""; }
+    // Frames until the gallery runs.
+    bool start() {
+        for (int i = 0; i < 400; ++i) {
+            if (g.game->currentGameLevel() && g.game->currentGameLevel()->uniqueName() == "gallery" &&
+                g.level().renderCount() > 0)
+                return true;
+            g.frame();
+        }
+        return false;
+    }
+    // The clock put just before t, then frames until it reaches t.
+    void runTo(int t) {
+        if (g.level().levelTime() < t - 80) g.level().setLevelTimeForTest(t - 80);
+        while (g.level().levelTime() < t) g.frame();
+    }
+    // Pixels that differ between two shots within r of a stage point.
+    static int changed(const wk::Image& a, const wk::Image& b, const glm::dvec3& p, int r) {
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(p.y) - r); y < std::min(a.height(), static_cast<int>(p.y) + r); ++y)
+            for (int x = std::max(0, static_cast<int>(p.x) - r); x < std::min(a.width(), static_cast<int>(p.x) + r); ++x)
+                n += (a.getPixel(x, y) & 0xFFFFFF) != (b.getPixel(x, y) & 0xFFFFFF);
+        return n;
+    }
+    glm::dvec3 onStage(wk::Entity& e) {
+        const glm::dvec3 centre(e.sceneTransform() * glm::dvec4(e.bounds().centre(), 1.0));
+        GameLevel& level = g.level();
+        return level.camera().projectToStage(centre,
+                                             wk::ViewRect{level.x(), level.y(), level.viewWidth(), level.viewHeight()});
+    }
+};
+
+TEST(GalleryOnTheHost, TheTutorialHintsComeInOrderInTheOverlay) {
+    GalleryGame gg;
+    ASSERT_TRUE(gg.start());
+    ASSERT_NE(static_cast<LevelActionGallery*>(gg.g.level().gameAction())->levelSentence(), nullptr);
+    struct Window {
+        int t;
+        std::string text;
+    };
+    int displayTime = 0;
+    const Window windows[] = {
+        {5000, GameLevelSentence::tutorialHint(40, false, displayTime)},
+        {10040, GameLevelSentence::tutorialHint(10040, false, displayTime)},
+        {25040, GameLevelSentence::tutorialHint(25040, false, displayTime)},
+        {45040, GameLevelSentence::tutorialHint(45040, false, displayTime)},
+        {60040, GameLevelSentence::tutorialHint(60040, false, displayTime)},
+        {85000, "Have fun!"},
+    };
+    gg.runTo(40);
+    for (const Window& w : windows) {
+        gg.runTo(w.t);
+        wk::TextBlock plain;  // the overlay shows the text without its markup
+        plain.setHtmlText(w.text);
+        EXPECT_EQ(gg.message(), plain.text()) << w.t;
+        EXPECT_TRUE(gg.info().messageBox()->visible()) << w.t;
+        EXPECT_NEAR(gg.info().messageTextField()->alpha(), 1.0, 0.02) << w.t;
+        if (w.t == 25040) {
+            // From the end of that window real frames to 40000 ms: the hint has faded.
+            gg.runTo(30000);
+            while (gg.g.level().levelTime() < 40000) gg.g.frame();
+            EXPECT_EQ(gg.message(), "");
+        }
+    }
+}
+
+TEST(GalleryOnTheHost, TheBoardsShowWhereTheyProject) {
+    GalleryGame gg;
+    ASSERT_TRUE(gg.start());
+    gg.g.frame(3);
+    auto* gallery = dynamic_cast<Gallery*>(gg.g.registry().findByName("Gallery"));
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_EQ(gallery->drawingboardMesh_v.size(), 6u);
+    int inView = 0;
+    for (wk::Mesh* board : gallery->drawingboardMesh_v) {
+        const glm::dvec3 p = gg.onStage(*board);
+        if (p.z <= 0 || p.x < 10 || p.y < 10 || p.x > hosttest::W - 10 || p.y > hosttest::H - 10) continue;
+        ++inView;
+        const auto shown = gg.g.host->captureFrame();
+        board->setVisible(false);
+        gg.g.frame();
+        const auto hidden = gg.g.host->captureFrame();
+        board->setVisible(true);
+        gg.g.frame();
+        EXPECT_GT(GalleryGame::changed(*shown, *hidden, p, 6), 20);
+    }
+    EXPECT_GT(inView, 0);
+}
+
+}  // namespace
