@@ -5,6 +5,7 @@
 #include "game/MainGame.h"
 #include "obj/base/GameObject.h"
 #include "platform/collision/CollisionShape.h"
+#include "platform/core/PlatformError.h"
 #include "platform/path/PathSurface.h"
 #include "platform/scene/Geometry.h"
 #include "platform/scene/MaterialSetting.h"
@@ -133,10 +134,11 @@ wk::CollisionSphere* CatalogueKit::sphere(wk::Mesh* on, const glm::dvec3& centre
 }
 
 wk::CollisionCapsule* CatalogueKit::capsule(wk::Mesh* on, const glm::dvec3& start, const glm::dvec3& end,
-                                            double radius, std::uint32_t channel) {
+                                            double radius, std::uint32_t channel, bool listed) {
     if (!on) return nullptr;
     auto c = std::make_unique<wk::CollisionCapsule>(start, end, radius);
     c->channel = channel;
+    if (!listed) c->setQueryOnly();
     c->attachTo(*on);
     wk::CollisionCapsule* raw = c.get();
     shapes_.push_back(std::move(c));
@@ -153,6 +155,25 @@ wk::PathSurface* CatalogueKit::path(wk::Mesh* on, const std::string& geometryId,
     p->attachTo(*on);
     paths_.push_back(std::move(p));
     return paths_.back().get();
+}
+
+bool CatalogueKit::bear(GameObject& child) {
+    try {
+        child.actOnBirth();
+        return true;
+    } catch (const wk::PlatformError& e) {
+        GameInfoManager* info = level_ && level_->game() ? level_->game()->gameInfoManager() : nullptr;
+        if (info) info->setRenderDialog(wk::escapeHtml(e.what()));
+        return false;
+    }
+}
+
+void CatalogueKit::hang(wk::Mesh* parent, wk::Mesh* child, const glm::dvec3& position, const glm::dvec3& rotation) {
+    if (!parent || !child) return;
+    child->removeFromParent();
+    parent->attach(*child);
+    child->setPosition(position);
+    child->setRotation(rotation);
 }
 
 void CatalogueKit::noteMissing(const std::string& id) {

@@ -71,11 +71,17 @@ public:
 
     // Shapes in the mesh's local space, stored in its sphere or capsule list; none for no mesh.
     wk::CollisionSphere* sphere(wk::Mesh* on, const glm::dvec3& centre, double radius, std::uint32_t channel);
+    // A capsule left off the list (listed false) only asks; no other query finds it.
     wk::CollisionCapsule* capsule(wk::Mesh* on, const glm::dvec3& start, const glm::dvec3& end, double radius,
-                                  std::uint32_t channel);
+                                  std::uint32_t channel, bool listed = true);
     // A path element of the geometry's first sub-geometry, attached to the mesh.
     wk::PathSurface* path(wk::Mesh* on, const std::string& geometryId, bool walkable,
                           bool firstEncountered = true);
+
+    // Bears an owned child (a button); a failure is shown and leaves it unborn (false).
+    bool bear(GameObject& child);
+    // Moves an owned child's mesh onto parent at a local position and turn (degrees).
+    static void hang(wk::Mesh* parent, wk::Mesh* child, const glm::dvec3& position, const glm::dvec3& rotation);
 
     // One message naming the ids that were missing, if any; then the list starts again.
     void reportMissing();

@@ -13,6 +13,7 @@
 #include "tests/world/WorldTestSupport.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -63,6 +64,22 @@ public:
     CatalogueSupport& store() { return static_cast<CatalogueSupport&>(*gameSupport()); }
 };
 
+// Parses one requested file from the generated pack into a store's assets; what failed.
+inline std::string loadFromPack(std::map<std::string, EngineAsset>& assets, const std::string& uri) {
+    std::string failures;
+    const auto bytes = pack().read(generatedName(uri));
+    if (!bytes) return uri + " ";
+    wk::AssetLoader loader;
+    loader.textureParsed.connect([&](const std::string& n, const auto& t) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(t); });
+    loader.geometryParsed.connect([&](const std::string& n, const auto& g) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(g); });
+    loader.skeletonParsed.connect([&](const std::string& n, const auto& s) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(s); });
+    loader.clipParsed.connect([&](const std::string& n, const auto& c) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(c); });
+    loader.loadFailed.connect([&](const std::string&, const std::string& m) { failures += m + " "; });
+    loader.load(uri, *bytes);
+    loader.deliverPending();
+    return failures;
+}
+
 // A running test level with a partition, whose objects' requested files come from the
 // generated pack.
 struct CatalogueWorld {
@@ -91,20 +108,7 @@ struct CatalogueWorld {
             if (loaded_.count(id)) continue;
             loaded_.insert(id);
             ++fileLoads[id];
-            const auto bytes = pack().read(generatedName(uri));
-            if (!bytes) {
-                failures += uri + " ";
-                continue;
-            }
-            wk::AssetLoader loader;
-            auto& assets = store().assets;
-            loader.textureParsed.connect([&](const std::string& n, const auto& t) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(t); });
-            loader.geometryParsed.connect([&](const std::string& n, const auto& g) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(g); });
-            loader.skeletonParsed.connect([&](const std::string& n, const auto& s) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(s); });
-            loader.clipParsed.connect([&](const std::string& n, const auto& c) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(c); });
-            loader.loadFailed.connect([&](const std::string&, const std::string& m) { failures += m + " "; });
-            loader.load(uri, *bytes);
-            loader.deliverPending();
+            failures += loadFromPack(store().assets, uri);
         }
         return failures;
     }
@@ -117,6 +121,11 @@ struct CatalogueWorld {
         loadRequested();
         level().gameObjectManager()->registerThenBirth(std::move(o));
         return raw;
+    }
+    // Registers and bears an object whose files are loaded first (a shared element).
+    void bear(std::unique_ptr<GameObject> o) {
+        loadRequested();
+        level().gameObjectManager()->registerThenBirth(std::move(o));
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) stage.step();

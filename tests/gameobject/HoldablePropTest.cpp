@@ -37,11 +37,7 @@ std::function<HoldableProp*(CatalogueWorld&)> maker(const char* name) {
     return [name](CatalogueWorld& w) -> HoldableProp* { return w.add<T>(std::string(name)); };
 }
 
-void addButtonElement(CatalogueWorld& w) {
-    auto e = std::make_unique<ButtonCommonElement>("", &w.level());
-    w.loadRequested();
-    w.level().gameObjectManager()->registerThenBirth(std::move(e));
-}
+void addButtonElement(CatalogueWorld& w) { w.bear(std::make_unique<ButtonCommonElement>("", &w.level())); }
 
 }  // namespace
 

@@ -81,8 +81,10 @@ void towerArms(OutputFiles& out) {
     GlbFile file;
     const int s = file.addSkeleton(skel);
     file.addGeometry(mb.build("towerarms_geom"), s);
-    // The walkway path is written in bind (model) space; the game moves it with joint 3.
-    file.addGeometry(path("towerarmspath_geom", {{-110, 200, 110, 4040, 10862}}));
+    // The walkway hangs on joint 3, so it is written in that joint's frame: the deck's top, from
+    // the door at the joint's origin back to the lift.
+    const glm::vec3 end = skel.translations[1] + skel.translations[2] + skel.translations[3];
+    file.addGeometry(path("towerarmspath_geom", {{-110, 200 - end.z, 110, 4040 - end.z, 10862 - end.y}}));
     ClipDef clip;
     clip.name = "anim_towerarms_away";
     clip.loop = false;

@@ -26,7 +26,7 @@ public:
     std::optional<std::string> getResponseWords() override { return std::nullopt; }
     wk::Entity* getFocusEntity() override { return getMainEntity(); }
     // The focus entity's scene position; pos is left alone when there is no focus entity.
-    void populateFocusPosition(glm::dvec3& pos);
+    virtual void populateFocusPosition(glm::dvec3& pos);
     void notifyCheckFocusUsage() override;
     // A focused object is freed in the spirit player before the base death.
     void actOnDeath() override;

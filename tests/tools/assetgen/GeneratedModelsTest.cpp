@@ -423,4 +423,34 @@ TEST(GeneratedModels, ClockJointsMatchTheHandPivots) {
     }
 }
 
+TEST(GeneratedModels, TheArmsWalkwayIsWrittenInItsJointsFrame) {
+    tinygltf::Model m;
+    std::string error;
+    ASSERT_TRUE(loadModel("g_towerarms.glb", m, error));
+    ASSERT_EQ(m.skins.size(), 1u);
+    ASSERT_GE(m.skins[0].joints.size(), 4u);
+    // Joint 3's model position: its chain's translations (identity bind rotations).
+    glm::vec3 joint3(0.0f);
+    for (std::size_t j = 0; j <= 3; ++j) {
+        const auto& t = m.nodes[static_cast<std::size_t>(m.skins[0].joints[j])].translation;
+        if (!t.empty()) joint3 += glm::vec3(t[0], t[1], t[2]);
+    }
+    const tinygltf::Mesh* walkway = findMesh(m, "towerarmspath_geom");
+    ASSERT_NE(walkway, nullptr);
+    const auto pos = readAccessor<glm::vec3>(m, walkway->primitives[0].attributes.at("POSITION"));
+    ASSERT_FALSE(pos.empty());
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& p : pos) {
+        lo = glm::min(lo, p + joint3);
+        hi = glm::max(hi, p + joint3);
+    }
+    // Moved by the joint at rest it lies on the deck, from the capsule door back to the lift.
+    EXPECT_FLOAT_EQ(lo.y, 10862.0f);
+    EXPECT_FLOAT_EQ(hi.y, 10862.0f);
+    EXPECT_FLOAT_EQ(lo.z, 200.0f);
+    EXPECT_FLOAT_EQ(hi.z, 4040.0f);
+    EXPECT_FLOAT_EQ(lo.x, -110.0f);
+    EXPECT_FLOAT_EQ(hi.x, 110.0f);
+}
+
 }  // namespace
