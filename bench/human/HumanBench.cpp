@@ -1,7 +1,12 @@
 #include "tests/obj/player/script/human/HumanPlayerTestSupport.h"
 
 #include "bench/animation/AllocationCount.h"
+#include "obj/player/script/human/HumanPlayerAssistHandler.h"
+#include "obj/player/script/human/HumanPlayerFaceHandler.h"
 #include "obj/player/script/human/HumanPlayerMotionHandler.h"
+#include "obj/player/spirit/SpiritPlayer.h"
+#include "obj/system/GOCommonElement.h"
+#include "obj/system/GameObjectManager.h"
 #include "obj/player/script/human/IHumanPlayerInputHandler.h"
 #include "say/Keyword.h"
 #include "script/GameScriptManager.h"
@@ -67,7 +72,9 @@ void BM_TwentyFiveHumansWalkingByReplayedKeys(benchmark::State& state) {
 BENCHMARK(BM_TwentyFiveHumansWalkingByReplayedKeys)->Unit(benchmark::kMicrosecond);
 
 // 25 Jacks on keep-on actions: 10 walking to points (sent on to the next corner whenever they
-// arrive), 10 following one of those walkers each, 5 playing a clip in a cycle.
+// arrive), 10 following one of those walkers each, 5 playing a clip in a cycle, or, with
+// `bSpeaking`, 5 speaking one long sentence (their mouths moving) while the first walker is
+// the controlled human with its tag and the sign post at its target.
 struct Actors {
     JackWorld jw;
     std::unique_ptr<PathFloor> floor;
@@ -75,7 +82,7 @@ struct Actors {
     int time = 0;
     std::vector<int> corner;
 
-    Actors() {
+    explicit Actors(bool bSpeaking = false) {
         if (!jw.bLoaded) std::abort();
         floor = std::make_unique<PathFloor>(jw.level(), 100, 1948, 100, 1948, 0);
         for (int i = 0; i < 25; ++i) {
@@ -86,7 +93,11 @@ struct Actors {
         corner.assign(walkers.size(), 0);
         for (std::size_t i = 0; i < walkers.size(); ++i) sendOn(i);
         for (int i = 0; i < 10; ++i) say(*others[i], "[follow]Actor" + std::to_string(i));
-        for (int i = 10; i < 15; ++i) say(*others[i], "[act]anim_human_walk{auto-cycle}");
+        for (int i = 10; i < 15; ++i) say(*others[i], bSpeaking ? "{0.01}Hello, how are you today?" : "[act]anim_human_walk{auto-cycle}");
+        if (bSpeaking) {
+            jw.level().gameObjectManager()->getSpiritPlayer()->setRef_ControlFGOName(walkers[0]->uniqueName());
+            walkers[0]->notifyCheckFocusUsage();
+        }
     }
     static void say(TestJack& jack, const std::string& words) { jack.handleWords(&words); }
     void sendOn(std::size_t i) {
@@ -119,6 +130,19 @@ void BM_TwentyFiveHumansOnKeepOnActions(benchmark::State& state) {
     state.counters["moved"] = glm::length(actors.others.front()->bodyMesh()->position() - start);
 }
 BENCHMARK(BM_TwentyFiveHumansOnKeepOnActions)->Unit(benchmark::kMicrosecond);
+
+void BM_TwentyFiveHumansWithSpeakersAndTheControlledOne(benchmark::State& state) {
+    Actors actors(true);
+    for (int i = 0; i < 400; ++i) actors.step();
+    const long long before = allocationCount();
+    for (auto _ : state) actors.step();
+    state.counters["allocations"] = static_cast<double>(allocationCount() - before);
+    // The speakers' mouths really move, and the sign post stands at the controlled one's target.
+    state.counters["mouth"] = actors.others[10]->humanPlayerFaceHandler()->sayingTime();
+    const auto* markers = dynamic_cast<GOCommonElement*>(actors.jw.level().gameObjectManager()->getGOCommonElement());
+    state.counters["signpost"] = markers && markers->signPost()->parent() == actors.walkers[0]->bodyMesh() ? 1 : 0;
+}
+BENCHMARK(BM_TwentyFiveHumansWithSpeakersAndTheControlledOne)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -216,7 +216,9 @@ TEST(HumanRoster, EveryCharacterAsksForItsLooksAndIsBornFromThePackWearingThemIn
         const std::string n = row.n;
         EXPECT_EQ(body->skeleton(), assets.at("skel_" + n).skeleton());
         EXPECT_DOUBLE_EQ(human.hipLength(), glm::length(assets.at("anim_" + n + "_pose").clip()->frames.at(0).jointPoses[1].translation));
-        EXPECT_EQ(human.humanPlayerFaceHandler()->faceMesh()->geometry(), assets.at(n + "_face_geom").geometry());
+        // Each human bends its own copy of the base's face.
+        EXPECT_EQ(human.humanPlayerFaceHandler()->modelFaceGeometry(), assets.at(n + "_face_geom").geometry());
+        EXPECT_NE(human.humanPlayerFaceHandler()->faceGeometry(), assets.at(n + "_face_geom").geometry());
         EXPECT_EQ(human.humanPlayerAssistHandler()->jointsGeometry(), assets.at(n + "_joints_geom").geometry());
 
         // The stored face setting: the game's embedded default for twelve, a fresh one for the rest.

@@ -116,10 +116,7 @@ struct HostedTruck {
         }
     }
     void click(const glm::dvec3& at) {
-        sdlevents::button(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
-        frame();
-        sdlevents::button(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y));
-        frame(2);
+        sdlevents::click(static_cast<int>(at.x), static_cast<int>(at.y), [this](int n) { frame(n); });
     }
     GameLevel& level() { return *game.currentGameLevel(); }
     SpiritPlayer& spirit() { return *level().gameObjectManager()->getSpiritPlayer(); }

@@ -8,6 +8,12 @@ void VertexClipNode::addFrame(std::shared_ptr<const Geometry> frame, std::uint32
     timing_.derive(durations_, frames_.size());
 }
 
+bool VertexClipNode::setFrame(std::size_t i, std::shared_ptr<const Geometry> frame) {
+    if (i >= frames_.size()) return false;
+    frames_[i] = std::move(frame);
+    return true;
+}
+
 std::unique_ptr<AnimationState> VertexClipNode::createState(AnimatorBase& animator) {
     return std::make_unique<VertexClipState>(animator, shared_from_this());
 }

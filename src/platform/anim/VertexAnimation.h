@@ -22,6 +22,8 @@ public:
     bool joinLastFrame = false;
 
     void addFrame(std::shared_ptr<const Geometry> frame, std::uint32_t duration);
+    // Replaces the geometry of frame i (its duration stays); false for no such frame.
+    bool setFrame(std::size_t i, std::shared_ptr<const Geometry> frame);
     const std::vector<std::shared_ptr<const Geometry>>& frames() const { return frames_; }
     double totalDuration() const { return timing_.total(); }
     bool locate(double position, ClipTiming::Segment& out) const {

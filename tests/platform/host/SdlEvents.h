@@ -29,6 +29,15 @@ inline void button(Uint32 type, int x, int y) {
     push(e);
 }
 
+// A left click at (x, y) as the host sees it: press, one frame, release, two frames.
+template <class Frames>
+inline void click(int x, int y, Frames&& frames) {
+    button(SDL_MOUSEBUTTONDOWN, x, y);
+    frames(1);
+    button(SDL_MOUSEBUTTONUP, x, y);
+    frames(2);
+}
+
 // A move with the left button held.
 inline void drag(int x, int y) {
     SDL_Event e{};

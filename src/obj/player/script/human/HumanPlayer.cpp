@@ -55,6 +55,7 @@ HumanPlayer::~HumanPlayer() {
     lHandCollisionElement_.reset();
     rHandCollisionElement_.reset();
     if (skeletonAnimator_ && bodyMesh_) skeletonAnimator_->removeMesh(bodyMesh_.get());
+    if (skeletonAnimator_ && humanPlayerAssistHandler_) skeletonAnimator_->removeMesh(humanPlayerAssistHandler_->jointsMesh());
 }
 
 wk::Entity* HumanPlayer::getMainEntity() { return bodyMesh_.get(); }
@@ -227,6 +228,8 @@ void HumanPlayer::actOnTimeTick() {
 
 void HumanPlayer::actOnDeath() {
     if (humanPlayerAssistHandler_) humanPlayerAssistHandler_->actOnDeath();
+    // The level's one camera must not leave the scene with the body.
+    if (humanPlayerCameraHandler_ && humanPlayerCameraHandler_->bCameraOnBody()) humanPlayerCameraHandler_->releaseProjectionHumanPlayer();
     if (humanPlayerFaceHandler_) humanPlayerFaceHandler_->actOnDeath();
     if (humanPlayerSayWordsHandler_) humanPlayerSayWordsHandler_->actOnDeath();
     FocusableGameObject::actOnDeath();
@@ -239,14 +242,16 @@ void HumanPlayer::notifyCheckFocusUsage() {
     humanPlayerAssistHandler_->notifyCheckFocusUsage();
 }
 
+void HumanPlayer::reportStoreProblem(const std::string& message) const {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (GameInfoManager* info = gameLevel_->game()->gameInfoManager()) info->setRenderDialog(wk::escapeHtml(message));
+}
+
 CustomSetting* HumanPlayer::buildCustomSetting() {
     CustomSetting::registerAliases();
     GameSupport* support = gameLevel_->game()->gameSupport();
     const std::string path = getHumanPlayerCustomSettingPath(uniqueName());
-    const auto report = [this](const std::string& message) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        if (GameInfoManager* info = gameLevel_->game()->gameInfoManager()) info->setRenderDialog(wk::escapeHtml(message));
-    };
+    const auto report = [this](const std::string& message) { reportStoreProblem(message); };
     try {
         if (auto stored = support->loadObject(path)) customSetting_ = CustomSetting::fromAmf(*stored);
     } catch (const wk::PlatformError& error) {

@@ -98,6 +98,8 @@ public:
 
     // Loads the stored setting (or makes one with the face defaults) and fits the face to it.
     CustomSetting* buildCustomSetting();
+    // A story file of this human could not be used: the log and the info overlay say so.
+    void reportStoreProblem(const std::string& message) const;
 
     HumanBodyMesh* bodyMesh() const { return bodyMesh_.get(); }
     HumanPlayerSkeletonAnimator* skeletonAnimator() const { return skeletonAnimator_.get(); }

@@ -350,5 +350,5 @@ void HumanPlayerInputHandler::handleWords(const std::string* words) {
     const double head = humanPlayer_->boneLength(HumanSkeletonConst::SKELETONID_HEAD);
     humanPlayer_->humanPlayerSayWordsHandler()->notifySayOut(text, humanPlayer_->bodyMesh(), HumanSkeletonConst::SKELETONID_HEAD, 0,
                                                             -head, 2.5 * head);
-    humanPlayer_->humanPlayerFaceHandler()->startSaying(text);
+    humanPlayer_->humanPlayerFaceHandler()->notifySayOut();
 }

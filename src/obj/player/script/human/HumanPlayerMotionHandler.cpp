@@ -1,4 +1,5 @@
 #include "obj/player/script/human/HumanPlayerMotionHandler.h"
+#include "obj/player/script/human/HumanPlayerWords.h"
 
 #include "game/GameLevel.h"
 #include "obj/base/FocusableGameObject.h"
@@ -243,25 +244,8 @@ void HumanPlayerMotionHandler::notifyCustomAnimCompleted(bool bCancel, const std
 
 namespace {
 
-// The text after the first "]", where an action keeps its parameter.
-const char* paramOf(const std::string& words) {
-    const std::size_t close = words.find(']');
-    return close == std::string::npos ? words.c_str() + words.size() : words.c_str() + close + 1;
-}
-
-// Reads up to `count` numbers separated by "," from the text; how many were read.
-int readNumbers(const char* text, double* out, int count) {
-    int n = 0;
-    while (n < count) {
-        char* end = nullptr;
-        const double v = std::strtod(text, &end);
-        if (end == text) break;
-        out[n++] = v;
-        if (*end != ',') break;
-        text = end + 1;
-    }
-    return n;
-}
+using humanwords::paramOf;
+using humanwords::readNumbers;
 
 bool contains(const std::string& words, const char* keyword) { return words.find(keyword) != std::string::npos; }
 

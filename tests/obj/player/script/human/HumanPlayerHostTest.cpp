@@ -1,7 +1,11 @@
 #include "HumanPlayerTestSupport.h"
 
 #include "gamepad/GamepadManager.h"
+#include "obj/player/script/ScriptPlayerSayWordsHandler.h"
+#include "obj/player/script/human/HumanPlayerFaceHandler.h"
 #include "obj/player/script/human/HumanPlayerMotionHandler.h"
+#include "platform/scene/Geometry.h"
+#include "platform/scene/Mesh.h"
 #include "obj/player/script/human/IHumanPlayerInputHandler.h"
 #include "obj/player/script/human/animators/HumanPlayerSkeletonAnimator.h"
 #include "obj/player/spirit/SpiritPlayer.h"
@@ -93,12 +97,14 @@ struct HostedJack {
         frame();
     }
     // Words typed into the command (R) or sentence (U) dialog and sent with Enter.
-    void say(SDL_Keycode dialog, const char* words) {
+    // With bErase the words left in the field from before go first.
+    void say(SDL_Keycode dialog, const char* words, bool bErase = false) {
         sdlevents::key(SDL_KEYDOWN, dialog);
         frame();
         sdlevents::key(SDL_KEYUP, dialog);
         frame(3);
         ASSERT_TRUE(level().gameSayManager()->bSayUIOpen());
+        for (int i = 0; bErase && i < 16; ++i) tapKey(SDLK_BACKSPACE);
         sdlevents::text(words);
         frame();
         tapKey(SDLK_RETURN);
@@ -121,19 +127,10 @@ struct HostedJack {
     GameTerrain* terrain = nullptr;
 };
 
-// Pixels that differ between two shots inside a box.
-int differing(const wk::Image& a, const wk::Image& b, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(a.height(), y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(a.width(), x1); ++x)
-            n += (a.getPixel(x, y) & 0xFFFFFF) != (b.getPixel(x, y) & 0xFFFFFF) ? 1 : 0;
-    return n;
-}
-
 // Only SDL events: a click on Jack takes control of him (he holds the spirit's attention, standing
 // in front of its camera), a second one attaches, W held 50 renders walks him up the slope with his
-// feet on it and changes the picture where he stood, typed "[sit]" seats him, and drags from a
-// joint or from the sky.
+// feet on it and the camera riding on him, typed "[sit]" seats him, and drags from a joint or from
+// the sky.
 TEST(HumanPlayerOnTheHost, ClickedControlTapAttachHeldWWalksUpASlopeTypedSitSitsAndDragsMoveAJoint) {
     HostedJack h;
     ASSERT_TRUE(h.jw->bLoaded);
@@ -143,9 +140,11 @@ TEST(HumanPlayerOnTheHost, ClickedControlTapAttachHeldWWalksUpASlopeTypedSitSits
     h.click(h.jointOnStage(4));
     ASSERT_EQ(h.jack->humanPlayerInputHandler()->controlMode(), IHumanPlayerInputHandler::CONTROLMODE_ATTACH);
 
-    std::unique_ptr<wk::Image> before = h.host->captureFrame();
+    // Attached, the camera rides on him: he stays where he was on the screen.
+    ASSERT_EQ(h.camera().parent(), h.jack->bodyMesh());
     const glm::dvec3 hipBefore = h.jointOnStage(1);
     const glm::dvec3 start = h.jack->bodyMesh()->position();
+    const glm::dvec3 cameraStart = h.camera().scenePosition();
     sdlevents::key(SDL_KEYDOWN, SDLK_w);
     for (int i = 0; i < 50; ++i) {
         h.frame();
@@ -157,9 +156,10 @@ TEST(HumanPlayerOnTheHost, ClickedControlTapAttachHeldWWalksUpASlopeTypedSitSits
     const double hip = h.jack->hipLength();
     EXPECT_GT(h.jack->bodyMesh()->position().z - start.z, 4 * hip);
     EXPECT_GT(h.jack->bodyMesh()->position().y - start.y, 0.3 * hip) << "he walked uphill";
-    std::unique_ptr<wk::Image> after = h.host->captureFrame();
-    const int x = static_cast<int>(hipBefore.x), y = static_cast<int>(hipBefore.y);
-    EXPECT_GT(differing(*before, *after, x - 20, y - 20, x + 20, y + 20), 100);
+    const glm::dvec3 moved = h.jack->bodyMesh()->position() - start;
+    const glm::dvec3 cameraMoved = h.camera().scenePosition() - cameraStart;
+    EXPECT_NEAR(glm::length(cameraMoved - moved), 0.0, 1e-6);
+    EXPECT_NEAR(h.jointOnStage(1).x, hipBefore.x, 2.0);
 
     glm::dvec3 standingHip;
     h.jack->skeletonAnimator()->getJointModelPosition(1, standingHip);
@@ -189,6 +189,64 @@ TEST(HumanPlayerOnTheHost, ClickedControlTapAttachHeldWWalksUpASlopeTypedSitSits
     };
     for (const std::string& w : dragFrom(h.jointOnStage(4))) EXPECT_EQ(w.rfind("[move joint by]LShoulder,", 0), 0u) << w;
     for (const std::string& w : dragFrom({50, 50, 0})) EXPECT_EQ(w.find("[move joint by]"), std::string::npos) << w;
+}
+
+// Typed plain words show the banner, and the face's drawn lower lip opens and closes in 240 ms
+// cycles (six renders) while the banner speaks, dropping the chin on screen, then rests closed.
+TEST(HumanPlayerOnTheHost, TypedHelloShowsTheBannerAndMovesTheMouth) {
+    HostedJack h;
+    ASSERT_TRUE(h.jw->bLoaded);
+    h.say(SDLK_r, "[control]Jack");
+    ASSERT_EQ(h.spirit().ref_ControlFGOName(), "Jack");
+    const HumanPlayerFaceHandler& face = *h.jack->humanPlayerFaceHandler();
+    const float closed = face.faceGeometry()->part(0).positions[1].y;
+    const auto lip = [&] { return face.faceMesh()->geometry()->part(0).positions[1].y; };
+    EXPECT_EQ(lip(), closed);
+    // The camera close in front of his face, looking at it.
+    glm::dvec3 head;
+    h.jack->skeletonAnimator()->getSceneSkeletonTranslation(13, *h.jack->bodyMesh(), head);
+    h.camera().setPosition(head + glm::dvec3(0, 0, 0.8 * h.jack->hipLength()));
+    h.camera().lookAt(head);
+    h.say(SDLK_u, "Hello", true);
+    EXPECT_EQ(h.jack->getSayingWords(), "Hello");
+    std::vector<float> lips;
+    std::vector<bool> speaking;
+    std::unique_ptr<wk::Image> openShot, closedShot, closedAgain;
+    const float openLip = closed - 0.04f * static_cast<float>(face.faceMesh()->bounds().max().y - face.faceMesh()->bounds().min().y);
+    for (int i = 0; i < 130; ++i) {
+        h.frame();
+        lips.push_back(lip());
+        speaking.push_back(h.jack->humanPlayerSayWordsHandler()->bSpeaking());
+        // Shots of the open and the closed mouth while speaking, on screen.
+        if (i > 60 && i < 95 && lips.back() < openLip && !openShot) openShot = h.host->captureFrame();
+        if (i > 60 && i < 95 && lips.back() == closed) (closedShot ? closedAgain : closedShot) = h.host->captureFrame();
+    }
+    ASSERT_TRUE(openShot && closedShot && closedAgain);
+    const glm::dvec3 chin = h.camera().projectToStage(
+        glm::dvec3(face.faceMesh()->sceneTransform() * glm::dvec4(glm::dvec3(face.faceGeometry()->part(0).positions[6]), 1.0)),
+        wk::ViewRect{0, 0, 800, 480});
+    const auto changedNearChin = [&](const wk::Image& a, const wk::Image& b) {
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(chin.y) - 30); y < std::min(a.height(), static_cast<int>(chin.y) + 30); ++y)
+            for (int x = std::max(0, static_cast<int>(chin.x) - 30); x < std::min(a.width(), static_cast<int>(chin.x) + 30); ++x)
+                n += (a.getPixel(x, y) & 0xFFFFFF) != (b.getPixel(x, y) & 0xFFFFFF) ? 1 : 0;
+        return n;
+    };
+    // The chin drops on screen as the mouth opens; between two closed shots only the idle clip moves.
+    const int whenOpen = changedNearChin(*openShot, *closedShot);
+    const int whenClosed = changedNearChin(*closedAgain, *closedShot);
+    EXPECT_GT(whenOpen, 2 * whenClosed + 50) << whenOpen << " vs " << whenClosed;
+    std::size_t spoke = 0;
+    while (spoke < speaking.size() && speaking[spoke]) ++spoke;
+    ASSERT_GT(spoke, 80u);
+    ASSERT_LT(spoke, 110u);
+    int open = 0;
+    for (std::size_t i = 0; i + 6 < spoke; ++i) {
+        EXPECT_FLOAT_EQ(lips[i], lips[i + 6]) << "render " << i;
+        open += lips[i] < closed - 1e-3f ? 1 : 0;
+    }
+    EXPECT_GT(open, static_cast<int>(spoke) / 2);
+    for (std::size_t i = spoke + 6; i < lips.size(); ++i) EXPECT_EQ(lips[i], closed) << "render " << i;
 }
 
 }  // namespace

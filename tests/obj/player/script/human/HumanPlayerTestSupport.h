@@ -87,7 +87,8 @@ struct JackWorld {
 
     // On our own stage, or a host's.
     explicit JackWorld(wk::Stage* hostStage = nullptr) : w(hostStage, false) {
-        bLoaded = loadHumanAssets(w, "g_jack.glb", nullptr);
+        // The posing gizmos too, which the shared element builds at birth.
+        bLoaded = loadHumanAssets(w, "g_jack.glb", nullptr) && loadInto(w, "g_ctrljoint.glb").empty();
         level().installPartition(std::make_unique<GamePartition3D>(
             std::vector<GamePartitionLayer>{GamePartitionLayer(0, 0, 0, 81920, 10, 10, 10)}));
         level().gameObjectManager()->registerThenBirth(std::make_unique<GOCommonElement>("", &level()));

@@ -12,10 +12,12 @@
 #include "platform/core/PlatformError.h"
 #include "platform/image/Image.h"
 #include "platform/scene/Texture.h"
+#include "support/asset/GameSupportBitmapTexture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace humantest {
@@ -69,7 +71,16 @@ inline wk::SkeletonClipData clip(const std::string& name, bool looping, std::uin
 // decode raises the store's error naming it.
 class ByteSupport : public AssetMemorySupport {
 public:
-    using AssetMemorySupport::AssetMemorySupport;
+    // Pictures decode at once, as the store's decoder does on the next frame.
+    explicit ByteSupport(MainGame* game) : AssetMemorySupport(game) {
+        gameSupportBitmapTexture_ = std::make_unique<GameSupportBitmapTexture>(this);
+    }
+    // Files whose bytes cannot be read: the store's error names them.
+    std::set<std::string> unreadable;
+    void loadObject(const std::string& path, wk::Bytes& buffer) override {
+        if (unreadable.count(path)) throw wk::PlatformError(path + "\n This File Is Not OK.Try To Move It.");
+        AssetMemorySupport::loadObject(path, buffer);
+    }
     std::optional<wk::amf::Value> loadObject(const std::string& path) override {
         wk::Bytes bytes;
         AssetMemorySupport::loadObject(path, bytes);
