@@ -17,6 +17,7 @@
 #include "obj/environment/GameSceneLight.h"
 #include "obj/environment/GameTerrain.h"
 #include "obj/player/script/human/HumanBodyMesh.h"
+#include "obj/player/script/human/IHumanPlayerInputHandler.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/world/button/GameButton.h"
 #include "platform/scene/Light.h"
@@ -191,7 +192,9 @@ TEST(LevelSpaceShuttleLaunch, EveryCharacterSeatedIsToldToSitAndFreedOtherChildr
     for (const char* name : {"Kate", "Andy3_OP"}) {
         SCOPED_TRACE(name);
         spirit->setRef_WatchFGOName(name);
+        ASSERT_NE(s.human(name)->humanPlayerInputHandler()->idleOnWords(), "[sit]");
         s.board(name);
+        EXPECT_EQ(s.human(name)->humanPlayerInputHandler()->idleOnWords(), "[sit]");
         spirit->notifyTimeTickEnd();
         EXPECT_EQ(spirit->ref_WatchFGOName(), "") << "freed";
         EXPECT_EQ(s.human(name)->bodyMesh()->parent(), s.apollo->apollMesh());
