@@ -3,35 +3,12 @@
 
 #include "tests/wanderkite/host/HostedGame.h"
 
-#include "gameobject/Gallery.h"
-#include "level/gallery/LevelActionGallery.h"
-#include "platform/scene/Mesh.h"
-
-#include <gtest/gtest.h>
-
 namespace {
 
 using namespace hostedgame;
-using hosttest::HostedGame;
-using hosttest::W;
-using hosttest::H;
-namespace fs = std::filesystem;
-
-// Build mode in an empty gallery: a later visit of the run (no tutorial over the grid) with
-// its room hidden, so only the pictures draw and take clicks.
-struct BuildModeGame : HostedGame {
-    BuildModeGame() { LevelActionGallery::setCountForTest(0); }
-    ~BuildModeGame() { LevelActionGallery::resetCountForTest(); }
-    bool waitForLevel() {
-        if (!HostedGame::waitForLevel()) return false;
-        if (auto* gallery = dynamic_cast<Gallery*>(registry().findByName("Gallery")); gallery && gallery->galleryMesh())
-            gallery->galleryMesh()->setVisible(false);
-        return true;
-    }
-};
 
 TEST(BuildModeOnTheHost, AQuickWordAClickCDAndGameStoreOneMovedCopy) {
-    BuildModeGame g;
+    EmptyGalleryGame g;
     ASSERT_TRUE(g.waitForLevel());
     g.frame(5);
     EXPECT_GT(g.clockPixels(), 10);
@@ -123,7 +100,7 @@ TEST(BuildModeOnTheHost, AQuickWordAClickCDAndGameStoreOneMovedCopy) {
 
 // A folder where the build script goes: the store names the file, and build mode still ends.
 TEST(BuildModeOnTheHost, AFolderInPlaceOfTheBuildScriptIsReportedByNameAndBuildModeEnds) {
-    BuildModeGame g;
+    EmptyGalleryGame g;
     ASSERT_TRUE(g.waitForLevel());
     const fs::path script = g.storyFile("levelscript_0_b.dat");
     fs::create_directories(script / "in_the_way");

@@ -5,7 +5,11 @@
 
 #include "game/GameInfoManager.h"
 #include "game/GameLevel.h"
+#include "gameobject/Gallery.h"
+#include "level/gallery/LevelActionGallery.h"
 #include "obj/base/BuildableGameObject.h"
+#include "obj/player/script/human/HumanBodyMesh.h"
+#include "obj/player/script/human/HumanPlayer.h"
 #include "obj/system/GOCommonElement.h"
 #include "obj/system/GOCommonElementIcon.h"
 #include "obj/system/GameObjectManager.h"
@@ -158,6 +162,25 @@ struct HostedGame {
     EmbedAssetList_wander_kite_desktop assets{*pack};
     std::unique_ptr<wk::Host> host;
     std::unique_ptr<WanderkiteDesktop> game;
+};
+
+// The game in an empty gallery: a later visit of the run (no tutorial over the view) with its
+// room and its narrator hidden and the camera looking level, for tests of what the player adds.
+struct EmptyGalleryGame : HostedGame {
+    explicit EmptyGalleryGame(std::string rootPath = {}) : HostedGame(std::move(rootPath)) {
+        LevelActionGallery::setCountForTest(0);
+    }
+    ~EmptyGalleryGame() { LevelActionGallery::resetCountForTest(); }
+    bool waitForLevel() {
+        if (!HostedGame::waitForLevel()) return false;
+        if (auto* gallery = dynamic_cast<Gallery*>(registry().findByName("Gallery")); gallery && gallery->galleryMesh())
+            gallery->galleryMesh()->setVisible(false);
+        if (auto* jack = dynamic_cast<HumanPlayer*>(registry().findByName("Jack")); jack && jack->bodyMesh())
+            jack->bodyMesh()->setVisible(false);
+        level().camera().setRotationX(0.0);
+        frame();
+        return true;
+    }
 };
 
 }  // namespace hostedgame

@@ -125,7 +125,7 @@ struct Painter {
         }
     }
 
-    HostedGame g;
+    EmptyGalleryGame g;
 };
 
 TEST(PaintToolOnTheHost, APaintedPictureIsRedderWithAHoleStoredAndShownAgainAfterARestart) {
