@@ -119,15 +119,17 @@ struct Actors {
 
 void BM_TwentyFiveHumansOnKeepOnActions(benchmark::State& state) {
     Actors actors;
-    for (int i = 0; i < 400; ++i) actors.step();  // warm-up: arrivals, clip states and crossfades made
+    // Warm-up: a lap of the square, so arrivals, clip states, crossfades and every partition cell
+    // the walkers pass have been met once.
+    for (int i = 0; i < 2400; ++i) actors.step();
     const glm::dvec3 start = actors.others.front()->bodyMesh()->position();
     const long long before = allocationCount();
     for (auto _ : state) actors.step();
     const long long allocations = allocationCount() - before;
-    // Reported, not yet enforced: the walkers' arrivals still allocate now and then.
     state.counters["allocations"] = static_cast<double>(allocations);
     // How far the first follower got: the ticks really follow.
     state.counters["moved"] = glm::length(actors.others.front()->bodyMesh()->position() - start);
+    if (allocations != 0) state.SkipWithError("a steady tick allocated");
 }
 BENCHMARK(BM_TwentyFiveHumansOnKeepOnActions)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #include "animators/GameCustomAnimManager.h"
 
+#include "animators/GameCustomAnimUI.h"
 #include "animators/GameSkeletonDeltaNode.h"
 #include "animators/GameSkeletonRRNode.h"
 #include "animators/GameUserCustomAnimationSet.h"
@@ -11,7 +12,14 @@
 #include "obj/system/GameObjectManager.h"
 #include "platform/anim/SkeletonAnimationState.h"
 #include "platform/anim/SkeletonClipNode.h"
+#include "platform/image/Image.h"
 #include "platform/stage/Stage.h"
+#include "platform/ui/QORButton.h"
+#include "utils/QORUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include <vector>
 
@@ -35,9 +43,100 @@ wk::SkeletonPose activePose(wk::SkeletonAnimator& animator) {
 
 }  // namespace
 
-GameCustomAnimManager::GameCustomAnimManager(GameLevel* gameLevel) : gameLevel_(gameLevel) {}
+GameCustomAnimManager::GameCustomAnimManager(GameLevel* gameLevel)
+    : gameLevel_(gameLevel),
+      customAnimUI_(std::make_unique<GameCustomAnimUI>()),
+      editBtn_(std::make_unique<wk::QORButton>("~")) {
+    wireControls();
+}
 
-GameCustomAnimManager::~GameCustomAnimManager() = default;
+GameCustomAnimManager::~GameCustomAnimManager() {
+    controlConnections_.clear();
+    releaseFrameBmp();
+    if (editBtn_->parent()) editBtn_->parent()->removeChild(*editBtn_);
+    if (customAnimUI_->parent()) customAnimUI_->parent()->removeChild(*customAnimUI_);
+}
+
+void GameCustomAnimManager::wireControls() {
+    GameCustomAnimUI& ui = *customAnimUI_;
+    auto on = [this](wk::Signal<>& signal, std::function<void()> handler) {
+        controlConnections_.emplace_back(signal.connect(std::move(handler)));
+    };
+    on(ui.okBtn.clicked, [this] { onClickOkBtn(); });
+    on(ui.cancelBtn.clicked, [this] { onClickCancelBtn(); });
+    on(ui.editModeBtn.clicked, [this] { edit([this](GameCustomAnimEditor&) { timeline_.onClickEditModeBtn(); }); });
+    on(ui.editLeftBtn.pressed, [this] { timeline_.onMouseDownEditLeftBtn(); });
+    on(ui.editRightBtn.pressed, [this] { timeline_.onMouseDownEditRightBtn(); });
+    on(ui.editLeftBtn.released, [this] { edit([this](GameCustomAnimEditor&) { timeline_.onMouseUpEditLeftBtn(); }); });
+    on(ui.editRightBtn.released, [this] { edit([this](GameCustomAnimEditor&) { timeline_.onMouseUpEditRightBtn(); }); });
+    on(ui.progressStartTime.pressed, [this] { bMouseDownProgressStartTime_ = true; });
+    on(ui.progressEndTime.pressed, [this] { bMouseDownProgressEndTime_ = true; });
+    on(ui.progressStartTime.released, [this] {
+        if (!std::exchange(bMouseDownProgressStartTime_, false)) return;
+        const int c = editor_.currentFrameIndex();
+        edit([c](GameCustomAnimEditor& ed) {
+            ed.setCurrentFrameIndex(c / 125 * 125 - 1);
+            ed.applyModelToView();
+        });
+    });
+    on(ui.progressEndTime.released, [this] {
+        if (!std::exchange(bMouseDownProgressEndTime_, false)) return;
+        const int c = editor_.currentFrameIndex();
+        edit([c](GameCustomAnimEditor& ed) {
+            ed.setCurrentFrameIndex(c / 125 * 125 + 125);
+            ed.applyModelToView();
+        });
+    });
+    controlConnections_.emplace_back(ui.progressBarMover.mouseMove.connect([this](const wk::MouseEvent2D& e) {
+        if (e.buttonDown) moveFrameIndexByProgressBarMover(e.local.x, e.local.y);
+    }));
+    on(ui.animList.changed, [this] {
+        const int row = customAnimUI_->animList.selectedIndex();
+        onUserEdit([row](GameCustomAnimEditor& ed) { ed.onChangeAnimList(row); });
+    });
+    on(ui.frameList.changed, [this] {
+        const int row = customAnimUI_->frameList.selectedIndex();
+        onUserEdit([row](GameCustomAnimEditor& ed) { ed.onChangeFrameList(row); });
+    });
+    on(ui.frameList.scrolled, [this] { onScrollFrameListVerticalScrollBar(); });
+    on(ui.frameList.resized, [this] {
+        editor_.setVisibleRowCount(std::max(1, customAnimUI_->frameList.visibleRowCount()));
+        if (bSetUp_ && bScreenShown_) onUserEdit([](GameCustomAnimEditor& ed) { ed.applyModelToView(); });
+    });
+    on(ui.animNameTextInput.changed, [this] {
+        const std::string text = customAnimUI_->animNameTextInput.text();
+        onUserEdit([&text](GameCustomAnimEditor& ed) { ed.onChangeAnimNameTextInput(text); });
+    });
+    on(ui.addAnimBtn.clicked, [this] { edit([](GameCustomAnimEditor& ed) { ed.onClickAddAnimBtn(); }); });
+    on(ui.delAnimBtn.clicked, [this] { edit([](GameCustomAnimEditor& ed) { ed.onClickDelAnimBtn(); }); });
+    on(ui.addFrameBtn.clicked, [this] { edit([](GameCustomAnimEditor& ed) { ed.onClickAddFrameBtn(); }); });
+    on(ui.delFrameBtn.clicked, [this] { edit([](GameCustomAnimEditor& ed) { ed.onClickDelFrameBtn(); }); });
+    on(ui.pasteFrameBtn.clicked, [this] { edit([](GameCustomAnimEditor& ed) { ed.onClickPasteFrameBtn(); }); });
+    on(ui.copyFrameBtn.clicked, [this] { onClickCopyFrameBtn(); });
+    on(ui.cutFrameBtn.clicked, [this] { onClickCutFrameBtn(); });
+    on(ui.mirorFrameBtn.clicked, [this] { onClickMirorFrameBtn(); });
+    controlConnections_.emplace_back(
+        ui.frameBmpContainer.click.connect([this](const wk::MouseEvent2D&) { onClickFrameClipboard(); }));
+    on(editBtn_->clicked, [this] { onClickEditBtn(); });
+}
+
+void GameCustomAnimManager::onUserEdit(const std::function<void(GameCustomAnimEditor&)>& operation) {
+    if (bFilling_) return;
+    edit(operation);
+}
+
+void GameCustomAnimManager::showScreen(bool bShow) {
+    bScreenShown_ = bShow;
+    MainGame* game = gameLevel_ ? gameLevel_->game() : nullptr;
+    if (!game) return;
+    if (bShow) {
+        game->addChild(*customAnimUI_);
+        game->addChild(*editBtn_);
+    } else if (customAnimUI_->parent()) {
+        customAnimUI_->parent()->removeChild(*customAnimUI_);
+    }
+    layoutEditBtn();
+}
 
 IUserCustomAnimOwner* GameCustomAnimManager::getUCAO() const {
     if (requestUCAOName_.empty() || !gameLevel_ || !gameLevel_->gameObjectManager()) return nullptr;
@@ -82,8 +181,22 @@ void GameCustomAnimManager::handleUserCustomAnim(const qorcore&, IUserCustomAnim
 }
 
 void GameCustomAnimManager::captureScreenToClipboard() {
-    // The thumbnail's snapshot belongs to the screen; the flag makes the next step take the pose.
+    releaseFrameBmp();
+    MainGame* game = gameLevel_ ? gameLevel_->game() : nullptr;
+    if (game && game->bOnStage()) {
+        frameBmpData_ = std::make_shared<wk::Image>(game->stage().width(), game->stage().height(), false, 0xFF000000u);
+        // The level's next drawing of the view fills it, before the editor's next step.
+        gameLevel_->renderer().queueSnapshot(*frameBmpData_);
+    }
     bRequestCaptureScreen_ = true;
+}
+
+void GameCustomAnimManager::releaseFrameBmp() {
+    customAnimUI_->frameBmp.setImage(static_cast<const wk::Image*>(nullptr));
+    if (!frameBmpData_) return;
+    // A snapshot still queued must not fill the picture once it is gone.
+    if (gameLevel_) gameLevel_->renderer().cancelSnapshot(*frameBmpData_);
+    frameBmpData_.reset();
 }
 
 bool GameCustomAnimManager::forgetLostOwner() {
@@ -113,6 +226,7 @@ void GameCustomAnimManager::onRender() {
             editor_.setClipboard(pose);
             showModel();
         }
+        layoutFrameClipboard();
         bRequestCaptureScreen_ = false;
     }
     if (bScreenShown_ && !bStep && timeline_.bPlaying()) {
@@ -157,10 +271,13 @@ void GameCustomAnimManager::openingSetup() {
 
     currentAnimator_ = std::make_unique<GameUserCustomSkeletonAnimator>(set, requestUCAOAnimator_->skeleton(), ANIM_CLONEDRR);
     moveMeshes(requestUCAOAnimator_, currentAnimator_.get());
-    bSetUp_ = true;
-    bScreenShown_ = true;
-
     const int cursor = editor_.currentFrameIndex();
+    if (gameLevel_->game())
+        resizeConnection_ = gameLevel_->game()->stage().listen(wk::StageEvent::Resize, [this] { onResize(); });
+    showScreen(true);
+    bSetUp_ = true;
+    editor_.setVisibleRowCount(std::max(1, customAnimUI_->frameList.visibleRowCount()));
+
     editor_.markReload();
     editor_.applyModelToView();
     if (cursor > 0) {
@@ -186,6 +303,7 @@ void GameCustomAnimManager::showModel() {
     rr->baseInput = input;
     if (bRequestMiror_) {
         currentAnimator_->deltaUpdate(0);
+        syncView();
         return;
     }
     // The input's own state is put at the cursor: its time counts from its own offset.
@@ -193,6 +311,7 @@ void GameCustomAnimManager::showModel() {
     if (wk::AnimationState* in = currentAnimator_->getAnimationState(*input))
         in->setOffset(currentAnimator_->absoluteTime() - target);
     currentAnimator_->deltaUpdate(0);
+    syncView();
 }
 
 void GameCustomAnimManager::edit(const std::function<void(GameCustomAnimEditor&)>& operation) {
@@ -242,14 +361,14 @@ void GameCustomAnimManager::onClickEditBtn() {
             delta->computeDeltaSkeletonPose(base, shown);
         }
         requestUCAOAnimator_->deltaUpdate(0);
-        bScreenShown_ = false;
+        showScreen(false);
         blockLevel(false);
         renderConnection_.disconnect();
     } else {
         wk::SkeletonPose pose = activePose(*requestUCAOAnimator_);
         moveMeshes(requestUCAOAnimator_, currentAnimator_.get());
         if (auto* rr = clonedRR()) rr->inverseComputeSkeletonPose(pose);
-        bScreenShown_ = true;
+        showScreen(true);
         editor_.takeLivePose(pose);
         showModel();
         blockLevel(true);
@@ -313,7 +432,217 @@ void GameCustomAnimManager::endCustomAnim() {
     editor_.markReload();
     editor_.setSet(nullptr);
     bSetUp_ = bScreenShown_ = bRequestCaptureScreen_ = bRequestMiror_ = false;
+    bClipboardExpanded_ = true;
+    bMouseDownProgressStartTime_ = bMouseDownProgressEndTime_ = false;
     renderCount_ = 0;
+    timeline_.resetForClosing();
+    releaseFrameBmp();
+    {
+        bFilling_ = true;
+        GameCustomAnimUI& ui = *customAnimUI_;
+        ui.animList.setItems({});
+        ui.frameList.setItems({});
+        ui.animNameTextInput.setText("");
+        bFilling_ = false;
+    }
+    if (customAnimUI_->parent()) customAnimUI_->parent()->removeChild(*customAnimUI_);
+    if (editBtn_->parent()) editBtn_->parent()->removeChild(*editBtn_);
     blockLevel(false);
     renderConnection_.disconnect();
+    resizeConnection_.disconnect();
+}
+
+void GameCustomAnimManager::onResize() {
+    if (!bScreenShown_ && !bLivePosing()) return;
+    layoutFrameClipboard();
+    layoutAnimFrameUI();
+    layoutEditBtn();
+}
+
+void GameCustomAnimManager::syncList(wk::ListControl& list, const GameCustomAnimEditor::Rows& rows) {
+    bool same = list.length() == static_cast<int>(rows.labels.size());
+    for (int i = 0; same && i < list.length(); ++i) same = list.itemAt(i)->label == rows.labels[std::size_t(i)];
+    if (!same) {
+        std::vector<wk::ListItem> items;
+        items.reserve(rows.labels.size());
+        for (const std::string& label : rows.labels) items.push_back({label, {}});
+        list.setItems(std::move(items));
+    }
+    if (list.selectedIndex() != rows.selected) list.select(rows.selected);
+}
+
+void GameCustomAnimManager::syncView() {
+    if (!bScreenShown_) return;
+    GameCustomAnimUI& ui = *customAnimUI_;
+    bFilling_ = true;
+    syncList(ui.animList, editor_.animList());
+    syncList(ui.frameList, editor_.frameList());
+    if (ui.animNameTextInput.text() != editor_.nameText()) ui.animNameTextInput.setText(editor_.nameText());
+    if (ui.editModeBtn.label() != timeline_.editMode()) ui.editModeBtn.setLabel(timeline_.editMode());
+    if (ui.editLeftBtn.label() != timeline_.leftLabel()) ui.editLeftBtn.setLabel(timeline_.leftLabel());
+    if (ui.editRightBtn.label() != timeline_.rightLabel()) ui.editRightBtn.setLabel(timeline_.rightLabel());
+    bFilling_ = false;
+    layoutAnimFrameUI();
+}
+
+void GameCustomAnimManager::layoutAnimFrameUI() {
+    GameCustomAnimUI& ui = *customAnimUI_;
+    const bool bClip = editor_.currentAnimIndex() >= 0 && editor_.currentClip();
+    const bool bCursor = bClip && editor_.currentFrameIndex() >= 0;
+    for (wk::QORButton* btn : {&ui.delAnimBtn, &ui.addFrameBtn, editBtn_.get()}) btn->setEnabled(bClip);
+    ui.animNameTextInput.setEnabled(bClip);
+    ui.frameList.setEnabled(bClip);
+    for (wk::QORButton* btn : {&ui.editModeBtn, &ui.editLeftBtn, &ui.editRightBtn, &ui.delFrameBtn, &ui.pasteFrameBtn,
+                               &ui.cutFrameBtn})
+        btn->setEnabled(bCursor);
+    // While live posing the "~" button is the way back, whatever the clip.
+    if (bLivePosing()) editBtn_->setEnabled(true);
+    for (wk::Node2D* n : std::initializer_list<wk::Node2D*>{&ui.progressBar, &ui.progressStartTime, &ui.progressEndTime})
+        n->setVisible(bCursor);
+    if (!bCursor) return;
+    layoutProgressBar();
+    layoutFrameListScroll();
+}
+
+void GameCustomAnimManager::layoutProgressBar() {
+    GameCustomAnimUI& ui = *customAnimUI_;
+    const wk::SkeletonClipNode* clip = editor_.currentClip();
+    const int c = editor_.currentFrameIndex();
+    const int w0 = c / 125 * 125;
+    const int w1 = w0 + 125;
+    const int last = std::max(0, editor_.lastKeyFrame());
+    const std::string start = GameCustomAnimEditor::parseLabelByFrameIndex(std::uint32_t(w0)).substr(0, 5);
+    const std::string end = GameCustomAnimEditor::parseLabelByFrameIndex(std::uint32_t(w1)).substr(0, 5);
+    for (auto [field, text] : {std::pair{&ui.progressStartTime, &start}, std::pair{&ui.progressEndTime, &end}}) {
+        if (field->text() == *text) continue;
+        field->textField().setText(*text);
+        field->onResize();
+    }
+
+    wk::Graphics2D& marks = ui.progressBarFrame.graphics();
+    wk::Graphics2D& line = ui.progressBarTimeLine.graphics();
+    marks.clear();
+    line.clear();
+    if (clip && last + 1 > w0) {
+        std::uint64_t ms = 0;
+        for (const std::uint32_t d : clip->durations()) {
+            const auto f = static_cast<int>(ms / GameCustomAnimEditor::FRAME_MS);
+            if (f >= w1) break;
+            if (f >= w0) {
+                marks.beginFill(0xFF00FF, 0.75);
+                marks.drawRect(4.0 * (f - w0), 4, 4, 32);
+                marks.endFill();
+            }
+            ms += d;
+        }
+        line.lineStyle(2, 0xFF00FF, 0.75);
+        line.moveTo(0, 20);
+        line.lineTo(last + 1 > w1 ? GameCustomAnimUI::BAR_WIDTH : 4.0 * (last + 1 - w0), 20);
+        line.lineStyleNone();
+    }
+
+    const std::string label = GameCustomAnimEditor::parseLabelByFrameIndex(std::uint32_t(c));
+    const std::string ff = label.substr(6, 2);
+    std::string ms = label.substr(0, 2);
+    ms += '\n';
+    ms += label.substr(3, 2);
+    if (ui.progressBarCurrentTime_F.text() != ff) ui.progressBarCurrentTime_F.setText(ff);
+    if (ui.progressBarCurrentTime_MS.text() != ms) ui.progressBarCurrentTime_MS.setText(ms);
+    ui.progressBarPointer.setX(4.0 * (c - w0));
+
+    if (MainGame* game = gameLevel_ ? gameLevel_->game() : nullptr; game && game->bOnStage()) {
+        const double b = QORUtils::getBtnSize();
+        ui.progressBar.setPosition(2.5 * b + 12, 4);
+        ui.progressBar.setScaleX(std::max(0.0, game->stage().width() - 5 * b - 24) / GameCustomAnimUI::BAR_WIDTH);
+        ui.progressBar.setScaleY(b / GameCustomAnimUI::BAR_HEIGHT);
+    }
+}
+
+void GameCustomAnimManager::layoutFrameListScroll() {
+    wk::ListControl& list = customAnimUI_->frameList;
+    const wk::SkeletonClipNode* clip = editor_.currentClip();
+    const int lastRow = editor_.lastKeyRow();
+    if (!clip || lastRow < 0) return;
+    const int c = editor_.currentFrameIndex();
+    const auto& labels = editor_.frameList().labels;
+    // The key at or before the cursor, and how far into its interval the cursor lies.
+    int j = lastRow;
+    if (c < editor_.lastKeyFrame()) {
+        j = 0;
+        while (j + 1 <= lastRow && static_cast<int>(GameCustomAnimEditor::parseFrameIndexByLabel(labels[std::size_t(j + 1)])) <= c) ++j;
+    }
+    const double fj = GameCustomAnimEditor::parseFrameIndexByLabel(labels[std::size_t(j)]);
+    const double dj = std::size_t(j) < clip->durations().size() ? clip->durations()[std::size_t(j)] : 0;
+    const double h = list.rowHeight();
+    const double wanted = dj == 0 ? h * j : h * (j + (c - fj) * GameCustomAnimEditor::FRAME_MS / dj);
+    if (wanted != list.scrollPosition() && wanted <= list.maxScrollPosition()) list.setScrollPosition(wanted);
+}
+
+void GameCustomAnimManager::onScrollFrameListVerticalScrollBar() {
+    if (!bScreenShown_) return;
+    const wk::ListControl& list = customAnimUI_->frameList;
+    const wk::SkeletonClipNode* clip = editor_.currentClip();
+    if (!clip) return;
+    const double h = list.rowHeight();
+    const double p = list.scrollPosition();
+    const int r = static_cast<int>(p / h);
+    const double phi = (p - r * h) / h;
+    if (r > editor_.lastKeyRow() || std::size_t(r) >= clip->durations().size()) return;
+    const double dr = clip->durations()[std::size_t(r)];
+    const int next = static_cast<int>(GameCustomAnimEditor::parseFrameIndexByLabel(editor_.frameList().labels[std::size_t(r)])) +
+                     static_cast<int>(std::lround(dr * phi / GameCustomAnimEditor::FRAME_MS));
+    if (next == editor_.currentFrameIndex()) return;
+    edit([next](GameCustomAnimEditor& ed) {
+        ed.setCurrentFrameIndex(next);
+        ed.applyModelToView();
+    });
+}
+
+void GameCustomAnimManager::moveFrameIndexByProgressBarMover(double x, double) {
+    if (!bScreenShown_ || editor_.currentFrameIndex() < 0) return;
+    const int w0 = editor_.currentFrameIndex() / 125 * 125;
+    const int next = w0 + static_cast<int>(std::clamp(x, 0.0, GameCustomAnimUI::BAR_WIDTH - 1) / 4);
+    if (next == editor_.currentFrameIndex()) return;
+    edit([next](GameCustomAnimEditor& ed) {
+        ed.setCurrentFrameIndex(next);
+        ed.applyModelToView();
+    });
+}
+
+void GameCustomAnimManager::layoutFrameClipboard() {
+    MainGame* game = gameLevel_ ? gameLevel_->game() : nullptr;
+    if (!game || !game->bOnStage()) return;
+    GameCustomAnimUI& ui = *customAnimUI_;
+    const double W = game->stage().width();
+    const double H = game->stage().height();
+    const double b = QORUtils::getBtnSize();
+    ui.frameBmp.setImage(frameBmpData_.get());
+    const double width = bClipboardExpanded_ ? 4 * b + 8 : 2 * b;
+    const double height = W > 0 ? width * H / W : 0;
+    ui.frameBmp.setScaleX(W > 0 ? width / W : 1);
+    ui.frameBmp.setScaleY(H > 0 ? height / H : 1);
+    ui.frameBmp.setPosition(2, 2);
+    wk::Graphics2D& g = ui.frameBmpContainer.graphics();
+    g.clear();
+    g.lineStyle(1, 0x0000FF, 0.75);
+    g.drawRoundRect(0, 0, width + 4, height + 4, 8, 8);
+    g.lineStyleNone();
+    ui.frameBmpContainer.setPosition(W - 2 * b - 16 - (width + 4), H - b - 8 - (height + 4));
+}
+
+void GameCustomAnimManager::onClickFrameClipboard() {
+    bClipboardExpanded_ = !bClipboardExpanded_;
+    layoutFrameClipboard();
+}
+
+void GameCustomAnimManager::layoutEditBtn() {
+    MainGame* game = gameLevel_ ? gameLevel_->game() : nullptr;
+    if (!game || !game->bOnStage()) return;
+    const double W = game->stage().width();
+    const double H = game->stage().height();
+    const double b = QORUtils::getBtnSize();
+    editBtn_->setSize(b, b);
+    if (bScreenShown_) editBtn_->setPosition(2 * b + 16, H - 2 * b - 8);
+    else editBtn_->setPosition((W - b) / 2, H - b - 4);
+    if (!bScreenShown_) editBtn_->setEnabled(true);
 }

@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+class GameCustomAnimUI;
 class GameLevel;
 class GameSkeletonRRNode;
 class GameUserCustomAnimationSet;
@@ -16,6 +18,9 @@ class IUserCustomAnimOwner;
 class qorcore;
 
 namespace wk {
+class Image;
+class ListControl;
+class QORButton;
 class SkeletonAnimator;
 class SkeletonClipNode;
 }
@@ -53,6 +58,12 @@ public:
     void onClickEditBtn();
     void onClickOkBtn();
     void onClickCancelBtn();
+    void onClickFrameClipboard();
+    // The frame list was scrolled by the user: the cursor follows into the key row's interval.
+    void onScrollFrameListVerticalScrollBar();
+    // Sets the cursor from a point of the progress bar's own 500-pixel space.
+    void moveFrameIndexByProgressBarMover(double x, double y);
+    void onResize();
 
     GameCustomAnimEditor& editor() { return editor_; }
     GameCustomAnimTimeline& timeline() { return timeline_; }
@@ -64,6 +75,10 @@ public:
     const std::string& requestUCAOName() const { return requestUCAOName_; }
     GameUserCustomSkeletonAnimator* requestUCAOAnimator() const { return requestUCAOAnimator_; }
     GameUserCustomSkeletonAnimator* currentAnimator() const { return currentAnimator_.get(); }
+    GameCustomAnimUI& customAnimUI() { return *customAnimUI_; }
+    wk::QORButton& editBtn() { return *editBtn_; }
+    bool bClipboardExpanded() const { return bClipboardExpanded_; }
+    const wk::Image* frameBmpData() const { return frameBmpData_.get(); }
 
 protected:
     GameLevel* gameLevel_;
@@ -82,6 +97,19 @@ private:
     void showModel();
     void endCustomAnim();
     void close(bool bCancel);
+    void wireControls();
+    void showScreen(bool bShow);
+    void releaseFrameBmp();
+    // The screen shows the editor's rows, name, labels and enabled states.
+    void syncView();
+    void syncList(wk::ListControl& list, const GameCustomAnimEditor::Rows& rows);
+    void layoutAnimFrameUI();
+    void layoutProgressBar();
+    void layoutFrameListScroll();
+    void layoutFrameClipboard();
+    void layoutEditBtn();
+    // A user change of a list or the name box; none while the editor fills them.
+    void onUserEdit(const std::function<void(GameCustomAnimEditor&)>& operation);
 
     GameCustomAnimEditor editor_{nullptr};
     GameCustomAnimTimeline timeline_{editor_};
@@ -101,5 +129,14 @@ private:
     bool bRequestCaptureScreen_ = false;
     bool bRequestMiror_ = false;
     int renderCount_ = 0;
+    bool bClipboardExpanded_ = true;
+    bool bMouseDownProgressStartTime_ = false;
+    bool bMouseDownProgressEndTime_ = false;
+    bool bFilling_ = false;
+    std::unique_ptr<GameCustomAnimUI> customAnimUI_;
+    std::unique_ptr<wk::QORButton> editBtn_;
+    std::shared_ptr<wk::Image> frameBmpData_;
+    std::vector<wk::ScopedConnection> controlConnections_;
     wk::ScopedConnection renderConnection_;
+    wk::ScopedConnection resizeConnection_;
 };

@@ -44,6 +44,11 @@ public:
     void onMouseUpEditRightBtn();
     void onClickEditLeftBtn();
     void onClickEditRightBtn();
+    // The editor closed: no press is held, and the step count starts again with the next opening.
+    void resetForClosing() {
+        timeMouseDownEditLeft_ = timeMouseDownEditRight_ = -1;
+        renderCount_ = showRenderCount_ = 0;
+    }
     // The editor's step: the hold repeat of "step", then playback.
     void step(int renderCount);
 

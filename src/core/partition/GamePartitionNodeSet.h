@@ -21,6 +21,7 @@ public:
         auto it = std::find(nodes_.begin(), nodes_.end(), node);
         if (it != nodes_.end()) nodes_.erase(it);
     }
+    void reserve(std::size_t n) { nodes_.reserve(n); }
     bool empty() const { return nodes_.empty(); }
     std::size_t size() const { return nodes_.size(); }
     const_iterator begin() const { return nodes_.begin(); }

@@ -12,6 +12,10 @@ namespace {
 
 bool contains(const std::vector<std::int32_t>& v, std::int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
+constexpr std::size_t kCellsReserved = 4;
+// A cell's set starts with room for a crowd, so people passing through do not grow it.
+constexpr std::size_t kNodesReserved = 32;
+
 bool anyNaN(const glm::dvec3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
 
 }  // namespace
@@ -24,6 +28,7 @@ GamePartitionRootNode::GamePartitionRootNode(std::vector<GamePartitionLayer> lay
     }
     layerNode_v_.resize(layer_v_.size());
     layerCellIntersectingNodeDictionary_v_.resize(static_cast<std::size_t>(total));
+    foundCells_.reserve(kCellsReserved);
 }
 
 wk::PartitionNode* GamePartitionRootNode::findPartitionForEntity(wk::Entity& entity) {
@@ -58,7 +63,8 @@ int GamePartitionRootNode::layerIndexForCell(std::int32_t cellIndex) const {
 const GamePartitionNodeSet* GamePartitionRootNode::findIntersectingNodeDictionaryForCellIndex_d(
     std::int32_t cellIndex) const {
     if (cellIndex < 0 || cellIndex >= cellCount()) return nullptr;
-    return layerCellIntersectingNodeDictionary_v_[static_cast<std::size_t>(cellIndex)].get();
+    const auto& slot = layerCellIntersectingNodeDictionary_v_[static_cast<std::size_t>(cellIndex)];
+    return slot && !slot->empty() ? slot.get() : nullptr;
 }
 
 void GamePartitionRootNode::findPartitionForEntityFromLayer(int layerIndex, const glm::dvec3& min,
@@ -96,8 +102,8 @@ void GamePartitionRootNode::findPartitionForEntityFromLayer(int layerIndex, cons
 void GamePartitionRootNode::leaveCell(wk::EntityNode& node, std::int32_t cell) {
     auto& slot = layerCellIntersectingNodeDictionary_v_[static_cast<std::size_t>(cell)];
     if (!slot) return;
+    // An emptied cell keeps its set: walkers that cross back and forth allocate nothing.
     slot->erase(&node);
-    if (slot->empty()) slot.reset();
 }
 
 void GamePartitionRootNode::updateNodeRelation(wk::EntityNode& node) {
@@ -129,7 +135,10 @@ void GamePartitionRootNode::updateNodeRelation(wk::EntityNode& node) {
     for (std::int32_t cell : foundCells_) {
         if (contains(old, cell)) continue;
         auto& slot = layerCellIntersectingNodeDictionary_v_[static_cast<std::size_t>(cell)];
-        if (!slot) slot = std::make_unique<GamePartitionNodeSet>();
+        if (!slot) {
+            slot = std::make_unique<GamePartitionNodeSet>();
+            slot->reserve(kNodesReserved);
+        }
         slot->insert(&node);
         changed = true;
     }
@@ -147,6 +156,8 @@ void GamePartitionRootNode::updateNodeRelation(wk::EntityNode& node) {
             layerNode_v_[li].erase(&node);
         }
     }
+    // Room for the four cells a small entity straddles at a corner, so moving about does not grow it.
+    old.reserve(std::max(kCellsReserved, foundCells_.size()));
     old.assign(foundCells_.begin(), foundCells_.end());
 }
 

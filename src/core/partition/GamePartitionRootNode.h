@@ -41,7 +41,7 @@ public:
     // The entity nodes with a cell in the layer (layers without per-cell testing).
     const GamePartitionNodeSet& layerNode(int layerIndex) const { return layerNode_v_.at(layerIndex); }
     const std::vector<GamePartitionNodeSet>& layerNode_v() const { return layerNode_v_; }
-    // One slot per global cell; an empty cell holds no set.
+    // One slot per global cell; a cell never entered holds no set, an emptied one an empty set.
     const std::vector<std::unique_ptr<GamePartitionNodeSet>>& layerCellIntersectingNodeDictionary_v() const {
         return layerCellIntersectingNodeDictionary_v_;
     }

@@ -189,6 +189,8 @@ void Stage::pointerUp(double x, double y) {
     if (target && pressed == target && target->onStage()) dispatch(target, &Node2D::click, nullptr);
 }
 
+void Stage::pointerWheel(double notches) { mouseWheel.emit(notches); }
+
 void Stage::refreshPointer() {
     if (!hasPointer_) return;
     updateHover(targetAt(pointer_));

@@ -79,6 +79,8 @@ public:
     void pointerMove(double x, double y);
     void pointerDown(double x, double y);
     void pointerUp(double x, double y);
+    // The wheel turned by notches (positive away from the user).
+    void pointerWheel(double notches);
     // Re-checks what lies under a resting pointer, so roll-out reaches a node that something
     // else came to cover. The host calls it after each frame.
     void refreshPointer();
@@ -91,6 +93,8 @@ public:
     Node2D::MouseSignal mouseDown;
     Node2D::MouseSignal mouseUp;
     Node2D::MouseSignal mouseMove;
+    // Wheel notches, positive away from the user, with the pointer where it is.
+    Signal<double> mouseWheel;
     Signal<const KeyEvent&> keyDown;
     Signal<const KeyEvent&> keyUp;
     Signal<const std::string&> textInput;

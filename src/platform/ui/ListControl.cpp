@@ -11,6 +11,8 @@ namespace wk {
 
 namespace {
 constexpr double kScrollBarWidth = 6;
+// The strip at the right edge where a press takes the scroll bar, wider than the bar itself.
+constexpr double kThumbGrabWidth = 14;
 }  // namespace
 
 ListControl::ListControl() {
@@ -18,16 +20,34 @@ ListControl::ListControl() {
     connections_.emplace_back(mouseDown.connect([this](const MouseEvent2D& e) {
         if (!enabled_) return;
         focus();
-        dragging_ = true;
         dragMoved_ = false;
+        if (maxScrollPosition() > 0 && e.local.x >= width_ - kThumbGrabWidth) {
+            // On the scroll bar: the thumb follows the pointer, a press beside it jumps there.
+            const double top = thumbTop();
+            const double thumb = thumbHeight();
+            const bool onThumb = e.local.y >= top && e.local.y <= top + thumb;
+            thumbGrab_ = onThumb ? e.local.y - top : thumb / 2;
+            thumbDragging_ = true;
+            dragMoved_ = true;
+            if (!onThumb) dragThumbTo(e.stage);
+            // The thumb follows the pointer also off the list, until the release anywhere.
+            if (Stage* s = stage()) {
+                thumbMove_ = s->mouseMove.connect([this](const MouseEvent2D& m) {
+                    if (thumbDragging_ && m.buttonDown) dragThumbTo(m.stage);
+                });
+                thumbUp_ = s->mouseUp.connect([this](const MouseEvent2D&) { endThumbDrag(); });
+            }
+            return;
+        }
+        dragging_ = true;
         dragStartY_ = e.stage.y;
         dragStartPosition_ = scrollPosition_;
     }));
     connections_.emplace_back(mouseMove.connect([this](const MouseEvent2D& e) {
-        if (!dragging_ || !e.buttonDown || rowHeight_ <= 0) return;
-        const double rows = (dragStartY_ - e.stage.y) / rowHeight_;
-        if (std::abs(dragStartY_ - e.stage.y) > rowHeight_ / 4) dragMoved_ = true;
-        userScroll(dragStartPosition_ + static_cast<int>(std::lround(rows)));
+        if (!e.buttonDown || !dragging_ || rowHeight_ <= 0) return;
+        const double pixels = dragStartY_ - e.stage.y;
+        if (std::abs(pixels) > rowHeight_ / 4) dragMoved_ = true;
+        userScroll(dragStartPosition_ + (pixelMode_ ? pixels : std::round(pixels / rowHeight_)));
     }));
     connections_.emplace_back(mouseUp.connect([this](const MouseEvent2D& e) {
         const bool wasClick = dragging_ && !dragMoved_;
@@ -74,6 +94,14 @@ void ListControl::removeAll() {
     dataChanged.emit();
 }
 
+void ListControl::setItems(std::vector<ListItem> items) {
+    items_ = std::move(items);
+    selectedIndex_ = -1;
+    scrollPosition_ = std::min(scrollPosition_, maxScrollPosition());
+    redraw();
+    dataChanged.emit();
+}
+
 void ListControl::replaceItemAt(ListItem item, int index) {
     if (index < 0 || index >= length()) return;
     items_[index] = std::move(item);
@@ -92,6 +120,12 @@ void ListControl::select(int index) {
 
 void ListControl::scrollTo(int index) {
     if (index < 0 || index >= length()) return;
+    if (pixelMode_) {
+        const double top = index * rowHeight_;
+        if (top < scrollPosition_) setScrollPosition(top);
+        else if (top + rowHeight_ > scrollPosition_ + height_) setScrollPosition(top + rowHeight_ - height_);
+        return;
+    }
     const int visible = std::max(1, visibleRowCount());
     if (index < scrollPosition_) setScrollPosition(index);
     else if (index >= scrollPosition_ + visible) setScrollPosition(index - visible + 1);
@@ -105,12 +139,44 @@ void ListControl::setRowHeight(double h) {
 
 int ListControl::visibleRowCount() const { return static_cast<int>(std::floor(height_ / rowHeight_)); }
 
-void ListControl::setScrollPosition(int position) {
-    scrollPosition_ = std::clamp(position, 0, maxScrollPosition());
+void ListControl::setPixelMode(bool pixelMode) {
+    if (pixelMode == pixelMode_) return;
+    const double pixels = pixelOffset();
+    pixelMode_ = pixelMode;
+    setScrollPosition(pixelMode_ ? pixels : std::floor(pixels / rowHeight_));
+}
+
+void ListControl::setScrollPosition(double position) {
+    if (!pixelMode_) position = std::round(position);
+    scrollPosition_ = std::clamp(position, 0.0, maxScrollPosition());
     redraw();
 }
 
-int ListControl::maxScrollPosition() const { return std::max(0, length() - visibleRowCount()); }
+double ListControl::maxScrollPosition() const {
+    if (pixelMode_) return std::max(0.0, length() * rowHeight_ - height_);
+    return std::max(0, length() - visibleRowCount());
+}
+
+void ListControl::dragThumbTo(Point2D stagePoint) {
+    const double local = stageToLocal(stagePoint).y;
+    userScroll((local - thumbGrab_) / std::max(1.0, height_ - thumbHeight()) * maxScrollPosition());
+}
+
+void ListControl::endThumbDrag() {
+    thumbDragging_ = false;
+    thumbMove_.disconnect();
+    thumbUp_.disconnect();
+}
+
+double ListControl::thumbHeight() const {
+    const double shown = pixelMode_ ? height_ : visibleRowCount() * rowHeight_;
+    return std::min(height_, std::max(8.0, height_ * shown / std::max(rowHeight_, length() * rowHeight_)));
+}
+
+double ListControl::thumbTop() const {
+    const double max = maxScrollPosition();
+    return max > 0 ? (height_ - thumbHeight()) * scrollPosition_ / max : 0.0;
+}
 
 void ListControl::setSize(double width, double height) {
     width_ = std::max(0.0, width);
@@ -132,14 +198,24 @@ void ListControl::focus() {
 
 int ListControl::rowAt(Point2D local) const {
     if (local.x < 0 || local.x > width_ || local.y < 0 || local.y >= height_) return -1;
-    const int row = scrollPosition_ + static_cast<int>(std::floor(local.y / rowHeight_));
-    return row < length() && row < scrollPosition_ + visibleRowCount() ? row : -1;
+    if (pixelMode_) {
+        const int row = static_cast<int>(std::floor((local.y + scrollPosition_) / rowHeight_));
+        return row < length() ? row : -1;
+    }
+    const int first = static_cast<int>(scrollPosition_);
+    const int row = first + static_cast<int>(std::floor(local.y / rowHeight_));
+    return row < length() && row < first + visibleRowCount() ? row : -1;
 }
 
 void ListControl::setRoot(DisplayRoot* root) {
+    endThumbDrag();
     Group2D::setRoot(root);
     keyConnection_.disconnect();
-    if (Stage* s = stage()) keyConnection_ = s->keyDown.connect([this](const KeyEvent& e) { onKeyDown(e); });
+    wheelConnection_.disconnect();
+    if (Stage* s = stage()) {
+        keyConnection_ = s->keyDown.connect([this](const KeyEvent& e) { onKeyDown(e); });
+        wheelConnection_ = s->mouseWheel.connect([this](double notches) { onWheel(notches); });
+    }
 }
 
 void ListControl::userSelect(int index) {
@@ -151,10 +227,19 @@ void ListControl::userSelect(int index) {
     itemPicked.emit(index);
 }
 
-void ListControl::userScroll(int position) {
-    const int before = scrollPosition_;
+void ListControl::userScroll(double position) {
+    const double before = scrollPosition_;
     setScrollPosition(position);
     if (scrollPosition_ != before) scrolled.emit();
+}
+
+void ListControl::onWheel(double notches) {
+    Stage* s = stage();
+    if (!s || !enabled_ || notches == 0) return;
+    // Only the list under the pointer scrolls.
+    Node2D* under = s->targetAt(s->pointer());
+    if (!under || (under != this && !contains(*under))) return;
+    userScroll(scrollPosition_ - notches * (pixelMode_ ? rowHeight_ : 1.0));
 }
 
 void ListControl::onKeyDown(const KeyEvent& e) {
@@ -173,13 +258,18 @@ void ListControl::onKeyDown(const KeyEvent& e) {
         case KeyCode::End: target = last; break;
         default: return;
     }
-    const int before = scrollPosition_;
+    const double before = scrollPosition_;
     userSelect(std::clamp(target, 0, last));
     if (scrollPosition_ != before) scrolled.emit();
 }
 
 void ListControl::redraw() {
-    const int visible = std::min(visibleRowCount(), std::max(0, length() - scrollPosition_));
+    const double offset = pixelOffset();
+    const int first = static_cast<int>(std::floor(offset / rowHeight_));
+    // Rows that meet the box; in pixel mode the first and last may show in part.
+    const double shift = offset - first * rowHeight_;
+    const int fit = pixelMode_ ? static_cast<int>(std::ceil((height_ + shift) / rowHeight_)) : visibleRowCount();
+    const int visible = std::min(fit, std::max(0, length() - first));
     while (static_cast<int>(rows_.size()) < visible) {
         auto row = std::make_unique<TextBlock>();
         row->setDefaultTextFormat(format_);
@@ -202,26 +292,28 @@ void ListControl::redraw() {
             row.setVisible(false);
             continue;
         }
-        const int index = scrollPosition_ + i;
-        const double y = i * rowHeight_;
+        const int index = first + i;
+        const double y = i * rowHeight_ - shift;
         if (index == selectedIndex_) {
-            g.beginFill(0x3080FF, 0.35);
-            g.drawRect(0, y, textWidth, rowHeight_);
-            g.endFill();
+            const double top = std::max(0.0, y);
+            const double bottom = std::min(height_, y + rowHeight_);
+            if (bottom > top) {
+                g.beginFill(0x3080FF, 0.35);
+                g.drawRect(0, top, textWidth, bottom - top);
+                g.endFill();
+            }
         }
-        row.setVisible(true);
         row.setText(items_[index].label);
         row.setWidth(textWidth);
         row.setHeight(std::min(rowHeight_, row.textHeight() + 2 * TextBlock::kGutter));
         row.setX(0);
         row.setY(y + (rowHeight_ - row.height()) / 2);
+        // Nothing clips the text: a row's text shows only while it lies inside the box.
+        row.setVisible(row.y() >= -0.5 && row.y() + row.height() <= height_ + 0.5);
     }
     if (scrollBar) {
-        const double track = height_;
-        const double thumb = std::max(8.0, track * visibleRowCount() / std::max(1, length()));
-        const double top = (track - thumb) * scrollPosition_ / maxScrollPosition();
         g.beginFill(0x808080, 0.8);
-        g.drawRect(width_ - kScrollBarWidth, top, kScrollBarWidth, thumb);
+        g.drawRect(width_ - kScrollBarWidth, thumbTop(), kScrollBarWidth, thumbHeight());
         g.endFill();
     }
 }

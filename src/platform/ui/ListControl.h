@@ -19,9 +19,10 @@ struct ListItem {
     std::string data;
 };
 
-// A vertical list of rows of one height, scrolled by whole rows. The pointer selects the row it
-// clicks and drags the rows; while it has the stage focus, Up, Down, Page Up, Page Down, Home and
-// End move the selection. User actions send `changed` (selection) and `scrolled`; select() and
+// A vertical list of rows of one height, scrolled by whole rows, or by pixels in pixel mode. The
+// pointer selects the row it clicks, drags the rows or the scroll bar's thumb, and the wheel
+// scrolls; while it has the stage focus, Up, Down, Page Up, Page Down, Home and End move the
+// selection. User actions send `changed` (selection) and `scrolled`; select() and
 // setScrollPosition() from code send nothing, so an owner that moves the list is not called back.
 class ListControl : public Group2D {
 public:
@@ -32,6 +33,8 @@ public:
     void addItemAt(ListItem item, int index);
     void removeItemAt(int index);
     void removeAll();
+    // Replaces every row at once (one dataChanged); the selection is cleared.
+    void setItems(std::vector<ListItem> items);
     void replaceItemAt(ListItem item, int index);
     int length() const { return static_cast<int>(items_.size()); }
     // nullptr outside 0..length()-1.
@@ -47,10 +50,13 @@ public:
     double rowHeight() const { return rowHeight_; }
     void setRowHeight(double h);
     int visibleRowCount() const;
-    // The first row shown.
-    int scrollPosition() const { return scrollPosition_; }
-    void setScrollPosition(int position);
-    int maxScrollPosition() const;
+    // In pixel mode the scroll position counts pixels from the top, else whole rows.
+    bool pixelMode() const { return pixelMode_; }
+    void setPixelMode(bool pixelMode);
+    // The first row shown, or in pixel mode the pixels scrolled.
+    double scrollPosition() const { return scrollPosition_; }
+    void setScrollPosition(double position);
+    double maxScrollPosition() const;
 
     double listWidth() const { return width_; }
     double listHeight() const { return height_; }
@@ -76,13 +82,22 @@ protected:
 
 private:
     void userSelect(int index);
-    void userScroll(int position);
+    void userScroll(double position);
+    // The scroll bar's thumb: its top and height in the list's space.
+    double thumbTop() const;
+    double thumbHeight() const;
+    void dragThumbTo(Point2D stagePoint);
+    void endThumbDrag();
+    // Pixels scrolled, in either mode.
+    double pixelOffset() const { return pixelMode_ ? scrollPosition_ : scrollPosition_ * rowHeight_; }
     void onKeyDown(const KeyEvent& e);
+    void onWheel(double notches);
     void redraw();
 
     std::vector<ListItem> items_;
     int selectedIndex_ = -1;
-    int scrollPosition_ = 0;
+    double scrollPosition_ = 0;
+    bool pixelMode_ = false;
     double rowHeight_ = 40;
     double width_ = 200;
     double height_ = 200;
@@ -91,11 +106,17 @@ private:
     std::vector<std::unique_ptr<TextBlock>> rows_;
     // A drag scrolls by rows; a press that moved is no click.
     double dragStartY_ = 0;
-    int dragStartPosition_ = 0;
+    double dragStartPosition_ = 0;
     bool dragging_ = false;
+    // A press on the thumb drags it; grab is where on the thumb it was taken.
+    bool thumbDragging_ = false;
+    double thumbGrab_ = 0;
+    ScopedConnection thumbMove_;
+    ScopedConnection thumbUp_;
     bool dragMoved_ = false;
     std::vector<ScopedConnection> connections_;
     ScopedConnection keyConnection_;
+    ScopedConnection wheelConnection_;
 };
 
 }  // namespace wk

@@ -9,7 +9,7 @@ namespace wk {
 
 namespace {
 
-constexpr std::string_view kLabels = "*'~+-?\"@%!&#$";
+constexpr std::string_view kLabels = "*'~+-?\"@%!&#$>";
 
 // Draws on a unit square (0..1 both ways) placed at (ox, oy) with side s.
 struct Pen {
@@ -109,6 +109,14 @@ void Pictogram::draw(Graphics2D& g, std::string_view label, double x, double y, 
             break;
         case '$':  // move down
             arrow(p, 0.5, 0.1, 0.5, 0.9);
+            break;
+        case '>':  // play: a filled triangle pointing right
+            g.lineStyleNone();
+            g.beginFill(rgb, alpha);
+            g.moveTo(p.px(0.15), p.py(0.05));
+            g.lineTo(p.px(0.9), p.py(0.5));
+            g.lineTo(p.px(0.15), p.py(0.95));
+            g.endFill();
             break;
         case '%':  // turn clockwise
             turn(p, true);

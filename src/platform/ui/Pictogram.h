@@ -9,7 +9,8 @@ class Graphics2D;
 
 // The vector icons that stand for one-character button labels: "*" OK (a tick), "'" cancel (a
 // cross), "~" a wave, "+" and "-", "?" a question mark, the double quote a speech bubble, "@" a
-// camera, "%" a picture, "!" a warning sign, "&" a person, "#" a grid and "$" a floppy disk.
+// camera, "%" a picture, "!" a warning sign, "&" a person, "#" a grid, "$" a floppy disk and ">"
+// play.
 class Pictogram {
 public:
     // Whether label is one of the characters above.

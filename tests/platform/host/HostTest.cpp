@@ -128,6 +128,32 @@ TEST(Host, CoverClipComposesOnScreen) {
     host.stage().root().removeChild(*cover);
 }
 
+// The wheel reaches the stage as notches, positive away from the user, also from a flipped device;
+// a sideways scroll sends nothing.
+TEST(Host, MouseWheelTurnsReachTheStage) {
+    HostOptions o;
+    o.width = 320;
+    o.height = 200;
+    o.headless = true;
+    Host host(o);
+    std::vector<double> notches;
+    ScopedConnection c = host.stage().mouseWheel.connect([&](double n) { notches.push_back(n); });
+    auto wheel = [](int y, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.x = y == 0 ? 1 : 0;
+        e.wheel.direction = direction;
+        SDL_PushEvent(&e);
+    };
+    wheel(1, SDL_MOUSEWHEEL_NORMAL);
+    wheel(-2, SDL_MOUSEWHEEL_NORMAL);
+    wheel(1, SDL_MOUSEWHEEL_FLIPPED);
+    wheel(0, SDL_MOUSEWHEEL_NORMAL);
+    host.iterate();
+    EXPECT_EQ(notches, (std::vector<double>{1, -2, -1}));
+}
+
 TEST(KeyCodes, FixedTable) {
     struct Case {
         int sdl;

@@ -52,7 +52,7 @@ TEST(Pictogram, MovesAndTurnsComeInMirroredPairs) {
 
 TEST(Pictogram, EveryOneCharacterLabelHasItsOwnIcon) {
     std::set<std::vector<float>> shapes;
-    for (const char* label : {"*", "'", "~", "+", "-", "?", "\"", "@", "%", "!", "&", "#", "$"}) {
+    for (const char* label : {"*", "'", "~", "+", "-", "?", "\"", "@", "%", "!", "&", "#", "$", ">"}) {
         ASSERT_TRUE(wk::Pictogram::isPictogram(label)) << label;
         wk::Graphics2D g;
         wk::Pictogram::draw(g, label, 0, 0, 40, 40, 0x000000);
@@ -66,7 +66,8 @@ TEST(Pictogram, EveryOneCharacterLabelHasItsOwnIcon) {
         }
         shapes.insert(xy);
     }
-    EXPECT_EQ(shapes.size(), 13u);
+    EXPECT_EQ(shapes.size(), 14u);
+    EXPECT_FALSE(wk::Pictogram::isPictogram(">>"));
     EXPECT_FALSE(wk::Pictogram::isPictogram("OK"));
     EXPECT_FALSE(wk::Pictogram::isPictogram("a"));
 }
@@ -312,6 +313,60 @@ TEST_F(ListFixture, EditingKeepsTheSelectionOnItsItem) {
     EXPECT_EQ(list.itemAt(0), nullptr);
     clickAt(stage, 50, 10);
     EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ListFixture, PixelModeScrollsByPixelsAndOnlyUserScrollsAreSent) {
+    list.setPixelMode(true);
+    EXPECT_DOUBLE_EQ(list.maxScrollPosition(), 12 * 20 - 100);
+    list.setScrollPosition(30.5);
+    EXPECT_DOUBLE_EQ(list.scrollPosition(), 30.5);
+    EXPECT_EQ(list.rowAt({50, 0}), 1);   // half of row 1 is above the top
+    EXPECT_EQ(list.rowAt({50, 10}), 2);
+    list.setScrollPosition(500);
+    EXPECT_DOUBLE_EQ(list.scrollPosition(), 140);
+    EXPECT_EQ(list.rowAt({50, 99}), 11);
+    EXPECT_EQ(scrolls, 0);
+
+    // The wheel moves one row per notch; towards the user scrolls down.
+    list.setScrollPosition(30.5);
+    stage.pointerMove(50, 50);
+    stage.pointerWheel(-1);
+    EXPECT_DOUBLE_EQ(list.scrollPosition(), 50.5);
+    stage.pointerWheel(3);
+    EXPECT_DOUBLE_EQ(list.scrollPosition(), 0);
+    stage.pointerWheel(1);  // already at the top: nothing moves, nothing is sent
+    EXPECT_EQ(scrolls, 2);
+
+    // A drag of the rows follows the pointer to the pixel.
+    stage.pointerDown(50, 80);
+    stage.pointerMove(50, 53);
+    stage.pointerUp(50, 53);
+    EXPECT_DOUBLE_EQ(list.scrollPosition(), 27);
+    EXPECT_EQ(list.selectedIndex(), -1);
+
+    // The thumb (100 * 100 / 240 high) drags along the bar from where it was taken.
+    const int before = scrolls;
+    const double thumb = 100.0 * 100 / 240;
+    const double top = (100 - thumb) * 27 / 140;
+    stage.pointerMove(197, top + 2);
+    stage.pointerDown(197, top + 2);
+    stage.pointerMove(197, top + 2 + (100 - thumb) / 2);
+    EXPECT_NEAR(list.scrollPosition(), 27 + 70, 1e-9);
+    stage.pointerMove(197, 400);
+    stage.pointerUp(197, 400);
+    EXPECT_DOUBLE_EQ(list.scrollPosition(), 140);
+    EXPECT_EQ(scrolls, before + 2);
+    EXPECT_EQ(list.selectedIndex(), -1);  // no row was picked
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ListFixture, RowModeWheelMovesWholeRows) {
+    stage.pointerMove(50, 50);
+    stage.pointerWheel(-2);
+    EXPECT_EQ(list.scrollPosition(), 2);
+    list.setScrollPosition(2.4);
+    EXPECT_EQ(list.scrollPosition(), 2);
+    EXPECT_EQ(scrolls, 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "obj/player/script/human/HumanPlayer.h"
 
+#include "animators/GameCustomAnimManager.h"
+#include "animators/GameUserCustomSkeletonAnimator.h"
 #include "collision/GameCollisionManager.h"
 #include "game/GameInfoManager.h"
 #include "game/GameLevel.h"
@@ -32,6 +34,7 @@
 #include "say/Keyword.h"
 #include "support/core/GameSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -320,7 +323,14 @@ void HumanPlayer::notifyCustomMatCompleted(bool bCancel) {
 }
 
 GameUserCustomSkeletonAnimator* HumanPlayer::customAnimator() {
-    return customAnimatorOverride_ ? customAnimatorOverride_ : skeletonAnimator_.get();
+    if (customAnimatorOverride_) return customAnimatorOverride_;
+    // While the animation editor's screen shows, the editor's own animator drives the body.
+    GameCustomAnimManager* editor = gameLevel_ ? gameLevel_->gameCustomAnimManager() : nullptr;
+    if (GameUserCustomSkeletonAnimator* shown = editor ? editor->currentAnimator() : nullptr; shown && bodyMesh_) {
+        const auto& meshes = shown->meshes();
+        if (std::find(meshes.begin(), meshes.end(), bodyMesh_.get()) != meshes.end()) return shown;
+    }
+    return skeletonAnimator_.get();
 }
 
 void HumanPlayer::notifyCustomAnimCompleted(bool bCancel, const std::optional<std::string>& toPlayAnim) {

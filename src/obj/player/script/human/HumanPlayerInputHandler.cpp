@@ -263,8 +263,8 @@ std::optional<std::string> HumanPlayerInputHandler::tapWordsActive(double x, dou
         SpiritPlayer* spirit = level->gameObjectManager()->getSpiritPlayer();
         if (!spirit || spirit->attentionTarget() != focusable) return std::string(Keyword::Attention_) + focusable->uniqueName();
         if (auto response = focusable->getResponseWords()) return response;
-        if (dynamic_cast<IHoldableGameObject*>(focusable))
-            return humanPlayer_->humanPlayerHoldHandler()->getSuggestWords(focusable);
+        if (auto* holdable = dynamic_cast<IHoldableGameObject*>(focusable))
+            return humanPlayer_->humanPlayerHoldHandler()->getResponseWordsForHoldableGameObject(holdable);
         return std::nullopt;
     }
     if (findJointAt(x, y) == HumanSkeletonConst::SKELETONID_REFERENCE) return std::string(Keyword::Reset);

@@ -48,12 +48,12 @@ void HumanPlayerKeywordHandler::doSomething(const std::string& param, int handJo
     IHumanPlayerInputHandler* input = humanPlayer_->humanPlayerInputHandler();
     GameObjectManager* objects = humanPlayer_->gameLevel()->gameObjectManager();
     FocusableGameObject* target = param.empty() ? nullptr : objects->findByAnyName<FocusableGameObject>(param);
-    if (!target) target = dynamic_cast<FocusableGameObject*>(humanPlayer_->humanPlayerHoldHandler()->getHoldGameObject(handJoint));
+    if (!target) target = dynamic_cast<FocusableGameObject*>(humanPlayer_->humanPlayerHoldHandler()->getAnyHolding(handJoint));
     if (target) {
         if (const auto response = target->getResponseWords()) {
             input->handleWords(&*response);
-        } else if (dynamic_cast<IHoldableGameObject*>(target)) {
-            humanPlayer_->humanPlayerHoldHandler()->handleDoSomethingForHoldableGameObject(target, handJoint);
+        } else if (auto* holdable = dynamic_cast<IHoldableGameObject*>(target)) {
+            humanPlayer_->humanPlayerHoldHandler()->handleDoSomethingForHoldableGameObject(holdable, handJoint);
         }
         return;
     }

@@ -8,6 +8,9 @@
 #include "platform/scene/Entity.h"
 #include "obj/player/script/human/HumanBodyMesh.h"
 #include "obj/player/script/human/HumanPlayer.h"
+#include "obj/player/script/human/HumanPlayerHoldHandler.h"
+#include "obj/base/IHoldableGameObject.h"
+#include "animators/GameSkeletonMTNode.h"
 #include "obj/player/script/human/IHumanPlayerInputHandler.h"
 #include "obj/player/script/human/animators/HumanPlayerSkeletonAnimator.h"
 #include "obj/player/script/human/animators/HumanSkeletonConst.h"
@@ -264,12 +267,13 @@ void HumanPlayerMotionHandler::handleKeepOnWords() {
         words = input->keepOnWords();
     }
     const std::string& w = *words;
-    if (contains(w, Keyword::Left_Hand_Pick_Up_) || contains(w, Keyword::Right_Hand_Pick_Up_) ||
-        contains(w, Keyword::Left_Hand_Lay_Aside_) || contains(w, Keyword::Right_Hand_Lay_Aside_) ||
-        contains(w, Keyword::Left_Hand_Throw_Away_) || contains(w, Keyword::Right_Hand_Throw_Away_)) {
-        // Reaching and throwing come with holding.
-        return;
-    }
+    constexpr int L = HumanSkeletonConst::SKELETONID_LHAND, R = HumanSkeletonConst::SKELETONID_RHAND;
+    if (contains(w, Keyword::Left_Hand_Pick_Up_)) return reachTick(w, L, true, false);
+    if (contains(w, Keyword::Right_Hand_Pick_Up_)) return reachTick(w, R, true, false);
+    if (contains(w, Keyword::Left_Hand_Lay_Aside_)) return reachTick(w, L, false, false);
+    if (contains(w, Keyword::Right_Hand_Lay_Aside_)) return reachTick(w, R, false, false);
+    if (contains(w, Keyword::Left_Hand_Throw_Away_)) return reachTick(w, L, false, true);
+    if (contains(w, Keyword::Right_Hand_Throw_Away_)) return reachTick(w, R, false, true);
     if (contains(w, Keyword::Move_To_)) {
         double p[3] = {0, 0, 0};
         if (readNumbers(paramOf(w), p, 3) == 3 && _moveTo(p[0], p[1], p[2])) input->setKeepOnWords(nullptr);
@@ -296,6 +300,132 @@ void HumanPlayerMotionHandler::handleKeepOnWords() {
         return;
     }
     if (contains(w, Keyword::Act_)) actTick(w);
+}
+
+void HumanPlayerMotionHandler::reachTick(const std::string& w, int handJoint, bool bPickUp, bool bThrow) {
+    IHumanPlayerInputHandler* input = humanPlayer_->humanPlayerInputHandler();
+    HumanPlayerSkeletonAnimator& a = animator();
+    GameSkeletonMTNode* clip = a.boneMoveToNode();
+    // The freshly built clip becomes the base clip at once: a crossfade would blur the reach.
+    a.anim_BaseClip(clip->name(), HumanPlayerSkeletonAnimator::NONE, HumanPlayerSkeletonAnimator::NONE, false);
+    const wk::AnimationState* state = a.getAnimationState(*clip);
+    const long T = state ? std::lround(state->time()) : 0;
+    const long D = std::lround(clip->totalDuration());
+    const auto& durations = clip->durations();
+    // A throw lets go as the hand arrives at its second pose; a reach takes or puts down in the
+    // middle of the hold at the reaching pose.
+    const bool bMoment = bThrow ? durations.size() >= 2 && T == static_cast<long>(durations[0]) + durations[1] : 2 * T == D;
+    if (!bMoment) {
+        if (T >= D) input->setKeepOnWords(nullptr);
+        return;
+    }
+    const char* param = paramOf(w);
+    const char* comma = bThrow ? std::strchr(param, ',') : nullptr;
+    holdName_.assign(param, comma ? comma : param + std::strlen(param));
+    GameObject* found = humanPlayer_->gameLevel()->gameObjectManager()->findByName(holdName_);
+    auto* holdable = dynamic_cast<IHoldableGameObject*>(found);
+    if (!holdable) return;  // gone meanwhile: the clip still plays to its end
+    HumanPlayerHoldHandler* hold = humanPlayer_->humanPlayerHoldHandler();
+    // What left the hand meanwhile (another human took it) is not this hand's to let go.
+    if (!bPickUp && !hold->bHold(holdable, handJoint)) return;
+    if (!bThrow) {
+        if (bPickUp) hold->notifyHold(holdable, handJoint);
+        else hold->notifyUnHold(holdable, handJoint);
+        return;
+    }
+    double target[3] = {0, 0, 0};
+    if (comma && readNumbers(comma + 1, target, 3) == 3) hold->notifyThrow(holdable, handJoint, target[0], target[1], target[2]);
+    else hold->notifyThrow(holdable, handJoint);
+}
+
+namespace {
+
+int handOf(const std::string& keyword) {
+    return keyword.find("[left hand") == 0 ? HumanSkeletonConst::SKELETONID_LHAND : HumanSkeletonConst::SKELETONID_RHAND;
+}
+
+// Two throw steps of collar, shoulder, forearm and hand for each hand; the right hand's mirror
+// the left's (x kept, y and z negated).
+const std::vector<HumanPlayerSkeletonAnimator::BoneRotateStep>& throwSteps(int handJoint) {
+    static const auto build = [](bool bRight) {
+        static constexpr double L[2][4][3] = {
+            {{-14.232962440525935, -16.36139068554043, -4.012338465610731},
+             {-60.376463418258595, 82.5476419081679, 35.16600797893373},
+             {-0.9271409939981266, 100.11936088551913, -1.1945638436743717},
+             {-13.40579653693648, 2.1701421498934157, 0.30065607255343957}},
+            {{-6.722374506383103, -16.340546720872897, 0.3065097038147366},
+             {-20.33690953419137, 67.1042901361614, 74.03539028745071},
+             {-0.9271409939980941, 5.9038999764252775, -1.19456384367436},
+             {-13.405796536936487, 2.1701421498934157, -0.9833203970731611}},
+        };
+        std::vector<HumanPlayerSkeletonAnimator::BoneRotateStep> steps(2);
+        const int first = bRight ? 8 : 4;
+        for (int s = 0; s < 2; ++s) {
+            for (int j = 0; j < 4; ++j) {
+                const double k = bRight ? -1.0 : 1.0;
+                const glm::dvec3 e(L[s][j][0], k * L[s][j][1], k * L[s][j][2]);
+                steps[static_cast<std::size_t>(s)].joints.push_back(first + j);
+                steps[static_cast<std::size_t>(s)].targets.push_back(HumanSkeletonConst::fromEuler(e * (M_PI / 180.0)));
+            }
+        }
+        return steps;
+    };
+    static const auto left = build(false), right = build(true);
+    return handJoint == HumanSkeletonConst::SKELETONID_LHAND ? left : right;
+}
+
+}  // namespace
+
+void HumanPlayerMotionHandler::startHoldAction(const std::string& keyword, const IHoldableGameObject& holdable,
+                                               const char* rest) {
+    const std::string words = keyword + holdable.uniqueName() + rest;
+    humanPlayer_->humanPlayerInputHandler()->setKeepOnWords(words.c_str());
+    activateBody();
+}
+
+void HumanPlayerMotionHandler::pickUp(const std::string& keyword, const std::string& toPickUpNN) {
+    if (toPickUpNN.empty()) return;
+    auto* holdable = humanPlayer_->gameLevel()->gameObjectManager()->findByAnyName<IHoldableGameObject>(toPickUpNN);
+    if (!holdable) return;
+    const int hand = handOf(keyword);
+    humanPlayer_->humanPlayerHoldHandler()->getHoldDeltaMove(holdable, hand, deltaScratch_);
+    if (animator().setClip_BoneMoveTo_DeltaMove(hand, deltaScratch_, 0) < 0) return;  // out of reach
+    startHoldAction(keyword, *holdable);
+}
+
+void HumanPlayerMotionHandler::layAside(const std::string& keyword, const std::string& toLayAsideNN) {
+    HumanPlayerHoldHandler* hold = humanPlayer_->humanPlayerHoldHandler();
+    const int hand = handOf(keyword);
+    IHoldableGameObject* holdable =
+        toLayAsideNN.empty() ? nullptr
+                             : humanPlayer_->gameLevel()->gameObjectManager()->findByAnyName<IHoldableGameObject>(toLayAsideNN);
+    if (!holdable) holdable = hold->getAnyHolding(hand);
+    if (!holdable || !hold->bHold(holdable, hand)) return;
+    hold->getUnHoldDeltaMove(hand, deltaScratch_);
+    if (animator().setClip_BoneMoveTo_DeltaMove(hand, deltaScratch_, 0) < 0) return;
+    startHoldAction(keyword, *holdable);
+}
+
+void HumanPlayerMotionHandler::throwAway(const std::string& keyword, const std::string& toThrowAwayNN) {
+    const std::vector<std::string> parts = toThrowAwayNN.empty() ? std::vector<std::string>{} : Keyword::splitList(toThrowAwayNN);
+    std::string name;
+    double target[3] = {std::nan(""), std::nan(""), std::nan("")};
+    if (parts.size() == 1 || parts.size() == 4) name = parts[0];
+    if (parts.size() == 3 || parts.size() == 4) {
+        const std::size_t first = parts.size() - 3;
+        for (std::size_t i = 0; i < 3; ++i) target[i] = Keyword::readNumber(parts[first + i]);
+    }
+    HumanPlayerHoldHandler* hold = humanPlayer_->humanPlayerHoldHandler();
+    const int hand = handOf(keyword);
+    IHoldableGameObject* holdable =
+        name.empty() ? nullptr : humanPlayer_->gameLevel()->gameObjectManager()->findByAnyName<IHoldableGameObject>(name);
+    if (!holdable) holdable = hold->getAnyHolding(hand);
+    if (!holdable || !hold->bHold(holdable, hand)) return;
+    animator().setClip_BoneMoveTo_TargetRotate_a(throwSteps(hand));
+    char rest[96] = "";
+    if (std::isfinite(target[0]) && std::isfinite(target[1]) && std::isfinite(target[2]))
+        std::snprintf(rest, sizeof rest, ",%.17g,%.17g,%.17g", target[0], target[1], target[2]);
+    startHoldAction(keyword, *holdable, rest);
 }
 
 namespace {

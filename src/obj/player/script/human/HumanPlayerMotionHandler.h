@@ -7,6 +7,7 @@
 #include <string>
 
 class HumanPlayer;
+class IHoldableGameObject;
 class HumanPlayerSkeletonAnimator;
 
 // Held keys, modes and the idle posture of one human turned into motion: the mover steps the
@@ -43,12 +44,13 @@ public:
     void poseForCustomAnim();
     void notifyCustomAnimCompleted(bool bCancel, const std::string* toPlayAnim = nullptr);
 
-    // Keep-on actions: coasting, walking to a point, following and clips run here; reaching and
-    // throwing are accepted as no action yet.
+    // Keep-on actions: coasting, walking to a point, following, clips, reaching and throwing.
     void handleKeepOnWords();
-    void pickUp(const std::string& /*keyword*/, const std::string& /*param*/) {}
-    void layAside(const std::string& /*keyword*/, const std::string& /*param*/) {}
-    void throwAway(const std::string& /*keyword*/, const std::string& /*param*/) {}
+    // The keyword names the hand ("left hand" for 7, else 11); the parameter names the object.
+    void pickUp(const std::string& keyword, const std::string& toPickUpNN);
+    void layAside(const std::string& keyword, const std::string& toLayAsideNN);
+    // The parameter: empty, a name, three target numbers, or a name and three numbers.
+    void throwAway(const std::string& keyword, const std::string& toThrowAwayNN);
     void moveTo(double x, double y, double z);
     void follow(const std::string& param);
     void followMe(const std::string& param);
@@ -76,4 +78,10 @@ private:
     std::string followName_;  // reused each follow tick
     std::string actName_;     // reused each clip tick
     void actTick(const std::string& words);
+    // One tick of a reach or a throw on the move-to clip; `bThrow` picks the release moment.
+    void reachTick(const std::string& words, int handJoint, bool bPickUp, bool bThrow);
+    // Starts the move-to clip's action: the keyword and the object's name, then what follows.
+    void startHoldAction(const std::string& keyword, const IHoldableGameObject& holdable, const char* rest = "");
+    std::string holdName_;  // reused each reach tick
+    glm::dvec3 deltaScratch_{0.0};
 };

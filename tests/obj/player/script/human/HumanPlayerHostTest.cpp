@@ -1,8 +1,11 @@
+#include "HostShots.h"
 #include "HumanPlayerTestSupport.h"
 
 #include "gamepad/GamepadManager.h"
 #include "obj/player/script/ScriptPlayerSayWordsHandler.h"
 #include "obj/player/script/human/HumanPlayerFaceHandler.h"
+#include "gameobject/PrizeCup.h"
+#include "obj/player/script/human/HumanPlayerHoldHandler.h"
 #include "obj/player/script/human/HumanPlayerMotionHandler.h"
 #include "platform/scene/Geometry.h"
 #include "platform/scene/Mesh.h"
@@ -60,13 +63,7 @@ private:
 // offscreen driver; every input goes in as an SDL event.
 struct HostedJack {
     HostedJack() {
-        QORUtils::resetForTest();
-        wk::Clock::setRuntimeSource([this] { return now; });
-        wk::HostOptions o;
-        o.headless = true;
-        o.width = 800;
-        o.height = 480;
-        host = std::make_unique<wk::Host>(o);
+        host = makeHumanTestHost(now);
         jw = std::make_unique<JackWorld>(&host->stage());
         terrain = static_cast<GameTerrain*>(level().gameObjectManager()->registerThenBirth(std::make_unique<SlopeTerrain>(&level())));
         jack = &jw->jack("Jack");
@@ -247,6 +244,55 @@ TEST(HumanPlayerOnTheHost, TypedHelloShowsTheBannerAndMovesTheMouth) {
     }
     EXPECT_GT(open, static_cast<int>(spoke) / 2);
     for (std::size_t i = spoke + 6; i < lips.size(); ++i) EXPECT_EQ(lips[i], closed) << "render " << i;
+}
+
+// Only SDL events: with Jack controlled and attached, a click on a cup beside his left hand makes
+// it the attention target, a tap of C has him reach for it, and after the reach the cup hangs on
+// his left hand (joint 7) and moves with it while W walks him on.
+TEST(HumanPlayerOnTheHost, TappedCPicksUpTheAttendedCupThatThenWalksWithTheHand) {
+    HostedJack h;
+    ASSERT_TRUE(h.jw->bLoaded);
+    for (const char* file : {"g_prizecup.glb", "t_prizecup.png"}) ASSERT_EQ(loadInto(h.jw->w, file), "") << file;
+    auto* cup = static_cast<PrizeCup*>(h.level().gameObjectManager()->registerThenBirth(std::make_unique<PrizeCup>("Cup", &h.level())));
+    // Beside the left hand, outward and down, clear of the body in the camera's view.
+    const double H = h.jack->hipLength();
+    glm::dvec3 hand(0.0), hip(0.0);
+    h.jack->skeletonAnimator()->getJointModelPosition(7, hand);
+    h.jack->skeletonAnimator()->getJointModelPosition(1, hip);
+    const double out = hand.x > hip.x ? 1.0 : -1.0;
+    const glm::dvec3 at(h.jack->bodyMesh()->sceneTransform() * glm::dvec4(hand + glm::dvec3(out * 0.9 * H, -0.8 * H, 0), 1.0));
+    cup->getHoldEntity()->setPosition(at - glm::dvec3(0, 17.5, 0));
+    h.frame();
+    h.click(h.jointOnStage(4));
+    h.click(h.jointOnStage(4));
+    ASSERT_EQ(h.jack->humanPlayerInputHandler()->controlMode(), IHumanPlayerInputHandler::CONTROLMODE_ATTACH);
+    h.click(h.camera().projectToStage(at, wk::ViewRect{0, 0, 800, 480}));
+    ASSERT_EQ(h.spirit().ref_AttentionFGOName(), "Cup");
+
+    h.tapKey(SDLK_c);
+    const std::string* words = h.jack->humanPlayerInputHandler()->keepOnWords();
+    ASSERT_TRUE(words);
+    ASSERT_EQ(*words, "[left hand pick up]Cup");
+    HumanPlayerHoldHandler& hold = *h.jack->humanPlayerHoldHandler();
+    for (int i = 0; i < 60 && !hold.bHold(cup, 7); ++i) h.frame();
+    ASSERT_TRUE(hold.bHold(cup, 7));
+    h.frame(30);
+
+    const auto cupOffHand = [&] {
+        glm::dvec3 p(0.0);
+        h.jack->skeletonAnimator()->getSceneSkeletonTranslation(7, *h.jack->bodyMesh(), p);
+        return cup->getHoldEntity()->scenePosition() - p;
+    };
+    const glm::dvec3 held = cupOffHand();
+    const glm::dvec3 start = cup->getHoldEntity()->scenePosition();
+    sdlevents::key(SDL_KEYDOWN, SDLK_w);
+    h.frame(30);
+    sdlevents::key(SDL_KEYUP, SDLK_w);
+    h.frame(2);
+    EXPECT_TRUE(hold.bHold(cup, 7));
+    EXPECT_GT(glm::length(cup->getHoldEntity()->scenePosition() - start), 2 * H) << "the cup went along";
+    // Still in the hand: as far from the hand joint as when taken (the hand swings, the grip stays).
+    EXPECT_NEAR(glm::length(cupOffHand()), glm::length(held), 1e-6);
 }
 
 }  // namespace

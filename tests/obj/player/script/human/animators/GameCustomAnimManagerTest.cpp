@@ -1,16 +1,22 @@
 #include "PosingTestSupport.h"
 
 #include "animators/GameCustomAnimManager.h"
+#include "animators/CustomAnimFile.h"
+#include "animators/GameCustomAnimUI.h"
 #include "animators/GameQuickCustomAnimManager.h"
 #include "animators/GameQuickCustomAnimUI.h"
 #include "platform/ui/QORButton.h"
 #include "animators/GameSkeletonRRNode.h"
 #include "game/GameInfoManager.h"
 #include "game/Qorcore.h"
+#include "platform/bytes/Bytes.h"
 #include "obj/base/IUserCustomAnimOwner.h"
 #include "obj/system/GameObjectManager.h"
 #include "platform/display/TextBlock.h"
 #include "platform/scene/Mesh.h"
+#include "platform/stage/KeyCode.h"
+#include "platform/stage/Stage.h"
+#include "utils/QORUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +231,274 @@ TEST(GameCustomAnimManager, AnOwnerThatDiesWhileLivePosingClosesTheEditorAtTheNe
     EXPECT_FALSE(e.set().hasNode(GameCustomAnimManager::ANIM_CLONEDRR));
 }
 
+// The screen at W = 800, H = 600, b = 40, driven through the stage's pointer.
+struct OnScreen : Editing {
+    GameCustomAnimUI* ui = nullptr;
+    OnScreen() {
+        if (!p.ok) return;
+        QORUtils::resetForTest();
+        p.w.stage.setSize(800, 600);
+        ui = &m->customAnimUI();
+        open();
+    }
+    void click(const wk::Node2D& n, double x = 5, double y = 5) {
+        const wk::Point2D at = n.localToStage({x, y});
+        p.w.stage.pointerMove(at.x, at.y);
+        p.w.stage.pointerDown(at.x, at.y);
+        p.w.stage.pointerUp(at.x, at.y);
+    }
+    // Key rows of the frame list, as the screen shows them.
+    std::vector<std::string> keyRows() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < ui->frameList.length() && !ui->frameList.itemAt(i)->label.empty(); ++i)
+            out.push_back(ui->frameList.itemAt(i)->label);
+        return out;
+    }
+    // The frames of the edited clip's keys, from its durations.
+    std::vector<std::string> clipTimes() {
+        std::vector<std::string> out;
+        std::uint64_t ms = 0;
+        for (std::uint32_t d : set().customAnim_v().at(0)->durations()) {
+            out.push_back(GameCustomAnimEditor::parseLabelByFrameIndex(std::uint32_t(ms / 40)));
+            ms += d;
+        }
+        return out;
+    }
+    // The left edges of the key marks drawn on the progress bar (two triangles each).
+    std::vector<double> markXs() const {
+        const auto& t = ui->progressBarFrame.graphics().triangles();
+        std::vector<double> out;
+        for (std::size_t i = 0; i + 5 < t.size(); i += 6)
+            out.push_back(std::min({t[i].x, t[i + 1].x, t[i + 2].x, t[i + 3].x, t[i + 4].x, t[i + 5].x}));
+        return out;
+    }
+};
+
+TEST(GameCustomAnimScreen, EnablesOnlyWhatTheEditedClipAllows) {
+    OnScreen s;
+    ASSERT_TRUE(s.p.ok);
+    GameCustomAnimUI& ui = *s.ui;
+    ASSERT_TRUE(ui.onStage());
+    ASSERT_TRUE(s.m->editBtn().onStage());
+    struct Control {
+        const char* name;
+        std::function<bool()> usable;
+        bool noClip, noKeys, keys;
+    };
+    auto enabled = [](const wk::QORButton& b) { return [&b] { return b.enabled(); }; };
+    auto shown = [](const wk::Node2D& n) { return [&n] { return n.visible(); }; };
+    const Control controls[] = {
+        {"ok", enabled(ui.okBtn), true, true, true},
+        {"cancel", enabled(ui.cancelBtn), true, true, true},
+        {"clip +", enabled(ui.addAnimBtn), true, true, true},
+        {"copy", enabled(ui.copyFrameBtn), true, true, true},
+        {"miror", enabled(ui.mirorFrameBtn), true, true, true},
+        {"alpha", enabled(ui.alphaButton), true, true, true},
+        {"clip list", [&] { return ui.animList.enabled(); }, true, true, true},
+        {"clip -", enabled(ui.delAnimBtn), false, true, true},
+        {"name box", [&] { return ui.animNameTextInput.enabled(); }, false, true, true},
+        {"frame list", [&] { return ui.frameList.enabled(); }, false, true, true},
+        {"key +", enabled(ui.addFrameBtn), false, true, true},
+        {"~", enabled(s.m->editBtn()), false, true, true},
+        {"mode", enabled(ui.editModeBtn), false, false, true},
+        {"left", enabled(ui.editLeftBtn), false, false, true},
+        {"right", enabled(ui.editRightBtn), false, false, true},
+        {"key -", enabled(ui.delFrameBtn), false, false, true},
+        {"paste", enabled(ui.pasteFrameBtn), false, false, true},
+        {"cut", enabled(ui.cutFrameBtn), false, false, true},
+        {"progress bar", shown(ui.progressBar), false, false, true},
+        {"window start", shown(ui.progressStartTime), false, false, true},
+        {"window end", shown(ui.progressEndTime), false, false, true},
+    };
+    auto check = [&](bool Control::*column, const char* when) {
+        for (const Control& c : controls) EXPECT_EQ(c.usable(), c.*column) << c.name << " " << when;
+    };
+    check(&Control::noClip, "with no clip");
+    s.click(ui.addAnimBtn);
+    ASSERT_EQ(s.names().size(), 1u);
+    EXPECT_EQ(ui.animList.selectedIndex(), 0);
+    EXPECT_EQ(ui.animNameTextInput.text(), s.names()[0]);
+    check(&Control::noKeys, "with a clip without keys");
+    s.click(ui.addFrameBtn);
+    EXPECT_EQ(s.keyRows(), (std::vector<std::string>{"00:00,00"}));
+    check(&Control::keys, "with a key");
+    // Removing the only key disables the key controls again.
+    s.click(ui.delFrameBtn);
+    EXPECT_TRUE(s.keyRows().empty());
+    EXPECT_FALSE(ui.delFrameBtn.enabled());
+    s.click(ui.okBtn);
+    EXPECT_FALSE(ui.onStage());
+    EXPECT_FALSE(s.m->editBtn().onStage());
+    EXPECT_EQ(ui.animList.length(), 0);
+    EXPECT_EQ(ui.animNameTextInput.text(), "");
+}
+
+TEST(GameCustomAnimScreen, TheTildeButtonMovesBetweenTheScreenAndLivePosing) {
+    OnScreen s;
+    ASSERT_TRUE(s.p.ok);
+    s.click(s.ui->addAnimBtn);
+    wk::QORButton& tilde = s.m->editBtn();
+    EXPECT_DOUBLE_EQ(tilde.x(), 96);
+    EXPECT_DOUBLE_EQ(tilde.y(), 512);
+    s.click(tilde);
+    ASSERT_TRUE(s.m->bLivePosing());
+    EXPECT_FALSE(s.ui->onStage());
+    EXPECT_TRUE(tilde.onStage());
+    EXPECT_DOUBLE_EQ(tilde.x(), 380);
+    EXPECT_DOUBLE_EQ(tilde.y(), 556);
+    s.click(tilde);
+    ASSERT_TRUE(s.m->bScreenShown());
+    EXPECT_DOUBLE_EQ(tilde.x(), 96);
+    EXPECT_DOUBLE_EQ(tilde.y(), 512);
+    // Back from live posing on a clip without keys adds the first key.
+    EXPECT_EQ(s.keyRows(), (std::vector<std::string>{"00:00,00"}));
+    // A level switch takes the screen and the button away.
+    s.m->ceaseToBeCurrent();
+    EXPECT_FALSE(tilde.onStage());
+    EXPECT_FALSE(s.ui->onStage());
+}
+
+TEST(GameCustomAnimScreen, TheNameBoxRenamesOnUserEditsOnly) {
+    OnScreen s;
+    ASSERT_TRUE(s.p.ok);
+    s.click(s.ui->addAnimBtn);
+    const std::string generated = s.names().at(0);
+    s.click(s.ui->animNameTextInput);
+    ASSERT_TRUE(s.ui->animNameTextInput.bFocused());
+    for (const char* typed : {"w", " ", "a", ".", "v", "\xC3\xA9", "e"}) s.p.w.stage.textInput.emit(typed);
+    s.p.w.stage.keyPressed({wk::KeyCode::Home});
+    for (std::size_t i = 0; i < generated.size(); ++i) s.p.w.stage.keyPressed({wk::KeyCode::Delete});
+    EXPECT_EQ(s.names(), (std::vector<std::string>{"wave"}));
+    EXPECT_EQ(s.ui->animList.itemAt(0)->label, "wave");
+    // A second clip: the box shows its name, and that fill renames nothing.
+    s.click(s.ui->addAnimBtn);
+    EXPECT_EQ(s.names().at(1), "wave");
+    EXPECT_EQ(s.ui->animNameTextInput.text(), s.names().at(0));
+    // Picking the first row again edits it.
+    s.click(s.ui->animList, 10, 40 + 20);
+    EXPECT_EQ(s.m->editor().currentAnimIndex(), 1);
+    EXPECT_EQ(s.ui->animNameTextInput.text(), "wave");
+    s.m->onClickCancelBtn();
+}
+
+TEST(GameCustomAnimScreen, TheProgressBarShowsTheWindowAndTheKeys) {
+    OnScreen s;
+    ASSERT_TRUE(s.p.ok);
+    GameCustomAnimUI& ui = *s.ui;
+    s.click(ui.addAnimBtn);
+    for (int i = 0; i < 3; ++i) s.click(ui.addFrameBtn);  // keys at 0, 5 and 10
+    EXPECT_EQ(s.keyRows(), s.clipTimes());
+    EXPECT_EQ(s.markXs(), (std::vector<double>{0, 20, 40}));
+    const wk::Rect2D line = ui.progressBarTimeLine.graphics().bounds();
+    EXPECT_NEAR(line.x + line.width, 44, 1.01);  // to the end of the last key's frame
+    EXPECT_EQ(ui.progressBarCurrentTime_F.text(), "10");
+    EXPECT_EQ(ui.progressBarCurrentTime_MS.text(), "00\n00");
+    EXPECT_DOUBLE_EQ(ui.progressBarPointer.x(), 40);
+
+    // Dragging on the bar moves the cursor within the window.
+    const wk::Point2D at = ui.progressBarMover.localToStage({30, 20});
+    s.p.w.stage.pointerMove(at.x, at.y);
+    s.p.w.stage.pointerDown(at.x, at.y);
+    const wk::Point2D to = ui.progressBarMover.localToStage({202, 20});
+    s.p.w.stage.pointerMove(to.x, to.y);
+    s.p.w.stage.pointerUp(to.x, to.y);
+    EXPECT_EQ(s.m->editor().currentFrameIndex(), 50);
+
+    // Keys in the second window: a paste at 130 and one at 260.
+    s.m->edit([](GameCustomAnimEditor& ed) {
+        for (int at : {130, 260}) {
+            ed.setCurrentFrameIndex(at);
+            ed.applyModelToView();
+            ed.onClickPasteFrameBtn();
+        }
+        ed.setCurrentFrameIndex(130);
+        ed.applyModelToView();
+    });
+    EXPECT_EQ(s.keyRows(), s.clipTimes());
+    EXPECT_EQ(ui.progressStartTime.text(), "00:05");
+    EXPECT_EQ(ui.progressEndTime.text(), "00:10");
+    EXPECT_EQ(s.markXs(), (std::vector<double>{20}));
+    EXPECT_NEAR(ui.progressBarTimeLine.graphics().bounds().width, 500, 2.01);  // square line ends
+    // The window buttons: the next window from 130 is at 250; from the first, the previous is 0.
+    s.click(ui.progressEndTime);
+    EXPECT_EQ(s.m->editor().currentFrameIndex(), 250);
+    s.m->edit([](GameCustomAnimEditor& ed) {
+        ed.setCurrentFrameIndex(3);
+        ed.applyModelToView();
+    });
+    s.click(ui.progressStartTime);
+    EXPECT_EQ(s.m->editor().currentFrameIndex(), 0);
+    s.m->onClickCancelBtn();
+}
+
+TEST(GameCustomAnimScreen, TheFrameListScrollAndTheCursorFollowEachOther) {
+    OnScreen s;
+    ASSERT_TRUE(s.p.ok);
+    GameCustomAnimUI& ui = *s.ui;
+    s.click(ui.addAnimBtn);
+    for (int i = 0; i < 5; ++i) s.click(ui.addFrameBtn);  // keys at 0, 5, 10, 15 and 20
+    EXPECT_EQ(s.keyRows(), s.clipTimes());
+    // rowCount − 1 blank rows follow the keys.
+    EXPECT_EQ(ui.frameList.length(), 5 + ui.frameList.visibleRowCount() - 1);
+    const double h = ui.frameList.rowHeight();
+    // Stepping to frame 7 scrolls two fifths into key row 1.
+    s.m->edit([](GameCustomAnimEditor& ed) {
+        ed.setCurrentFrameIndex(7);
+        ed.applyModelToView();
+    });
+    EXPECT_DOUBLE_EQ(ui.frameList.scrollPosition(), h * 1.4);
+    // The wheel turns a whole row, from 1.4 rows to 0.4: the cursor goes to frame 2.
+    const wk::Point2D at = ui.frameList.localToStage({20, 20});
+    s.p.w.stage.pointerMove(at.x, at.y);
+    s.p.w.stage.pointerWheel(1);
+    EXPECT_EQ(s.m->editor().currentFrameIndex(), 2);
+    // Half a row from key row 1 is half way through its interval, rounded.
+    ui.frameList.setScrollPosition(h * 1.5);
+    ui.frameList.scrolled.emit();
+    EXPECT_EQ(s.m->editor().currentFrameIndex(), 8);
+    EXPECT_DOUBLE_EQ(ui.frameList.scrollPosition(), h * 1.6);  // the cursor's own place
+    // Picking blank row 2 puts the cursor 10 frames past the last key: the clipboard shows.
+    s.click(ui.frameList, 20, 6 * h - ui.frameList.scrollPosition() + h / 2);
+    EXPECT_EQ(s.m->editor().currentFrameIndex(), 30);
+    EXPECT_TRUE(s.m->editor().showsClipboard());
+    s.m->onClickCancelBtn();
+}
+
+TEST(GameCustomAnimScreen, TheClipboardThumbnailShowsTheSnapshot) {
+    OnScreen s;
+    ASSERT_TRUE(s.p.ok);
+    GameCustomAnimUI& ui = *s.ui;
+    ASSERT_NE(s.m->frameBmpData(), nullptr);
+    EXPECT_EQ(ui.frameBmp.image(), s.m->frameBmpData());
+    EXPECT_EQ(s.m->frameBmpData()->width(), 800);
+    EXPECT_TRUE(s.m->bClipboardExpanded());
+    // 4b + 8 wide, its right edge 4 pixels left of the frame list and its bottom over the buttons.
+    wk::Rect2D r = ui.frameBmpContainer.bounds(nullptr);
+    EXPECT_NEAR(r.width, 172, 1.5);  // the outline's stroke adds a little
+    EXPECT_NEAR(r.x + r.width, 800 - 96, 1.5);
+    EXPECT_NEAR(r.y + r.height, 600 - 48, 1.5);
+    s.click(ui.frameBmpContainer, 20, 20);
+    EXPECT_FALSE(s.m->bClipboardExpanded());
+    r = ui.frameBmpContainer.bounds(nullptr);
+    EXPECT_NEAR(r.width, 84, 1.5);
+    EXPECT_NEAR(r.x + r.width, 800 - 96, 1.5);
+    // A copy takes a new picture; closing frees it, and the next opening is expanded again.
+    const wk::Image* before = s.m->frameBmpData();
+    s.click(ui.copyFrameBtn);
+    EXPECT_TRUE(s.m->bRequestCaptureScreen());
+    s.p.w.stage.step();
+    EXPECT_FALSE(s.m->bRequestCaptureScreen());
+    EXPECT_NE(s.m->frameBmpData(), nullptr);
+    EXPECT_EQ(ui.frameBmp.image(), s.m->frameBmpData());
+    (void)before;
+    s.m->onClickCancelBtn();
+    EXPECT_EQ(s.m->frameBmpData(), nullptr);
+    EXPECT_EQ(ui.frameBmp.image(), nullptr);
+    s.open();
+    EXPECT_TRUE(s.m->bClipboardExpanded());
+    s.m->onClickCancelBtn();
+}
+
 struct Recording : Editing {
     GameQuickCustomAnimManager* q = nullptr;
     Recording() {
@@ -312,6 +586,115 @@ TEST(GameQuickCustomAnimManager, ClosesWhenTheOwnerLeavesOrTheLevelEnds) {
     r.p.w.stage.step();
     EXPECT_FALSE(r.q->bOpen());
     EXPECT_TRUE(r.names().empty());
+}
+
+TEST(GameCustomAnimManager, AFailedSaveStillClosesWithTheClipsAsEdited) {
+    Recording r;
+    ASSERT_TRUE(r.p.ok);
+    r.p.w.game.store().bFailSaves = true;
+    r.open();
+    r.m->edit([](GameCustomAnimEditor& ed) {
+        ed.onClickAddAnimBtn();
+        ed.onClickAddFrameBtn();
+    });
+    r.m->onClickOkBtn();
+    EXPECT_FALSE(r.m->bOpen());
+    EXPECT_EQ(r.human->completions, (std::vector<bool>{false}));
+    EXPECT_EQ(r.names().size(), 1u);
+    // The recorder too closes and hands its clip over.
+    r.start();
+    r.q->onClickOkBtn();
+    EXPECT_FALSE(r.q->bOpen());
+    EXPECT_EQ(r.names().size(), 2u);
+    EXPECT_TRUE(r.p.w.game.store().bytesOf("humanplayer_customanim.dat").empty());
+}
+
+
+// A clip file that arrived from elsewhere: clips that cannot play, bad and doubled names, a clip
+// off the 40 ms grid. The level keeps the sound clips with one message naming the file, the editor
+// lists and edits each of them, OK stores them whole and Cancel keeps them.
+TEST(GameCustomAnimManager, EditsTheSoundClipsOfABadFile) {
+    Editing e;
+    ASSERT_TRUE(e.p.ok);
+    const wk::SkeletonPose pose = e.p.ref;
+    auto clip = [&](const std::string& name, std::vector<std::uint32_t> durations, wk::SkeletonPose p) {
+        auto c = std::make_shared<wk::SkeletonClipNode>(name);
+        for (std::uint32_t d : durations) c->addFrame(p, d);
+        return c;
+    };
+    wk::SkeletonPose twenty = pose;
+    twenty.jointPoses.pop_back();
+    wk::SkeletonPose nan = pose;
+    nan.jointPoses[3].translation.x = std::nan("");
+    const std::vector<std::shared_ptr<wk::SkeletonClipNode>> clips = {
+        clip("good", {200, 0}, pose),         clip("short", {200, 0}, twenty),
+        clip("nan", {40, 0}, nan),            clip("offgrid", {30, 50, 0}, pose),
+        clip("[sit],1", {80, 0}, pose),       clip("anim_clipboard", {40, 0}, pose),
+        clip("good", {120, 0}, pose),
+    };
+    wk::Bytes file;
+    file.writeAmf(CustomAnimFile::toValue(clips));
+    const std::vector<std::uint8_t> whole(file.data(), file.data() + file.size());
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::size_t sound;  // clips the level keeps
+    };
+    const Case cases[] = {
+        {"cut short", std::vector<std::uint8_t>(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2)), 0},
+        {"mixed", whole, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e.set().removeAllCustomAnimation();
+        e.p.w.game.store().saveObject(wk::Bytes(c.bytes), "humanplayer_customanim.dat");
+        e.set().loadCustomAnim_v(e.p.w.game.gameSupport());
+        const std::string message = e.p.w.game.gameInfoManager()->messageTextField()->text();
+        EXPECT_NE(message.find("humanplayer_customanim.dat"), std::string::npos) << message;
+        const std::vector<std::string> loaded = e.names();
+        ASSERT_EQ(loaded.size(), c.sound);
+        for (const std::string& n : loaded) EXPECT_NE(n.rfind("anim_", 0), 0u) << n;
+
+        e.open();
+        EXPECT_EQ(e.m->editor().animList().labels, loaded);
+        // Every listed clip takes a key 5 frames after its last; its rows follow its durations.
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            e.m->edit([i](GameCustomAnimEditor& ed) {
+                ed.onChangeAnimList(int(i));
+                ed.onClickAddFrameBtn();
+            });
+            const auto& edited = *e.set().customAnim_v()[i];
+            std::vector<std::string> times;
+            std::uint64_t ms = 0;
+            for (std::uint32_t d : edited.durations()) {
+                times.push_back(GameCustomAnimEditor::parseLabelByFrameIndex(std::uint32_t(ms / 40)));
+                ms += d;
+            }
+            std::vector<std::string> rows;
+            for (const std::string& l : e.m->editor().frameList().labels)
+                if (!l.empty()) rows.push_back(l);
+            EXPECT_EQ(rows, times) << loaded[i];
+            EXPECT_EQ(edited.durations().back(), 0u);
+        }
+        std::vector<std::size_t> keys;
+        for (const auto& k : e.set().customAnim_v()) keys.push_back(k->frames().size());
+        e.m->onClickOkBtn();
+        // The stored file reads back whole.
+        e.set().removeAllCustomAnimation();
+        EXPECT_TRUE(e.set().loadCustomAnim_v(e.p.w.game.gameSupport()));
+        EXPECT_EQ(e.names(), loaded);
+        std::vector<std::size_t> back;
+        for (const auto& k : e.set().customAnim_v()) back.push_back(k->frames().size());
+        EXPECT_EQ(back, keys);
+        // Cancel keeps every loaded clip.
+        e.open();
+        e.m->edit([](GameCustomAnimEditor& ed) {
+            if (ed.currentAnimIndex() >= 0) ed.onClickDelAnimBtn();
+        });
+        e.m->onClickCancelBtn();
+        EXPECT_EQ(e.names(), loaded);
+    }
 }
 
 }  // namespace

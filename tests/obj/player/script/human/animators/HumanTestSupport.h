@@ -92,11 +92,14 @@ public:
         }
     }
     bool saveObject(const wk::amf::Value& object, const std::string& path) override {
+        if (bFailSaves) return false;
         wk::Bytes bytes;
         bytes.writeAmf(object);
         return AssetMemorySupport::saveObject(bytes, path);
     }
     using AssetMemorySupport::saveObject;
+    // Every save of an object fails, as on a full or read-only disk.
+    bool bFailSaves = false;
     std::vector<std::uint8_t> bytesOf(const std::string& name) const {
         auto it = files.find(story.value_or("") + "/" + name);
         if (it == files.end()) return {};
