@@ -1,7 +1,7 @@
-// Whole frames of the gallery, childhood, school, company and island as the real game runs them
-// on the desktop host at 1280 x 720 (tick, 3D render with and without anti-aliasing, overlay,
-// present), the switch from the gallery to the school, and the resident memory in each level
-// past the gallery and childhood.
+// Whole frames of every level past the hub's first visit as the real game runs them on the
+// desktop host at 1280 x 720 (tick, 3D render with and without anti-aliasing, overlay, present),
+// the switches from the gallery to the school and to the space shuttle, and the resident memory
+// in each level past the gallery and childhood.
 
 #include "bench/game/HostedGame.h"
 
@@ -75,37 +75,39 @@ void BM_LevelFrame(benchmark::State& state) {
     if (index >= 2) state.counters["resident_mb"] = residentMb();
 }
 BENCHMARK(BM_LevelFrame)
-    ->ArgsProduct({{0, 1, 2, 3, 6}, {4, 0}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {4, 0}})
     ->ArgNames({"level", "samples"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50);
 
-// From the request in the gallery to the school's first render, its assets from the pack.
-void BM_SwitchGalleryToSchool(benchmark::State& state) {
+// From the request in the gallery to the first render of the level of that index (the school, the
+// space shuttle), its assets from the pack.
+void BM_SwitchFromGallery(benchmark::State& state) {
     std::string error;
     HostedGame* hosted = hostedGame(error);
     if (!hosted) {
         state.SkipWithError(error.c_str());
         return;
     }
+    const int index = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         const bool bInGallery = enter(*hosted, 0, 2);
         state.ResumeTiming();
-        if (!bInGallery || !hosted->game().requestToBeCurrent(2)) {
+        if (!bInGallery || !hosted->game().requestToBeCurrent(index)) {
             state.SkipWithError("no switch");
             return;
         }
         for (int i = 0; i < 5000; ++i) {
             GameLevel* level = hosted->game().currentGameLevel();
-            if (level && level->currentIndex() == 2 && level->renderCount() >= 1) break;
+            if (level && level->currentIndex() == index && level->renderCount() >= 1) break;
             hosted->host().iterate();
         }
         glFinish();
     }
     state.counters["resident_mb"] = residentMb();
 }
-BENCHMARK(BM_SwitchGalleryToSchool)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SwitchFromGallery)->Arg(2)->Arg(4)->ArgName("level")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
