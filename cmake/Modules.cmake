@@ -45,7 +45,9 @@ function(wk_add_test target)
   endif()
   add_executable(${target} ${srcs})
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}")
-  target_compile_options(${target} PRIVATE ${WK_WARNINGS})
+  # Test programs check behaviour, not speed: -O1 halves their compile time (the code under test
+  # keeps the build's own level; the last -O wins).
+  target_compile_options(${target} PRIVATE ${WK_WARNINGS} $<$<CONFIG:RelWithDebInfo>:-O1>)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} wk_testsupport GTest::gtest_main GTest::gmock)
   set_property(GLOBAL APPEND PROPERTY WK_TEST_TARGETS ${target})
   # Every test renders through the offscreen video driver and writes only into temporary folders.
