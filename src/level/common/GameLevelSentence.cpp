@@ -102,3 +102,9 @@ void GameLevelSentence::sessionTT() {
     ++plotNode_;
     renewOffers();
 }
+
+std::vector<int> GameLevelSentence::ownIndexNode(const std::vector<std::string>& speakers, const std::string& characterName) {
+    for (std::size_t i = 0; i < speakers.size(); ++i)
+        if (speakers[i] == characterName) return {static_cast<int>(i)};
+    return {};
+}

@@ -38,6 +38,8 @@ protected:
 
     // The one-element offer of sentence_a()[plotNode] when `nodes` holds the current node.
     std::vector<std::string>* offerIfSpeaks(const std::vector<int>& nodes);
+    // For tables where the i-th speaker says line i: that speaker's node, or none.
+    static std::vector<int> ownIndexNode(const std::vector<std::string>& speakers, const std::string& characterName);
 
     GameLevel* gameLevel_;
     int plotNode_ = 0;

@@ -16,10 +16,7 @@ const std::vector<std::string>& LevelSentenceCompany_en::lines() {
 }
 
 std::vector<int> LevelSentenceCompany_en::nodesOf(const std::string& characterName) {
-    const std::vector<std::string>& names = speakers();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == characterName) return {static_cast<int>(i)};
-    return {};
+    return ownIndexNode(speakers(), characterName);
 }
 
 std::vector<std::string>* LevelSentenceCompany_en::computeSentence_v(const std::string& characterName) {
