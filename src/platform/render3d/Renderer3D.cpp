@@ -60,6 +60,16 @@ unsigned surfaceFeatures(const Material& m, const MaterialSetting& s) {
     return f;
 }
 
+// Lights the material's picker shines with, up to the program's capacity; a picker with no
+// lights still means lit (by one dark light), no picker means unlit.
+int lightsOf(const Material& m) {
+    if (!m.lightPicker) return 0;
+    int n = 0;
+    for (const DirectionalLight* l : m.lightPicker->lights())
+        if (l && n < MeshShaders::kMaxLights) ++n;
+    return std::max(n, 1);
+}
+
 glm::dvec3 boundsCentre(const BoundingVolume& b) {
     switch (b.kind()) {
         case BoundingVolume::Kind::Sphere: return b.centre();
@@ -136,6 +146,8 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
             if (item.setting->alphaThreshold.value_or(item.material->alphaThreshold) > 0.0)
                 item.features |= MeshShaders::kAlphaCut;
             item.features |= surfaceFeatures(*item.material, *item.setting);
+            if (!(item.features & MeshShaders::kSkyBox))
+                item.features |= MeshShaders::lightCountFeature(lightsOf(*item.material));
             items_.push_back(item);
         }
     }
@@ -271,11 +283,11 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
         glUniform2f(u.uvOffset, static_cast<float>(t.offsetU), static_cast<float>(t.offsetV));
     }
 
-    // Lights, turned into camera space.
-    int lights = 0;
-    if (m.lightPicker) {
+    // Lights, turned into camera space; the program was chosen for their number.
+    if (const int count = MeshShaders::lightCount(features); count > 0) {
         glm::vec3 dir[MeshShaders::kMaxLights], amb[MeshShaders::kMaxLights], dif[MeshShaders::kMaxLights],
             spe[MeshShaders::kMaxLights];
+        int lights = 0;
         for (const DirectionalLight* l : m.lightPicker->lights()) {
             if (!l || lights == MeshShaders::kMaxLights) continue;
             dir[lights] = glm::vec3(glm::normalize(glm::dmat3(view) * l->direction()));
@@ -284,23 +296,17 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
             spe[lights] = rgb(l->specularColor) * static_cast<float>(l->specular);
             ++lights;
         }
-        if (lights > 0) {
-            glUniform3fv(u.lightDirection, lights, glm::value_ptr(dir[0]));
-            glUniform3fv(u.lightAmbient, lights, glm::value_ptr(amb[0]));
-            glUniform3fv(u.lightDiffuse, lights, glm::value_ptr(dif[0]));
-            glUniform3fv(u.lightSpecular, lights, glm::value_ptr(spe[0]));
-        }
         // A picker with no lights still means lit: everything but emissive colour is dark.
         if (lights == 0) {
-            const glm::vec3 zero(0.0f);
-            glUniform3fv(u.lightAmbient, 1, glm::value_ptr(zero));
-            glUniform3fv(u.lightDiffuse, 1, glm::value_ptr(zero));
-            glUniform3fv(u.lightSpecular, 1, glm::value_ptr(zero));
-            glUniform3fv(u.lightDirection, 1, glm::value_ptr(glm::vec3(0, -1, 0)));
+            dir[0] = glm::vec3(0, -1, 0);
+            amb[0] = dif[0] = spe[0] = glm::vec3(0.0f);
             lights = 1;
         }
+        glUniform3fv(u.lightDirection, lights, glm::value_ptr(dir[0]));
+        glUniform3fv(u.lightAmbient, lights, glm::value_ptr(amb[0]));
+        glUniform3fv(u.lightDiffuse, lights, glm::value_ptr(dif[0]));
+        glUniform3fv(u.lightSpecular, lights, glm::value_ptr(spe[0]));
     }
-    glUniform1i(u.lightCount, lights);
     glUniform3fv(u.specularColour, 1, glm::value_ptr(rgb(s.specularColor) * static_cast<float>(s.specularStrength)));
     glUniform1f(u.gloss, static_cast<float>(s.gloss));
 
