@@ -151,7 +151,7 @@ void main() {
         for (int i = 0; i < LIGHT_COUNT; ++i) {
             ambient += uLightAmbient[i];
 #ifndef TERRAIN
-            vec3 l = -normalize(uLightDirection[i]);
+            vec3 l = -uLightDirection[i];  // unit length from the CPU
             float lambert = max(dot(n, l), 0.0);
             diffuse += uLightDiffuse[i] * lambert;
 #ifdef SPECULAR

@@ -78,6 +78,19 @@ glm::dvec3 boundsCentre(const BoundingVolume& b) {
     }
 }
 
+// How far the bounds reach from their centre, in the space transform maps them to.
+double boundsReach(const BoundingVolume& b, const glm::dmat4& transform) {
+    double r = 0.0;
+    switch (b.kind()) {
+        case BoundingVolume::Kind::Sphere: r = b.radius(); break;
+        case BoundingVolume::Kind::Box: r = glm::length(b.max() - b.min()) * 0.5; break;
+        default: return 0.0;
+    }
+    const double scale = std::max({glm::length(glm::dvec3(transform[0])), glm::length(glm::dvec3(transform[1])),
+                                   glm::length(glm::dvec3(transform[2]))});
+    return r * scale;
+}
+
 }  // namespace
 
 Renderer3D::Renderer3D() : collector_(std::make_unique<DrawCollector>()) {}
@@ -119,7 +132,12 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
             model = mesh->sceneTransform();
         // Double precision until here: the camera's large translation cancels before the cast.
         const glm::dmat4 modelView = view * model;
-        const double depth = (modelView * glm::dvec4(boundsCentre(mesh->bounds()), 1.0)).z;
+        const glm::dvec3 centre(modelView * glm::dvec4(boundsCentre(mesh->bounds()), 1.0));
+        const double reach = boundsReach(mesh->bounds(), modelView);
+        // Bounds around the camera (a sky, the ground under it) cover much of the view from
+        // behind the rest: drawn after the other opaque parts, most of their pixels fail the
+        // depth test before they are shaded.
+        const bool aroundCamera = glm::length(centre) < reach;
         const bool posed = mesh->skeleton() && !mesh->jointPalette().empty();
 
         const std::size_t parts = std::min(mesh->partCount(), geometry.partCount());
@@ -131,7 +149,9 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
             item.material = p.material ? p.material : (mesh->material() ? mesh->material() : &defaultMaterial());
             item.setting = p.setting ? p.setting : (mesh->materialSetting() ? mesh->materialSetting() : &defaultSetting());
             item.modelView = glm::mat4(modelView);
-            item.depth = depth;
+            item.depth = centre.z;
+            item.aroundCamera = aroundCamera;
+            item.farthest = centre.z + reach;
             item.order = static_cast<std::uint32_t>(items_.size());
             item.pass = item.material->depthAlways ? Pass::OnTop
                         : item.material->isBlended() ? Pass::Blended
@@ -153,11 +173,14 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
     }
 
     // Opaque grouped by program and material, then front to back so hidden fragments fail the
-    // depth test before they are shaded; the rest back to front, on-top parts last. Ties keep
-    // collection order (std::sort, unlike stable_sort, needs no scratch memory per frame).
+    // depth test before they are shaded, parts around the camera last by how far they reach;
+    // the rest back to front, on-top parts last. Ties keep collection order (std::sort, unlike
+    // stable_sort, needs no scratch memory per frame).
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.pass != b.pass) return a.pass < b.pass;
         if (a.pass == Pass::Opaque) {
+            if (a.aroundCamera != b.aroundCamera) return b.aroundCamera;
+            if (a.aroundCamera && a.farthest != b.farthest) return a.farthest < b.farthest;
             if (a.features != b.features) return a.features < b.features;
             if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
             if (a.depth != b.depth) return a.depth < b.depth;
