@@ -81,6 +81,9 @@ void GameLevelSentence::sessionTT() {
         if (renewOffers()) autoSayLevelTime_ = t;
         return;
     }
+    // Before the opening no speaker holds a line (the rest of a reference list begins with "[act]"),
+    // so the search, which builds every speaker's list, is skipped on the tutorial's ticks.
+    if (autoSayLevelTime_ == 0) return;
     if (t - autoSayLevelTime_ <= SAY_INTERVAL) return;
     const std::vector<std::string>* names = SENTENCE_CHARACTER_NAME_V();
     const std::vector<std::string>* lines = sentence_a();
