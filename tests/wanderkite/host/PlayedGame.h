@@ -103,41 +103,34 @@ struct PlayedGame : HostedGame {
     static bool inView(const glm::dvec3& p, int margin) {
         return p.z > 0 && p.x >= margin && p.y >= margin && p.x < W - margin && p.y < H - margin;
     }
-    // Pixels within r of a stage point that change when only `shown` is hidden; -1 out of view.
-    int shownAt(wk::Entity& shown, const glm::dvec3& p, int r = 6) {
-        if (!inView(p, r)) return -1;
+    // Pixels of a box of the frame that change when only `shown` is hidden for a frame; with
+    // bSteady, only those that are the same again once it shows (what moves meanwhile does not count).
+    int changedWithout(wk::Entity& shown, int x0, int y0, int x1, int y1, bool bSteady) {
         const auto with = host->captureFrame();
         shown.setVisible(false);
         frame();
         const auto without = host->captureFrame();
         shown.setVisible(true);
         frame();
-        int n = 0;
-        for (int y = static_cast<int>(p.y) - r; y < static_cast<int>(p.y) + r; ++y)
-            for (int x = static_cast<int>(p.x) - r; x < static_cast<int>(p.x) + r; ++x)
-                n += (with->getPixel(x, y) & 0xFFFFFF) != (without->getPixel(x, y) & 0xFFFFFF);
-        return n;
-    }
-    int shownBy(wk::Entity& shown, const wk::Entity& at, int r = 6) { return shownAt(shown, onStage(at), r); }
-    int shownBy(wk::Entity& shown, int r = 6) { return shownBy(shown, shown, r); }
-    // Pixels of the whole frame that change when only the entity is hidden (and not between two
-    // frames with it shown, so that what moves meanwhile does not count).
-    int coverage(wk::Entity& e) {
-        const auto with = host->captureFrame();
-        e.setVisible(false);
-        frame();
-        const auto without = host->captureFrame();
-        e.setVisible(true);
-        frame();
         const auto again = host->captureFrame();
         int n = 0;
-        for (int y = 0; y < with->height(); ++y)
-            for (int x = 0; x < with->width(); ++x) {
+        for (int y = std::max(y0, 0); y < std::min(y1, with->height()); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, with->width()); ++x) {
                 const std::uint32_t c = with->getPixel(x, y) & 0xFFFFFF;
-                n += c == (again->getPixel(x, y) & 0xFFFFFF) && c != (without->getPixel(x, y) & 0xFFFFFF);
+                n += c != (without->getPixel(x, y) & 0xFFFFFF) && (!bSteady || c == (again->getPixel(x, y) & 0xFFFFFF));
             }
         return n;
     }
+    // Pixels within r of a stage point that change when only `shown` is hidden; -1 out of view.
+    int shownAt(wk::Entity& shown, const glm::dvec3& p, int r = 6) {
+        if (!inView(p, r)) return -1;
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        return changedWithout(shown, x - r, y - r, x + r, y + r, false);
+    }
+    int shownBy(wk::Entity& shown, const wk::Entity& at, int r = 6) { return shownAt(shown, onStage(at), r); }
+    int shownBy(wk::Entity& shown, int r = 6) { return shownBy(shown, shown, r); }
+    // Pixels of the whole frame that the entity steadily covers.
+    int coverage(wk::Entity& e) { return changedWithout(e, 0, 0, W, H, true); }
     // A human looked for at its head (seated, the body's middle may be under a desk), else at its chest.
     int humanShown(const std::string& name) {
         HumanPlayer* h = human(name);
