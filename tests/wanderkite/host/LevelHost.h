@@ -52,6 +52,21 @@ struct LevelHost {
                 n += (shown->getPixel(x, y) & 0xFFFFFF) != (hidden->getPixel(x, y) & 0xFFFFFF);
         return n;
     }
+    // Words typed into the say screen as a user would: R opens it, the old line is erased, the
+    // text comes in SDL's text events (each at most 31 bytes) and Enter says it.
+    void say(const std::string& words) {
+        g.tap(SDLK_r);
+        g.frame();
+        for (int i = 0; i < 120; ++i) {
+            sdlevents::key(SDL_KEYDOWN, SDLK_BACKSPACE);
+            sdlevents::key(SDL_KEYUP, SDLK_BACKSPACE);
+        }
+        g.frame();
+        for (std::size_t i = 0; i < words.size(); i += 16) sdlevents::text(words.substr(i, 16).c_str());
+        g.frame();
+        g.tap(SDLK_RETURN);
+        g.frame(2);
+    }
     wk::Mesh* body(const char* name) {
         HumanPlayer* h = LevelScene::findHuman(&g.level(), name);
         return h ? h->bodyMesh() : nullptr;
