@@ -21,7 +21,10 @@ using hostedgame::LevelHost;
 TEST(ShuttleAndMoonOnTheHost, TheSpaceShuttleStartsWithBothAstronautsAndTheirFriends) {
     LevelHost h;
     ASSERT_TRUE(h.enter(4, "spaceshuttle"));
-    for (const char* name : {"Andy3_OP", "Julia_OP", "Kate", "Lily"}) EXPECT_GT(h.humanShown(name), 10) << name;
+    for (const char* name : {"Andy3_OP", "Kate", "Lily"}) EXPECT_GT(h.humanShown(name), 10) << name;
+    // Julia_OP stands just behind Andy3_OP from the start camera: her hair shows above his head.
+    ASSERT_NE(h.body("Julia_OP"), nullptr);
+    EXPECT_GT(h.g.coverage(*h.body("Julia_OP")), 10);
 }
 
 TEST(ShuttleAndMoonOnTheHost, TheMoonCityStartsWithAndy3AndHisFourCups) {
