@@ -151,17 +151,21 @@ void fish(OutputFiles& out) {
 }
 
 void fishingRod(OutputFiles& out) {
-    // Butt at the origin, along +y; joint 2 is the tip where the tin hangs.
-    const SkeletonDef s = chain("skel_fishingrod", {"butt", "middle", "tip"}, {-1, 0, 1}, {{0, 0, 0}, {0, 140, 0}, {0, 140, 0}});
+    // Butt at the origin. The hand turns the rod +90 degrees about z onto its fingers, so a rod
+    // running down -y and forward +z is held out forward and down from a hanging
+    // arm: from the pavilion floor the tin then hangs at the fish. Joint 2 is the tip.
+    const glm::vec3 u(0.0f, -std::cos(glm::radians(49.0f)), std::sin(glm::radians(49.0f)));
+    const SkeletonDef s = chain("skel_fishingrod", {"butt", "middle", "tip"}, {-1, 0, 1}, {{0, 0, 0}, 140.0f * u, 140.0f * u});
     MeshBuilder mb;
     mb.setJoint(0);
-    mb.frustum({0, -5, 0}, {0, 40, 0}, 1.6f, 1.4f, 8);  // handle
-    mb.frustum({0, 40, 0}, {0, 140, 0}, 1.0f, 0.7f, 6);
-    mb.torus({0, 45, 1.5f}, {0, 0, 1}, 1.5f, 0.3f, 8, 4);  // reel
+    mb.frustum(-5.0f * u, 40.0f * u, 1.6f, 1.4f, 8);  // handle
+    mb.frustum(40.0f * u, 140.0f * u, 1.0f, 0.7f, 6);
+    const glm::vec3 side(0.0f, u.z, -u.y);  // across the rod, in its bending plane
+    mb.torus(45.0f * u + 1.5f * side, side, 1.5f, 0.3f, 8, 4);  // reel
     mb.setJoint(1);
-    mb.frustum({0, 140, 0}, {0, 280, 0}, 0.7f, 0.3f, 6);
+    mb.frustum(140.0f * u, 280.0f * u, 0.7f, 0.3f, 6);
     mb.setJoint(2);
-    mb.ellipsoid({0, 280, 0}, glm::vec3(0.5f), 6, 4);
+    mb.ellipsoid(280.0f * u, glm::vec3(0.5f), 6, 4);
     GlbFile file;
     const int sk = file.addSkeleton(s);
     file.addGeometry(mb.build("fishingrod_geom"), sk);

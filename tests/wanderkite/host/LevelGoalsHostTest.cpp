@@ -189,6 +189,15 @@ TEST(LevelGoalsOnTheHost, AndyTakesTheRodByTypedWordsAndTheNextVisitReplaysThem)
     g.command("[right hand pick up]Fishingrod");
     ASSERT_TRUE(g.frameUntil([&] { return holds(*g.human("Andy"), *rod->fishingrodMesh()); }, 80));
     const int tookAt = g.level().levelTime();
+    // Held out ahead and down: standing on the pavilion floor (170 up) the tin's sphere, 50 below
+    // its origin, would sweep the height of the fish's capsules (20 + 8 × scale, ±3 × scale).
+    g.frame(40);  // the arm back down after the reach
+    const auto* tin = LevelScene::find<Fishingtin>(&g.level(), "Fishingtin");
+    const wk::Mesh& body = *g.human("Andy")->bodyMesh();
+    const glm::dvec3 tinAt = tin->fishingtinMesh()->scenePosition() - body.scenePosition();
+    EXPECT_NEAR(tinAt.y + 170 - 50, 25, 6) << "the tin hangs at the fish from the pavilion";
+    const glm::dvec3 forward(body.sceneTransform() * glm::dvec4(0, 0, 1, 0));
+    EXPECT_GT(glm::dot(tinAt, forward), 150) << "the rod points ahead";
 
     ASSERT_TRUE(g.game->requestToBeCurrent(0));
     ASSERT_TRUE(g.runUntilLevel("gallery", 2));
