@@ -143,7 +143,6 @@ void Amf3Writer::writeStringBody(std::string_view s) {
 
 void Amf3Writer::StringTable::clear() {
     slots.assign(256, Slot{});
-    hashes.assign(256, 0);
     count = 0;
 }
 
@@ -168,28 +167,25 @@ static std::uint64_t hashText(std::string_view s) {
 
 const std::uint32_t* Amf3Writer::StringTable::findOrInsert(std::string_view s) {
     if ((count + 1) * 2 > slots.size()) {
-        std::vector<Slot> oldSlots(slots.size() * 2);
-        std::vector<std::uint64_t> oldHashes(slots.size() * 2, 0);
-        oldSlots.swap(slots);
-        oldHashes.swap(hashes);
+        std::vector<Slot> old(slots.size() * 2);
+        old.swap(slots);
         const std::size_t mask = slots.size() - 1;
-        for (std::size_t j = 0; j < oldSlots.size(); ++j) {
-            if (!oldHashes[j]) continue;
-            std::size_t i = static_cast<std::size_t>(oldHashes[j]) & mask;
-            while (hashes[i]) i = (i + 1) & mask;
-            slots[i] = oldSlots[j];
-            hashes[i] = oldHashes[j];
+        for (const Slot& slot : old) {
+            if (!slot.hash) continue;
+            std::size_t i = static_cast<std::size_t>(slot.hash) & mask;
+            while (slots[i].hash) i = (i + 1) & mask;
+            slots[i] = slot;
         }
     }
     const std::uint64_t h = hashText(s);
     const std::size_t mask = slots.size() - 1;
     std::size_t i = static_cast<std::size_t>(h) & mask;
-    for (; hashes[i]; i = (i + 1) & mask) {
-        if (hashes[i] == h && slots[i].size == s.size() && std::memcmp(slots[i].data, s.data(), s.size()) == 0)
+    for (; slots[i].hash; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.hash == h && slot.size == s.size() && std::memcmp(slot.data, s.data(), s.size()) == 0)
             return &slots[i].index;
     }
-    hashes[i] = h;
-    slots[i] = Slot{s.data(), static_cast<std::uint32_t>(s.size()), static_cast<std::uint32_t>(count)};
+    slots[i] = Slot{h, s.data(), static_cast<std::uint32_t>(s.size()), static_cast<std::uint32_t>(count)};
     ++count;
     return nullptr;
 }

@@ -48,12 +48,12 @@ private:
     // written, which outlives the write.
     struct StringTable {
         struct Slot {
+            std::uint64_t hash = 0;  // 0 for an empty slot; compared before any text
             const char* data = nullptr;
             std::uint32_t size = 0;
             std::uint32_t index = 0;
         };
         std::vector<Slot> slots;
-        std::vector<std::uint64_t> hashes;  // beside the slots, so a miss compares no text
         std::size_t count = 0;
         void clear();
         // The index already stored for s, or nullptr after storing the next index for it.
