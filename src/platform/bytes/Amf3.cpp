@@ -66,7 +66,7 @@ void Amf3Writer::write(const Value& value) {
 }
 
 // The U29 of n into p (at most 4 bytes); returns the byte count.
-static std::size_t encodeU29(std::uint32_t n, std::uint8_t* p) {
+inline static std::size_t encodeU29(std::uint32_t n, std::uint8_t* p) {
     if (n < 0x80) {
         p[0] = static_cast<std::uint8_t>(n);
         return 1;
@@ -94,26 +94,29 @@ static std::size_t encodeU29(std::uint32_t n, std::uint8_t* p) {
 
 // Output goes into out_ grown ahead of the writing; used_ counts the bytes written, and write()
 // trims out_ to it at the end, also when it fails.
-std::uint8_t* Amf3Writer::room(std::size_t n) {
-    if (out_.size() - used_ < n) out_.resize(std::max(out_.size() * 2, used_ + n + 4096));
+inline std::uint8_t* Amf3Writer::room(std::size_t n) {
+    if (out_.size() - used_ < n) [[unlikely]]
+        grow(n);
     return out_.data() + used_;
 }
 
-void Amf3Writer::put(std::uint8_t b) {
+void Amf3Writer::grow(std::size_t n) { out_.resize(std::max(out_.size() * 2, used_ + n + 4096)); }
+
+inline void Amf3Writer::put(std::uint8_t b) {
     *room(1) = b;
     ++used_;
 }
 
-void Amf3Writer::putBytes(const void* data, std::size_t n) {
+inline void Amf3Writer::putBytes(const void* data, std::size_t n) {
     if (n == 0) return;
     std::memcpy(room(n), data, n);
     used_ += n;
 }
 
-void Amf3Writer::writeU29(std::uint32_t n) { used_ += encodeU29(n, room(4)); }
+inline void Amf3Writer::writeU29(std::uint32_t n) { used_ += encodeU29(n, room(4)); }
 
 // A marker and a U29 in one step: most values are exactly that.
-void Amf3Writer::writeMarkerU29(std::uint8_t marker, std::uint32_t n) {
+inline void Amf3Writer::writeMarkerU29(std::uint8_t marker, std::uint32_t n) {
     std::uint8_t* p = room(5);
     p[0] = marker;
     used_ += 1 + encodeU29(n, p + 1);
@@ -129,17 +132,65 @@ void Amf3Writer::writeStringBody(std::string_view s) {
         put(0x01);  // the empty string is never referenced
         return;
     }
-    const auto it = strings_.find(s);
-    if (it != strings_.end()) {
-        writeU29(it->second << 1);
+    if (s.size() > kMaxLength) writeFail("string too long (" + std::to_string(s.size()) + ")");
+    if (const std::uint32_t* index = strings_.findOrInsert(s)) {
+        writeU29(*index << 1);
         return;
     }
     writeU29(inlineLength(s.size(), "string"));
     putBytes(s.data(), s.size());
-    strings_.emplace(s, static_cast<std::uint32_t>(strings_.size()));
 }
 
-void Amf3Writer::writeU32(std::uint32_t n) {
+void Amf3Writer::StringTable::clear() {
+    slots.assign(256, Slot{});
+    count = 0;
+}
+
+// Texts here are short names and words: eight bytes at a time, mixed by multiplication.
+static std::uint64_t hashText(std::string_view s) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    if (i < s.size()) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, s.data() + i, s.size() - i);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    return h | 1;  // never 0, which marks an empty slot
+}
+
+const std::uint32_t* Amf3Writer::StringTable::findOrInsert(std::string_view s) {
+    if ((count + 1) * 2 > slots.size()) {
+        std::vector<Slot> old(slots.size() * 2);
+        old.swap(slots);
+        const std::size_t mask = slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (!slot.hash) continue;
+            std::size_t i = static_cast<std::size_t>(slot.hash) & mask;
+            while (slots[i].hash) i = (i + 1) & mask;
+            slots[i] = slot;
+        }
+    }
+    const std::uint64_t h = hashText(s);
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = static_cast<std::size_t>(h) & mask;
+    for (; slots[i].hash; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.hash == h && slot.size == s.size() && std::memcmp(slot.data, s.data(), s.size()) == 0)
+            return &slots[i].index;
+    }
+    slots[i] = Slot{h, s.data(), static_cast<std::uint32_t>(s.size()), static_cast<std::uint32_t>(count)};
+    ++count;
+    return nullptr;
+}
+
+inline void Amf3Writer::writeU32(std::uint32_t n) {
     std::uint8_t* p = room(4);
     p[0] = static_cast<std::uint8_t>(n >> 24);
     p[1] = static_cast<std::uint8_t>(n >> 16);
@@ -148,7 +199,7 @@ void Amf3Writer::writeU32(std::uint32_t n) {
     used_ += 4;
 }
 
-void Amf3Writer::writeDouble(double d) {
+inline void Amf3Writer::writeDouble(double d) {
     std::uint8_t* p = room(8);
     const auto bits = std::bit_cast<std::uint64_t>(d);
     for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
@@ -316,7 +367,7 @@ void Amf3Writer::writeObject(const Object& o) {
         writeStringBody(o.alias);
         for (const auto& m : o.sealed) writeStringBody(m.first);
         lastTraits_ = static_cast<int>(traits_.size());
-        traitsByAlias_[o.alias].push_back(static_cast<std::uint32_t>(traits_.size()));
+        traitsByAlias_[std::string_view(o.alias)].push_back(static_cast<std::uint32_t>(traits_.size()));
         traits_.push_back(&o);  // the value being written outlives the writer's tables
     }
     for (const auto& m : o.sealed) writeValue(m.second);
@@ -349,7 +400,8 @@ static bool sameName(std::string_view a, std::string_view b) {
 }
 
 static bool sameTraits(const Object& a, const Object& b) {
-    if (a.dynamic != b.dynamic || a.sealed.size() != b.sealed.size() || !sameName(a.alias, b.alias)) return false;
+    if (a.dynamic != b.dynamic || a.sealed.size() != b.sealed.size()) return false;
+    if (!(a.alias == b.alias)) return false;
     for (std::size_t i = 0; i < a.sealed.size(); ++i)
         if (!sameName(a.sealed[i].first, b.sealed[i].first)) return false;
     return true;
@@ -357,7 +409,7 @@ static bool sameTraits(const Object& a, const Object& b) {
 
 int Amf3Writer::findTraits(const Object& o) {
     if (lastTraits_ >= 0 && sameTraits(*traits_[static_cast<std::size_t>(lastTraits_)], o)) return lastTraits_;
-    const auto it = traitsByAlias_.find(o.alias);
+    const auto it = traitsByAlias_.find(std::string_view(o.alias));
     if (it == traitsByAlias_.end()) return -1;
     for (const std::uint32_t index : it->second) {
         if (sameTraits(*traits_[index], o)) return lastTraits_ = static_cast<int>(index);
@@ -394,7 +446,7 @@ Value Amf3Reader::read() {
     strings_.clear();
     objects_.clear();
     traits_.clear();
-    return readValue(0);
+    return readValue(0, Place{});
 }
 
 void Amf3Reader::need(std::size_t n) const {
@@ -481,29 +533,29 @@ bool Amf3Reader::readReference(std::uint32_t header, Value& out) {
     if (header & 1) return false;
     const std::uint32_t index = header >> 1;
     if (index >= objects_.size()) fail("object reference " + std::to_string(index) + " out of range");
-    if (objects_.isOpen(index)) fail("object reference " + std::to_string(index) + " refers to an enclosing value");
-    out = objects_.at(index);
+    const Place& place = objects_[index];
+    if (place.open) fail("object reference " + std::to_string(index) + " refers to an enclosing value");
+    out = placed(place);
     return true;
 }
 
-void Amf3Reader::enter(Value value) {
-    objects_.push(std::move(value));
+// Where a closed value now sits. Its holder is alive: every value read so far is held by its
+// holder, up to a value still being read, and containers only grow while reading.
+const Value& Amf3Reader::placed(const Place& place) const {
+    switch (place.kind) {
+    case Place::Dense: return static_cast<const Array*>(place.holder)->dense[place.slot];
+    case Place::Associative: return static_cast<const Array*>(place.holder)->associative[place.slot].second;
+    case Place::Sealed: return static_cast<const Object*>(place.holder)->sealed[place.slot].second;
+    case Place::Dynamic: return static_cast<const Object*>(place.holder)->dynamicMembers[place.slot].second;
+    case Place::Item: return static_cast<const ObjectVector*>(place.holder)->items[place.slot];
+    case Place::Key: return static_cast<const Dictionary*>(place.holder)->entries[place.slot].first;
+    case Place::Entry: return static_cast<const Dictionary*>(place.holder)->entries[place.slot].second;
+    case Place::Top: break;
+    }
+    fail("object reference to the value being read");  // the top value stays open to the end
 }
 
-void Amf3Reader::ValueTable::clear() {
-    chunks.clear();
-    count = 0;
-}
-
-void Amf3Reader::ValueTable::push(Value value) {
-    if (count == chunks.size() * kChunk) chunks.push_back(std::make_unique<Chunk>());
-    Chunk& c = *chunks[count / kChunk];
-    c.values[count % kChunk] = std::move(value);
-    c.open[count % kChunk] = true;
-    ++count;
-}
-
-Value Amf3Reader::readValue(int depth) {
+Value Amf3Reader::readValue(int depth, Place place) {
     const std::size_t start = pos_;
     const std::uint8_t marker = readU8();
     switch (marker) {
@@ -540,44 +592,48 @@ Value Amf3Reader::readValue(int depth) {
     if (depth >= limits_.maxDepth) fail("values nested deeper than " + std::to_string(limits_.maxDepth) + " levels");
 
     const std::uint32_t count = header >> 1;
-    const std::size_t index = objects_.size();  // every reader below enters its value first
-    Value result;
+    // Entered before its content, which may refer to the values before it but not to this one.
+    const std::size_t index = objects_.size();
+    place.open = true;
+    objects_.push_back(place);
+    Value result = readComplex(marker, header, count, depth);
+    objects_[index].open = false;
+    return result;
+}
+
+Value Amf3Reader::readComplex(std::uint8_t marker, std::uint32_t header, std::uint32_t count, int depth) {
     switch (marker) {
-    case kArray: result = readArray(count, depth); break;
-    case kObject: result = readObject(header, depth); break;
+    case kArray: return readArray(count, depth);
+    case kObject: return readObject(header, depth);
     case kByteArray: {
         need(count);
-        result = Value::byteArray(std::vector<std::uint8_t>(data_ + pos_, data_ + pos_ + count));
+        Value result = Value::byteArray(std::vector<std::uint8_t>(data_ + pos_, data_ + pos_ + count));
         pos_ += count;
-        enter(result);
-        break;
+        return result;
     }
-    case kIntVector: result = readNumberVector<IntVector>(count); break;
-    case kUintVector: result = readNumberVector<UintVector>(count); break;
-    case kDoubleVector: result = readNumberVector<DoubleVector>(count); break;
-    case kObjectVector: result = readObjectVector(count, depth); break;
-    case kDictionary: result = readDictionary(count, depth); break;
-    default: break;
+    case kIntVector: return readNumberVector<IntVector>(count);
+    case kUintVector: return readNumberVector<UintVector>(count);
+    case kDoubleVector: return readNumberVector<DoubleVector>(count);
+    case kObjectVector: return readObjectVector(count, depth);
+    default: return readDictionary(count, depth);
     }
-    objects_.close(index);
-    return result;
 }
 
 Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
     auto owner = std::make_shared<Array>();
     Array* array = owner.get();  // kept alive by result
     Value result(std::move(owner));
-    enter(result);
     for (;;) {
         const std::string_view key = readStringBody();
         if (key.empty()) break;
         countOne("array");
-        Value v = readValue(depth + 1);
+        Value v = readValue(depth + 1, Place{array, Place::Associative, array->associative.size()});
         array->associative.emplace_back(std::string(key), std::move(v));
     }
     checkCount(denseCount, 1, "array");
     array->dense.reserve(denseCount);
-    for (std::uint32_t i = 0; i < denseCount; ++i) array->dense.push_back(readValue(depth + 1));
+    for (std::uint32_t i = 0; i < denseCount; ++i)
+        array->dense.push_back(readValue(depth + 1, Place{array, Place::Dense, i}));
     return result;
 }
 
@@ -593,7 +649,7 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
         Traits t;
         t.dynamic = (header & 8) != 0;
         const std::size_t sealedCount = header >> 4;
-        t.alias = readStringBody();
+        t.alias = ClassName(readStringBody());
         if (!t.alias.empty() && !aliases_.isRegistered(t.alias))
             fail("unknown class alias \"" + t.alias + "\"");
         checkCount(sealedCount, 1, "class member list");
@@ -623,12 +679,11 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
     object->dynamic = traits_[traitsIndex].dynamic;
     const std::size_t sealedCount = traits_[traitsIndex].names.size();
     Value result(std::move(owner));
-    enter(result);
 
     checkCount(sealedCount, 1, "object");
     object->sealed.reserve(sealedCount);
     for (std::size_t i = 0; i < sealedCount; ++i) {
-        Value v = readValue(depth + 1);
+        Value v = readValue(depth + 1, Place{object, Place::Sealed, i});
         object->sealed.emplace_back(traits_[traitsIndex].names[i], std::move(v));
     }
     if (object->dynamic) {
@@ -636,7 +691,7 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
             const std::string_view name = readStringBody();
             if (name.empty()) break;
             countOne("object");
-            Value v = readValue(depth + 1);
+            Value v = readValue(depth + 1, Place{object, Place::Dynamic, object->dynamicMembers.size()});
             object->dynamicMembers.emplace_back(std::string(name), std::move(v));
         }
     }
@@ -650,7 +705,6 @@ Value Amf3Reader::readNumberVector(std::uint32_t count) {
     auto owner = std::make_shared<V>();
     V* vec = owner.get();  // kept alive by result
     Value result(std::move(owner));
-    enter(result);
     vec->fixed = readU8() != 0;
     checkCount(count, kItemBytes, "vector");
     vec->items.resize(count);
@@ -667,12 +721,11 @@ Value Amf3Reader::readObjectVector(std::uint32_t count, int depth) {
     auto owner = std::make_shared<ObjectVector>();
     ObjectVector* vec = owner.get();  // kept alive by result
     Value result(std::move(owner));
-    enter(result);
     vec->fixed = readU8() != 0;
     vec->typeName = readStringBody();
     checkCount(count, 1, "vector");
     vec->items.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) vec->items.push_back(readValue(depth + 1));
+    for (std::uint32_t i = 0; i < count; ++i) vec->items.push_back(readValue(depth + 1, Place{vec, Place::Item, i}));
     return result;
 }
 
@@ -680,14 +733,13 @@ Value Amf3Reader::readDictionary(std::uint32_t count, int depth) {
     auto owner = std::make_shared<Dictionary>();
     Dictionary* dict = owner.get();  // kept alive by result
     Value result(std::move(owner));
-    enter(result);
     dict->weak = readU8() != 0;
     checkCount(count, 2, "dictionary");
     dict->entries.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        Value key = readValue(depth + 1);
-        Value value = readValue(depth + 1);
-        dict->entries.emplace_back(std::move(key), std::move(value));
+        // The key is in place before the value is read, which may refer to it.
+        dict->entries.emplace_back(readValue(depth + 1, Place{dict, Place::Key, i}), Value());
+        dict->entries[i].second = readValue(depth + 1, Place{dict, Place::Entry, i});
     }
     return result;
 }

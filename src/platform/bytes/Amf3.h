@@ -28,6 +28,7 @@ public:
 private:
     void writeValue(const Value& value);
     std::uint8_t* room(std::size_t n);  // at least n writable bytes at the end of the output
+    void grow(std::size_t n);
     void put(std::uint8_t b);
     void putBytes(const void* data, std::size_t n);
     void writeU29(std::uint32_t n);
@@ -43,8 +44,22 @@ private:
 
     std::vector<std::uint8_t>& out_;
     std::size_t used_ = 0;
-    // Keys point into the value being written, which outlives the write.
-    std::unordered_map<std::string_view, std::uint32_t> strings_;
+    // Open-addressing table from text to reference index. Keys point into the value being
+    // written, which outlives the write.
+    struct StringTable {
+        struct Slot {
+            std::uint64_t hash = 0;  // 0 for an empty slot; compared before any text
+            const char* data = nullptr;
+            std::uint32_t size = 0;
+            std::uint32_t index = 0;
+        };
+        std::vector<Slot> slots;
+        std::size_t count = 0;
+        void clear();
+        // The index already stored for s, or nullptr after storing the next index for it.
+        const std::uint32_t* findOrInsert(std::string_view s);
+    };
+    StringTable strings_;
     // Open-addressing table from identity to reference index; the writer's hottest lookup.
     struct IdentityTable {
         std::vector<std::pair<const void*, std::uint32_t>> slots;
@@ -87,13 +102,24 @@ public:
 
 private:
     struct Traits {
-        std::string alias;
+        ClassName alias;  // shared by every object of these traits
         bool dynamic = false;
         std::vector<std::string> names;
-        std::size_t copyBytes = 0;  // alias and names, copied into every object
+        std::size_t copyBytes = 0;  // alias and names, counted for every object
     };
 
-    Value readValue(int depth);
+    struct Place {
+        enum Kind : std::uint8_t { Top, Dense, Associative, Sealed, Dynamic, Item, Key, Entry };
+        Place() = default;
+        Place(const void* h, Kind k, std::size_t s) : holder(h), slot(static_cast<std::uint32_t>(s)), kind(k) {}
+        const void* holder = nullptr;  // the array, object, vector or dictionary holding the value
+        std::uint32_t slot = 0;        // counts stay far below 2^32
+        Kind kind = Top;
+        bool open = false;  // still being read
+    };
+
+    Value readValue(int depth, Place place);
+    const Value& placed(const Place& place) const;
     std::size_t available() const;
     void need(std::size_t n) const;
     [[noreturn]] void needFailed() const;
@@ -105,7 +131,7 @@ private:
     std::size_t checkCount(std::size_t count, std::size_t minBytesEach, const char* what);
     void countOne(const char* what);
     bool readReference(std::uint32_t header, Value& out);
-    void enter(Value value);
+    Value readComplex(std::uint8_t marker, std::uint32_t header, std::uint32_t count, int depth);
     Value readArray(std::uint32_t denseCount, int depth);
     Value readObject(std::uint32_t header, int depth);
     template <typename V> Value readNumberVector(std::uint32_t count);
@@ -122,25 +148,28 @@ private:
     std::size_t elements_ = 0;
     std::size_t stringBytes_ = 0;
     std::vector<std::string_view> strings_;
-    // The complex values read so far, in fixed chunks: one growing array of them would be moved
-    // and faulted in again at every doubling.
-    struct ValueTable {
-        static constexpr std::size_t kChunk = 2048;
-        struct Chunk {
-            Value values[kChunk];
-            bool open[kChunk];  // still being decoded
-        };
-        std::vector<std::unique_ptr<Chunk>> chunks;
+    // The complex values read so far, by where each sits: a reference copies it from there, so
+    // the table holds no references of its own. Kept in small fixed chunks: one growing array
+    // would be moved at every doubling, and large blocks freed at the end of each read make
+    // the allocator hand memory back to the system only to fault it in again at the next.
+    struct PlaceTable {
+        static constexpr std::size_t kChunk = 1024;
+        std::vector<std::unique_ptr<Place[]>> chunks;
         std::size_t count = 0;
 
-        void clear();
+        void clear() {
+            chunks.clear();
+            count = 0;
+        }
         std::size_t size() const { return count; }
-        void push(Value value);  // entered open
-        const Value& at(std::size_t i) const { return chunks[i / kChunk]->values[i % kChunk]; }
-        bool isOpen(std::size_t i) const { return chunks[i / kChunk]->open[i % kChunk]; }
-        void close(std::size_t i) { chunks[i / kChunk]->open[i % kChunk] = false; }
+        void push_back(const Place& place) {
+            if (count == chunks.size() * kChunk) chunks.push_back(std::make_unique<Place[]>(kChunk));
+            chunks[count / kChunk][count % kChunk] = place;
+            ++count;
+        }
+        Place& operator[](std::size_t i) { return chunks[i / kChunk][i % kChunk]; }
     };
-    ValueTable objects_;
+    PlaceTable objects_;
     std::vector<Traits> traits_;
 };
 

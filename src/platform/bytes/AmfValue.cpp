@@ -6,18 +6,43 @@
 
 namespace wk::amf {
 
-Value::Value(std::shared_ptr<Array> p) : v_(std::move(p)) {}
-Value::Value(std::shared_ptr<Object> p) : v_(std::move(p)) {}
-Value::Value(std::shared_ptr<ByteArray> p) : v_(std::move(p)) {}
-Value::Value(std::shared_ptr<IntVector> p) : v_(std::move(p)) {}
-Value::Value(std::shared_ptr<UintVector> p) : v_(std::move(p)) {}
-Value::Value(std::shared_ptr<DoubleVector> p) : v_(std::move(p)) {}
-Value::Value(std::shared_ptr<ObjectVector> p) : v_(std::move(p)) {}
-Value::Value(std::shared_ptr<Dictionary> p) : v_(std::move(p)) {}
+static_assert(sizeof(std::string) <= 32 && sizeof(std::shared_ptr<void>) <= 32, "the words of Value hold either");
+
+void Value::copyFrom(const Value& other) {
+    if (type_ == Type::String)
+        new (&s_) std::string(other.s_);
+    else if (isComplex())
+        new (&p_) std::shared_ptr<void>(other.p_);
+    else
+        std::memcpy(words_, other.words_, sizeof words_);
+}
+
+Value& Value::operator=(const Value& other) {
+    if (this != &other) {
+        Value copy(other);  // other may live inside what this value releases
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+    if (this == &other) return *this;
+    if (type_ < Type::String) {  // nothing to release: the common case of filling a fresh value
+        type_ = other.type_;
+        moveFrom(other);
+        return *this;
+    }
+    // Taken out first: other may live inside what this value releases.
+    Value taken(std::move(other));
+    reset();
+    type_ = taken.type_;
+    moveFrom(taken);
+    return *this;
+}
 
 Value Value::null() {
     Value v;
-    v.v_ = NullTag{};
+    v.type_ = Type::Null;
     return v;
 }
 
@@ -68,57 +93,15 @@ Value Value::dictionary(std::vector<std::pair<Value, Value>> entries, bool weak)
     return Value(std::make_shared<Dictionary>(Dictionary{weak, std::move(entries)}));
 }
 
-bool Value::asBool(bool& out) const {
-    if (const bool* b = std::get_if<bool>(&v_)) {
-        out = *b;
-        return true;
-    }
-    return false;
+bool Value::wholeDouble(std::int32_t& out) const {
+    if (type_ != Type::Double) return false;
+    const double d = std::bit_cast<double>(words_[0]);
+    if (!std::isfinite(d) || std::floor(d) != d || d < std::numeric_limits<std::int32_t>::min() ||
+        d > std::numeric_limits<std::int32_t>::max())
+        return false;
+    out = static_cast<std::int32_t>(d);
+    return true;
 }
-
-bool Value::asInt(std::int32_t& out) const {
-    if (const std::int32_t* i = std::get_if<std::int32_t>(&v_)) {
-        out = *i;
-        return true;
-    }
-    if (const double* d = std::get_if<double>(&v_)) {
-        if (std::isfinite(*d) && std::floor(*d) == *d && *d >= std::numeric_limits<std::int32_t>::min() &&
-            *d <= std::numeric_limits<std::int32_t>::max()) {
-            out = static_cast<std::int32_t>(*d);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool Value::asNumber(double& out) const {
-    if (const std::int32_t* i = std::get_if<std::int32_t>(&v_)) {
-        out = *i;
-        return true;
-    }
-    if (const double* d = std::get_if<double>(&v_)) {
-        out = *d;
-        return true;
-    }
-    return false;
-}
-
-const std::string* Value::asString() const { return std::get_if<std::string>(&v_); }
-
-namespace {
-
-template <typename T, typename V>
-T* getShared(V& v) {
-    if (auto* p = std::get_if<std::shared_ptr<T>>(&v)) return p->get();
-    return nullptr;
-}
-
-}  // namespace
-
-const Array* Value::asArray() const { return getShared<Array>(v_); }
-Array* Value::asArray() { return getShared<Array>(v_); }
-const Object* Value::asObject() const { return getShared<Object>(v_); }
-Object* Value::asObject() { return getShared<Object>(v_); }
 
 const Object* Value::asObject(std::string_view alias) const {
     const Object* o = asObject();
@@ -130,24 +113,12 @@ Object* Value::asObject(std::string_view alias) {
     return o && o->alias == alias ? o : nullptr;
 }
 
-const ByteArray* Value::asByteArray() const { return getShared<ByteArray>(v_); }
-ByteArray* Value::asByteArray() { return getShared<ByteArray>(v_); }
-const IntVector* Value::asIntVector() const { return getShared<IntVector>(v_); }
-IntVector* Value::asIntVector() { return getShared<IntVector>(v_); }
-const UintVector* Value::asUintVector() const { return getShared<UintVector>(v_); }
-UintVector* Value::asUintVector() { return getShared<UintVector>(v_); }
-const DoubleVector* Value::asDoubleVector() const { return getShared<DoubleVector>(v_); }
-DoubleVector* Value::asDoubleVector() { return getShared<DoubleVector>(v_); }
-const ObjectVector* Value::asObjectVector() const { return getShared<ObjectVector>(v_); }
-ObjectVector* Value::asObjectVector() { return getShared<ObjectVector>(v_); }
 
 const ObjectVector* Value::asObjectVector(std::string_view typeName) const {
     const ObjectVector* v = asObjectVector();
     return v && v->typeName == typeName ? v : nullptr;
 }
 
-const Dictionary* Value::asDictionary() const { return getShared<Dictionary>(v_); }
-Dictionary* Value::asDictionary() { return getShared<Dictionary>(v_); }
 
 const Value* Value::member(std::string_view name) const {
     const Object* o = asObject();
@@ -157,11 +128,15 @@ const Value* Value::member(std::string_view name) const {
 double Value::toNumber() const {
     switch (type()) {
     case Type::Null: return 0.0;
-    case Type::Bool: return std::get<bool>(v_) ? 1.0 : 0.0;
-    case Type::Integer: return std::get<std::int32_t>(v_);
-    case Type::Double: return std::get<double>(v_);
+    case Type::Bool:
+    case Type::Integer:
+    case Type::Double: {
+        double d = 0;
+        if (!asNumber(d)) d = words_[0] != 0 ? 1.0 : 0.0;
+        return d;
+    }
     case Type::String: {
-        const std::string& s = std::get<std::string>(v_);
+        const std::string& s = s_;
         const auto first = s.find_first_not_of(" \t\n\r\f\v");
         if (first == std::string::npos) return 0.0;
         const auto last = s.find_last_not_of(" \t\n\r\f\v");
@@ -185,37 +160,6 @@ double Value::toNumber() const {
     }
     default: return std::numeric_limits<double>::quiet_NaN();
     }
-}
-
-namespace {
-
-// Calls f with the shared pointer of a complex value; the writer asks this of every value, so a
-// switch rather than std::visit.
-static_assert(static_cast<int>(Type::Array) == 6 && static_cast<int>(Type::Dictionary) == 13);
-
-template <typename V, typename F>
-auto withShared(V& v, F f) -> decltype(f(std::get<std::shared_ptr<Array>>(v))) {
-    switch (v.index()) {
-    case 6: return f(*std::get_if<6>(&v));
-    case 7: return f(*std::get_if<7>(&v));
-    case 8: return f(*std::get_if<8>(&v));
-    case 9: return f(*std::get_if<9>(&v));
-    case 10: return f(*std::get_if<10>(&v));
-    case 11: return f(*std::get_if<11>(&v));
-    case 12: return f(*std::get_if<12>(&v));
-    case 13: return f(*std::get_if<13>(&v));
-    default: return {};
-    }
-}
-
-}  // namespace
-
-const void* Value::identity() const {
-    return withShared(v_, [](const auto& p) -> const void* { return p.get(); });
-}
-
-bool Value::soleReference() const {
-    return withShared(v_, [](const auto& p) { return p.use_count() == 1; });
 }
 
 namespace {

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <new>
 #include <utility>
-#include <variant>
 #include <vector>
+
+#include "platform/bytes/AmfClassName.h"
 
 namespace wk::amf {
 
@@ -44,24 +48,27 @@ struct Dictionary;
 
 class Value {
 public:
-    struct UndefinedTag {};
-    struct NullTag {};
+    Value() noexcept : type_(Type::Undefined), words_{} {}  // undefined
+    Value(bool b) noexcept : type_(Type::Bool), words_{b ? 1u : 0u} {}
+    Value(std::int32_t i) noexcept : type_(Type::Integer), words_{static_cast<std::uint32_t>(i)} {}
+    Value(double d) noexcept : type_(Type::Double), words_{std::bit_cast<std::uint64_t>(d)} {}
+    Value(std::string s) noexcept : type_(Type::String), s_(std::move(s)) {}
+    Value(std::string_view s) : type_(Type::String), s_(s) {}
+    Value(const char* s) : type_(Type::String), s_(s) {}
+    Value(std::shared_ptr<Array> p) noexcept : type_(Type::Array), p_(std::move(p)) {}
+    Value(std::shared_ptr<Object> p) noexcept : type_(Type::Object), p_(std::move(p)) {}
+    Value(std::shared_ptr<ByteArray> p) noexcept : type_(Type::ByteArray), p_(std::move(p)) {}
+    Value(std::shared_ptr<IntVector> p) noexcept : type_(Type::IntVector), p_(std::move(p)) {}
+    Value(std::shared_ptr<UintVector> p) noexcept : type_(Type::UintVector), p_(std::move(p)) {}
+    Value(std::shared_ptr<DoubleVector> p) noexcept : type_(Type::DoubleVector), p_(std::move(p)) {}
+    Value(std::shared_ptr<ObjectVector> p) noexcept : type_(Type::ObjectVector), p_(std::move(p)) {}
+    Value(std::shared_ptr<Dictionary> p) noexcept : type_(Type::Dictionary), p_(std::move(p)) {}
 
-    Value() = default;  // undefined
-    Value(bool b) : v_(b) {}
-    Value(std::int32_t i) : v_(i) {}
-    Value(double d) : v_(d) {}
-    Value(std::string s) : v_(std::move(s)) {}
-    Value(std::string_view s) : v_(std::string(s)) {}
-    Value(const char* s) : v_(std::string(s)) {}
-    Value(std::shared_ptr<Array> p);
-    Value(std::shared_ptr<Object> p);
-    Value(std::shared_ptr<ByteArray> p);
-    Value(std::shared_ptr<IntVector> p);
-    Value(std::shared_ptr<UintVector> p);
-    Value(std::shared_ptr<DoubleVector> p);
-    Value(std::shared_ptr<ObjectVector> p);
-    Value(std::shared_ptr<Dictionary> p);
+    Value(const Value& other) : type_(other.type_) { copyFrom(other); }
+    Value(Value&& other) noexcept : type_(other.type_) { moveFrom(other); }
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value() { reset(); }
 
     // Builders. Members and entries keep the order given.
     static Value null();
@@ -76,34 +83,50 @@ public:
     static Value objectVector(std::string typeName, std::vector<Value> items = {}, bool fixed = false);
     static Value dictionary(std::vector<std::pair<Value, Value>> entries = {}, bool weak = false);
 
-    Type type() const { return static_cast<Type>(v_.index()); }
-    bool isUndefined() const { return type() == Type::Undefined; }
-    bool isNull() const { return type() == Type::Null; }
+    Type type() const { return type_; }
+    bool isUndefined() const { return type_ == Type::Undefined; }
+    bool isNull() const { return type_ == Type::Null; }
 
     // Typed reads: data of another shape counts as missing (false / nullptr).
-    bool asBool(bool& out) const;
-    bool asInt(std::int32_t& out) const;  // an integer, or a whole double inside int32
-    bool asNumber(double& out) const;     // an integer or a double
-    const std::string* asString() const;
-    const Array* asArray() const;
-    Array* asArray();
-    const Object* asObject() const;  // any object
-    Object* asObject();
+    bool asBool(bool& out) const {
+        if (type_ != Type::Bool) return false;
+        out = words_[0] != 0;
+        return true;
+    }
+    bool asInt(std::int32_t& out) const {  // an integer, or a whole double inside int32
+        if (type_ != Type::Integer) return wholeDouble(out);
+        out = static_cast<std::int32_t>(static_cast<std::uint32_t>(words_[0]));
+        return true;
+    }
+    bool asNumber(double& out) const {  // an integer or a double
+        if (type_ == Type::Integer)
+            out = static_cast<std::int32_t>(static_cast<std::uint32_t>(words_[0]));
+        else if (type_ == Type::Double)
+            out = std::bit_cast<double>(words_[0]);
+        else
+            return false;
+        return true;
+    }
+    const std::string* asString() const { return type_ == Type::String ? &s_ : nullptr; }
+    const Array* asArray() const { return shared<Array>(Type::Array); }
+    Array* asArray() { return shared<Array>(Type::Array); }
+    const Object* asObject() const { return shared<Object>(Type::Object); }  // any object
+    Object* asObject() { return shared<Object>(Type::Object); }
     const Object* asObject(std::string_view alias) const;  // only objects of this alias
     Object* asObject(std::string_view alias);
-    const ByteArray* asByteArray() const;
-    ByteArray* asByteArray();
-    const IntVector* asIntVector() const;
-    IntVector* asIntVector();
-    const UintVector* asUintVector() const;
-    UintVector* asUintVector();
-    const DoubleVector* asDoubleVector() const;
-    DoubleVector* asDoubleVector();
-    const ObjectVector* asObjectVector() const;
-    ObjectVector* asObjectVector();
+    const ByteArray* asByteArray() const { return shared<ByteArray>(Type::ByteArray); }
+    ByteArray* asByteArray() { return shared<ByteArray>(Type::ByteArray); }
+    const IntVector* asIntVector() const { return shared<IntVector>(Type::IntVector); }
+    IntVector* asIntVector() { return shared<IntVector>(Type::IntVector); }
+    const UintVector* asUintVector() const { return shared<UintVector>(Type::UintVector); }
+    UintVector* asUintVector() { return shared<UintVector>(Type::UintVector); }
+    const DoubleVector* asDoubleVector() const { return shared<DoubleVector>(Type::DoubleVector); }
+    DoubleVector* asDoubleVector() { return shared<DoubleVector>(Type::DoubleVector); }
+    const ObjectVector* asObjectVector() const { return shared<ObjectVector>(Type::ObjectVector); }
+    ObjectVector* asObjectVector() { return shared<ObjectVector>(Type::ObjectVector); }
     const ObjectVector* asObjectVector(std::string_view typeName) const;
-    const Dictionary* asDictionary() const;
-    Dictionary* asDictionary();
+    const Dictionary* asDictionary() const { return shared<Dictionary>(Type::Dictionary); }
+    Dictionary* asDictionary() { return shared<Dictionary>(Type::Dictionary); }
 
     // The member of an object value, or nullptr when this is no object or has no such member.
     const Value* member(std::string_view name) const;
@@ -114,17 +137,43 @@ public:
 
     // Identity of a complex value (nullptr for scalars and strings); equal for two references
     // to the same object.
-    const void* identity() const;
+    const void* identity() const { return isComplex() ? p_.get() : nullptr; }
     // True when this is the only reference to its complex value, so a graph cannot reach it twice.
-    bool soleReference() const;
+    bool soleReference() const { return isComplex() && p_.use_count() == 1; }
 
 private:
-    std::variant<UndefinedTag, NullTag, bool, std::int32_t, double, std::string,
-                 std::shared_ptr<Array>, std::shared_ptr<Object>, std::shared_ptr<ByteArray>,
-                 std::shared_ptr<IntVector>, std::shared_ptr<UintVector>,
-                 std::shared_ptr<DoubleVector>, std::shared_ptr<ObjectVector>,
-                 std::shared_ptr<Dictionary>>
-        v_;
+    // A tagged union rather than std::variant: the codec moves and destroys values in its
+    // hottest loops, and a switch on the tag inlines where the variant's dispatch does not.
+    bool isComplex() const { return type_ >= Type::Array; }
+    bool wholeDouble(std::int32_t& out) const;
+    template <typename T>
+    T* shared(Type t) const {
+        return type_ == t ? static_cast<T*>(p_.get()) : nullptr;
+    }
+    void copyFrom(const Value& other);
+    void moveFrom(Value& other) noexcept {
+        if (type_ == Type::String)
+            new (&s_) std::string(std::move(other.s_));
+        else if (isComplex())
+            new (&p_) std::shared_ptr<void>(std::move(other.p_));
+        else
+            std::memcpy(words_, other.words_, sizeof words_);
+    }
+    void reset() noexcept {
+        if (type_ == Type::String)
+            s_.~basic_string();
+        else if (isComplex())
+            p_.~shared_ptr();
+    }
+
+    Type type_;
+    union {
+        // A scalar: the bool, the int32 or the double's bits in the first word, then zeros, so
+        // that every byte a move may copy is set.
+        std::uint64_t words_[4];
+        std::string s_;
+        std::shared_ptr<void> p_;  // the complex value, of the struct type_ names
+    };
 };
 
 using Member = std::pair<std::string, Value>;
@@ -138,7 +187,7 @@ struct Array {
 };
 
 struct Object {
-    std::string alias;  // "" for an anonymous object
+    ClassName alias;  // "" for an anonymous object
     bool dynamic = false;
     std::vector<Member> sealed;           // in traits order
     std::vector<Member> dynamicMembers;   // in insertion order

@@ -37,8 +37,8 @@ std::string describeShape(const Value& v) {
         case Type::String: return "a text";
         case Type::Array: return "a list";
         case Type::Object: {
-            const std::string& alias = v.asObject()->alias;
-            return alias.empty() ? "an object" : "an object of class " + alias;
+            const std::string_view alias = v.asObject()->alias;
+            return alias.empty() ? "an object" : "an object of class " + std::string(alias);
         }
         case Type::ByteArray: return "a byte array";
         case Type::IntVector:

@@ -254,5 +254,27 @@ TEST_F(Amf3Codec, FreshTablesForEachValue) {
     EXPECT_EQ(*second.read().asString(), "again");
 }
 
+// Many distinct texts, most of them met again, with shared beginnings and every length up to 40:
+// each repeat must become a reference to the right text, and the bytes must survive a decode and
+// a second encode unchanged.
+TEST_F(Amf3Codec, ManyTextsAndClassNamesRoundTripByteExact) {
+    const std::string longAlias(ClassName::kInline + 9, 'L');
+    aliases.registerClassAlias(longAlias);
+    std::vector<Value> items;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string text = std::string(static_cast<std::size_t>(i % 41), 'a') + std::to_string(i % 700);
+        items.push_back(Value(text));
+        if (i % 5 == 0) items.push_back(Value::object(i % 2 ? "Point" : longAlias, {{text, Value(i)}}));
+    }
+    const Value doc = Value::array(std::move(items));
+    const Bytes8 bytes = encode(doc);
+    const Value back = decode(bytes);
+    EXPECT_TRUE(test::sameGraph(doc, back));
+    EXPECT_EQ(encode(back), bytes);
+    const Object* o = back.asArray()->dense[1].asObject();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->alias, longAlias);
+}
+
 }  // namespace
 }  // namespace wk::amf

@@ -101,6 +101,80 @@ TEST(AmfValue, CopiesShareComplexValues) {
     EXPECT_EQ(Value("x").identity(), nullptr);
 }
 
+// Every kind assigned over every kind, by copy and by move, including a value that lives inside
+// the one it replaces (the array below is held by nothing else).
+TEST(AmfValue, AssignmentOverEveryKindKeepsBothSidesWhole) {
+    const std::string longText(40, 't');
+    const auto make = [&](int kind) -> Value {
+        switch (kind) {
+        case 0: return Value();
+        case 1: return Value::null();
+        case 2: return Value(true);
+        case 3: return Value(-7);
+        case 4: return Value(2.5);
+        case 5: return Value(longText);
+        default: return Value::array({Value(longText)});
+        }
+    };
+    const auto check = [&](const Value& v, int kind) {
+        EXPECT_EQ(static_cast<int>(v.type()), kind == 6 ? static_cast<int>(Type::Array) : kind);
+        if (kind == 5) { EXPECT_EQ(*v.asString(), longText); }
+        if (kind == 6) { EXPECT_EQ(*v.asArray()->dense.at(0).asString(), longText); }
+        double d = 0;
+        if (kind == 3) { EXPECT_TRUE(v.asNumber(d) && d == -7); }
+        if (kind == 4) { EXPECT_TRUE(v.asNumber(d) && d == 2.5); }
+    };
+    for (int to = 0; to < 7; ++to) {
+        for (int from = 0; from < 7; ++from) {
+            SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+            Value copied = make(to);
+            const Value source = make(from);
+            copied = source;
+            check(copied, from);
+            check(source, from);
+            Value moved = make(to);
+            moved = make(from);
+            check(moved, from);
+        }
+    }
+    Value owner = Value::array({Value::array({Value(longText)})});
+    owner = owner.asArray()->dense[0];  // the copy outlives the array that held it
+    EXPECT_EQ(*owner.asArray()->dense.at(0).asString(), longText);
+    Value mover = Value::array({Value(longText)});
+    mover = std::move(mover.asArray()->dense[0]);
+    EXPECT_EQ(*mover.asString(), longText);
+    Value self = Value(longText);
+    const Value& alias = self;
+    self = alias;
+    EXPECT_EQ(*self.asString(), longText);
+}
+
+// Class names are kept inline up to a limit and shared beyond it; both forms must behave alike.
+TEST(AmfValue, ClassNamesOfEveryLengthCompareAndCopy) {
+    for (const std::size_t n : {std::size_t{0}, std::size_t{1}, ClassName::kInline - 1, ClassName::kInline,
+                                ClassName::kInline + 1, std::size_t{64}}) {
+        SCOPED_TRACE(n);
+        const std::string text(n, 'c');
+        const ClassName name(text);
+        ClassName copy = name;
+        EXPECT_EQ(copy, name);
+        EXPECT_EQ(copy, text);
+        EXPECT_EQ(copy.size(), n);
+        EXPECT_EQ(copy.empty(), n == 0);
+        EXPECT_STREQ(copy.c_str(), text.c_str());
+        EXPECT_FALSE(copy == ClassName(text + "d"));
+        if (n > 0) { EXPECT_FALSE(copy == ClassName(std::string(n, 'd'))); }
+        copy = "short";  // a long name replaced by a short one, and back
+        EXPECT_EQ(copy, "short");
+        copy = name;
+        EXPECT_EQ(copy.view(), text);
+
+        Value o = Value::object(text, {{"x", Value(1)}});
+        EXPECT_NE(o.asObject(text), nullptr);
+        EXPECT_EQ(o.asObject(text + "d"), nullptr);
+    }
+}
+
 TEST(AmfValue, SettersReplaceOrAppendInOrder) {
     Value arr = Value::array();
     arr.asArray()->set("b", Value(1));
