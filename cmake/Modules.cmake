@@ -51,9 +51,11 @@ function(wk_add_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} wk_testsupport GTest::gtest_main GTest::gmock)
   set_property(GLOBAL APPEND PROPERTY WK_TEST_TARGETS ${target})
   # Every test renders through the offscreen video driver and writes only into temporary folders.
+  # Discovered tests keep one variable only (the properties pass through as a list), so the rest of
+  # the environment (the audio driver, the sanitizer run's preload) comes from the preset or ctest.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;WK_TEST=1")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
 endfunction()
 
 function(wk_add_bench target)

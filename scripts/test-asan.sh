@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds, with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, the test programs of
 # the code that reads outside input (stored files, AMF3, archives, pictures, scripts, HTTP and forum
-# replies, hostile folders, the command line; the list is WK_TEST_DIRS in the asan preset) and runs
-# them.
+# replies, the levels' score file, hostile folders, the command line; the list is WK_TEST_DIRS in
+# the asan preset) and runs them. The whole suite under the sanitizers (too long for CI) is the
+# same with an empty list: cmake --preset asan -B build-asan-all -DWK_TEST_DIRS= -DWK_TEST_PRELOAD=...
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The test programs run with the GL driver preloaded (see tests/sanitizers/gl-driver.supp). The
-# forum tests start a Node server through shell scripts, which must not carry the preload (those
-# programs would report their own exit-time leaks): they run apart, the preload given to the test
-# program alone (WK_TEST_PRELOAD).
+# The test programs run with the GL driver preloaded (see tests/sanitizers/gl-driver.supp), set on
+# ctest so that the game processes a test starts have it too (a discovered test's own environment
+# keeps one variable only). The forum tests start a Node server through shell scripts, which must
+# not carry the preload (those programs would report their own exit-time leaks): they run apart,
+# the preload given to the test program alone (WK_TEST_PRELOAD).
 preload="$(gcc -print-file-name=libasan.so)"
 for dir in "/usr/lib/$(gcc -dumpmachine)/dri" /usr/lib/dri /usr/lib64/dri; do
   if [ -e "$dir/swrast_dri.so" ]; then

@@ -124,10 +124,10 @@ bool GameUserCustomAnimationSet::loadCustomAnim_v(GameSupport* support) {
 
     std::string message = path;
     if (!problem.empty()) {
-        // Keep the original bytes, so the next save does not destroy what could not be read.
-        const std::string aside = path + ".bad";
-        const bool bKept = support->keepAsBad(path);
-        message += " " + problem + (bKept ? "; it is kept as " + aside : std::string());
+        // A file none of whose clips loaded goes aside; one with good clips keeps them in place
+        // until the next save, its bytes copied aside.
+        const std::optional<std::string> kept = support->keepAsBad(path, read.clips.empty());
+        message += " " + problem + (kept ? "; it is kept as " + *kept : std::string());
     }
     if (!renamed.empty()) {
         std::string list;

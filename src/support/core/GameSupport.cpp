@@ -12,6 +12,8 @@
 #include "support/localimage/GameSupportLocalImage.h"
 #include "support/sns/GameSupportSNS.h"
 
+#include <algorithm>
+
 GameSupport::GameSupport(MainGame* game) : game_(game) {}
 
 GameSupport::~GameSupport() = default;
@@ -60,14 +62,25 @@ bool GameSupport::saveObject(const wk::Bytes& bytes, const std::string& path) {
     return gameSupportFile_->saveObject(bytes, path);
 }
 
-bool GameSupport::keepAsBad(const std::string& path) {
+std::optional<std::string> GameSupport::keepAsBad(const std::string& path, bool bMove) {
+    if (bMove) return setAside(path, {});
     try {
         wk::Bytes bytes;
         loadObject(path, bytes);
-        return bytes.size() > 0 && saveObject(bytes, path + ".bad");
+        if (bytes.size() == 0) return std::nullopt;
+        // An earlier start may have kept the same bytes already; another broken file's copy stays.
+        for (int n = 1; n <= 100; ++n) {
+            const std::string name =
+                path + GameSupportFile::SET_ASIDE_SUFFIX + (n > 1 ? std::to_string(n) : std::string());
+            wk::Bytes held;
+            loadObject(name, held);
+            if (held.size() == 0) return saveObject(bytes, name) ? std::optional(name) : std::nullopt;
+            if (held.size() == bytes.size() && std::equal(bytes.data(), bytes.data() + bytes.size(), held.data()))
+                return name;
+        }
     } catch (const wk::PlatformError&) {
-        return false;
     }
+    return std::nullopt;
 }
 
 std::optional<std::string> GameSupport::getCurrentStoryPath() const { return gameSupportFile_->currentStoryPath(); }

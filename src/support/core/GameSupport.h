@@ -60,9 +60,11 @@ public:
     // Whether the write succeeded; a failure has been shown to the player.
     virtual bool saveObject(const wk::amf::Value& object, const std::string& path);
     virtual bool saveObject(const wk::Bytes& bytes, const std::string& path);
-    // Keeps the bytes of a story file that could not be used under its name plus ".bad", so the
-    // next save does not destroy them; whether a copy was written.
-    bool keepAsBad(const std::string& path);
+    // Keeps a story file that could not be wholly used under its name plus ".bad" (".bad2"... when
+    // that name holds other bytes), so the next save does not destroy it; no message (the caller
+    // reports). bMove when nothing in it is used: the file is set aside. Otherwise it is copied, so
+    // what was read stays in place until the next save. The name it is kept under, or none.
+    std::optional<std::string> keepAsBad(const std::string& path, bool bMove);
     virtual std::optional<std::string> getCurrentStoryPath() const;
     virtual void setCurrentStoryPath(std::optional<std::string> storyPath);
     virtual wk::amf::Value loadStory_a();

@@ -140,6 +140,8 @@ TEST(HumanPlayerAnimationSet, BrokenClipsAreSkippedKeptAsBadAndReportedOnce) {
     };
     w.game.store().saveObject(Value::objectVector("SkeletonClipNode", clips), kFile);
     const std::vector<std::uint8_t> original = w.game.store().bytesOf(kFile);
+    // What an earlier broken file left aside is not overwritten.
+    w.game.store().putBytes("default", std::string(kFile) + ".bad", {1, 2, 3});
     w.bear();
 
     // The sound clips load; unsafe or taken names take the next free generated name.
@@ -148,13 +150,21 @@ TEST(HumanPlayerAnimationSet, BrokenClipsAreSkippedKeptAsBadAndReportedOnce) {
     std::string next = w.set().generateCustomAnimName();
     while (w.set().bHasCustomAnimName(next)) next = w.set().generateCustomAnimName();
     EXPECT_EQ(next, "h_act_5");
-    EXPECT_EQ(w.game.store().bytesOf(std::string(kFile) + ".bad"), original);
+    // The good clips stay in the story file until the next save; its bytes are copied aside.
+    EXPECT_EQ(w.game.store().bytesOf(kFile), original);
+    EXPECT_EQ(w.game.store().bytesOf(std::string(kFile) + ".bad"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(w.game.store().bytesOf(std::string(kFile) + ".bad2"), original);
     const std::string message = w.game.gameInfoManager()->messageTextField()->text();
-    for (const char* part : {kFile, "\"short\"", "\"nan\"", "\"inf\"", "\"zero\"", "\"durations\"", "humanplayer_customanim.dat.bad",
+    for (const char* part : {kFile, "\"short\"", "\"nan\"", "\"inf\"", "\"zero\"", "\"durations\"", "humanplayer_customanim.dat.bad2",
                              "\"anim_human_walk\" as \"h_act_1\"", "\"bad name!\" as \"h_act_2\"", "\"\" as \"h_act_3\"",
                              "\"good\" as \"h_act_4\""})
         EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
     EXPECT_EQ(message.find("\"h_act_0\" as"), std::string::npos);
+
+    // Read again (the next start), the same bytes are not copied a second time.
+    w.set().removeAllCustomAnimation();
+    w.set().loadCustomAnim_v(w.game.gameSupport());
+    EXPECT_FALSE(w.game.store().has("default", std::string(kFile) + ".bad3"));
 }
 
 TEST(HumanPlayerAnimationSet, UnreadableFileIsKeptAsBadAndTheLevelGoesOn) {
@@ -163,6 +173,8 @@ TEST(HumanPlayerAnimationSet, UnreadableFileIsKeptAsBadAndTheLevelGoesOn) {
     w.bear();
     EXPECT_TRUE(w.set().customAnim_v().empty());
     EXPECT_EQ(w.set().nodeNames().size(), 10u);
+    // Nothing in it was used: it is moved aside, not copied.
+    EXPECT_FALSE(w.game.store().has("default", kFile));
     EXPECT_EQ(w.game.store().bytesOf(std::string(kFile) + ".bad"), (std::vector<std::uint8_t>{0x10, 0x00, 0xFF, 0x01}));
     const std::string message = w.game.gameInfoManager()->messageTextField()->text();
     EXPECT_NE(message.find("cannot be read"), std::string::npos) << message;
