@@ -1,27 +1,12 @@
 #pragma once
 
-#include "platform/core/Clock.h"
-#include "platform/host/Host.h"
 #include "platform/image/Image.h"
-#include "utils/QORUtils.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 
 namespace humantest {
-
-// The 800 × 480 desktop host the human host tests run on, headless under the offscreen driver, with
-// the runtime clock reading `now` (the caller's, advanced by its frames).
-inline std::unique_ptr<wk::Host> makeHumanTestHost(const std::int64_t& now) {
-    QORUtils::resetForTest();
-    wk::Clock::setRuntimeSource([&now] { return now; });
-    wk::HostOptions o;
-    o.headless = true;
-    o.width = 800;
-    o.height = 480;
-    return std::make_unique<wk::Host>(o);
-}
 
 // Pixels that differ between two shots inside a box.
 inline int differing(const wk::Image& a, const wk::Image& b, int x0, int y0, int x1, int y1) {
