@@ -22,9 +22,9 @@ const std::vector<std::string>& LevelSentenceChildhood_en::lines() {
     return v;
 }
 
-std::vector<std::string>* LevelSentenceChildhood_en::computeSentence_v(const std::string& characterName) {
-    if (characterName == "Andy") return offerIfSpeaks({1, 3, 6, 8, 10});
-    if (characterName == "Mike") return offerIfSpeaks({0, 2, 4});
-    if (characterName == "Kate") return offerIfSpeaks({5, 7, 9});
-    return nullptr;
+std::vector<int> LevelSentenceChildhood_en::nodesOf(const std::string& characterName) {
+    if (characterName == "Andy") return {1, 3, 6, 8, 10};
+    if (characterName == "Mike") return {0, 2, 4};
+    if (characterName == "Kate") return {5, 7, 9};
+    return {};
 }

@@ -14,7 +14,7 @@ const std::vector<std::string>& LevelSentenceGallery_en::lines() {
     return v;
 }
 
-std::vector<std::string>* LevelSentenceGallery_en::computeSentence_v(const std::string& characterName) {
-    if (characterName == "Jack") return offerIfSpeaks({0, 1, 2});
-    return nullptr;
+std::vector<int> LevelSentenceGallery_en::nodesOf(const std::string& characterName) {
+    if (characterName == "Jack") return {0, 1, 2};
+    return {};
 }

@@ -17,7 +17,3 @@ std::vector<int> LevelSentenceIsland_en::nodesOf(const std::string& characterNam
     if (characterName == "Andy4") return {0, 1};
     return {};
 }
-
-std::vector<std::string>* LevelSentenceIsland_en::computeSentence_v(const std::string& characterName) {
-    return offerIfSpeaks(nodesOf(characterName));
-}

@@ -21,7 +21,3 @@ std::vector<int> LevelSentenceMooncity_en::nodesOf(const std::string& characterN
     if (characterName == "Julia_OP") return {1, 3};
     return {};
 }
-
-std::vector<std::string>* LevelSentenceMooncity_en::computeSentence_v(const std::string& characterName) {
-    return offerIfSpeaks(nodesOf(characterName));
-}

@@ -13,7 +13,7 @@ const std::vector<std::string>& LevelSentenceSchool_en::lines() {
     return v;
 }
 
-std::vector<std::string>* LevelSentenceSchool_en::computeSentence_v(const std::string& characterName) {
-    if (characterName == "Lily") return offerIfSpeaks({0, 1});
-    return nullptr;
+std::vector<int> LevelSentenceSchool_en::nodesOf(const std::string& characterName) {
+    if (characterName == "Lily") return {0, 1};
+    return {};
 }
