@@ -9,6 +9,15 @@
 
 namespace hosttest {
 
+// Puts the game on the host's stage and runs frames, 20 at the most, until its level has rendered.
+template <class Game>
+void placeAndRun(wk::Host& host, Game& game) {
+    host.stage().root().addChild(game);
+    game.placeOnStage(host.stage());
+    for (int i = 0; i < 20 && !(game.currentGameLevel() && game.currentGameLevel()->renderCount() > 0); ++i)
+        host.iterate();
+}
+
 // A test game made from a call log, on the headless host. place() puts it on the stage and runs
 // it to its first render; it leaves the stage before the host goes.
 template <class Game>

@@ -11,16 +11,21 @@
 
 namespace hosttest {
 
+// A headless host of that size, for tests that keep the wall clock.
+inline wk::HostOptions headlessOptions(int width, int height) {
+    wk::HostOptions o;
+    o.headless = true;
+    o.width = width;
+    o.height = height;
+    return o;
+}
+
 // The desktop host, headless under the offscreen driver, with the runtime clock reading `now`;
 // every frame moves it 40 ms. Input goes in as SDL events, as a user would give it.
 struct HeadlessHost {
     explicit HeadlessHost(int width = 800, int height = 480, std::int64_t start = 100000) : now(start) {
         wk::Clock::setRuntimeSource([this] { return now; });
-        wk::HostOptions o;
-        o.headless = true;
-        o.width = width;
-        o.height = height;
-        host = std::make_unique<wk::Host>(o);
+        host = std::make_unique<wk::Host>(headlessOptions(width, height));
     }
     ~HeadlessHost() {
         host.reset();
