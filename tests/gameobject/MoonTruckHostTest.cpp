@@ -16,6 +16,7 @@
 #include "platform/scene/Camera.h"
 #include "script/GameScriptManager.h"
 #include "tests/game/HostedTestGame.h"
+#include "tests/platform/image/ShotCompare.h"
 #include "utils/QORUtils.h"
 
 #include <SDL.h>
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace catalogue;
+using shots::differing;
 
 // A moon level in small: the shared elements, the spirit player, flat ground, the truck at the
 // origin facing +z and a lunar module ahead of it to show where it goes.
@@ -105,13 +107,6 @@ struct HostedTruck : hosttest::HostedTestGame<TruckGame> {
         return spirit().camera()->projectToStage(centre, wk::ViewRect{0, 0, W, H});
     }
 };
-
-int differing(const wk::Image& a, const wk::Image& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += (a.getPixel(x, y) & 0xFFFFFF) != (b.getPixel(x, y) & 0xFFFFFF) ? 1 : 0;
-    return n;
-}
 
 }  // namespace
 
