@@ -10,5 +10,5 @@ public:
     static const std::vector<std::string>& speakers();
     static const std::vector<std::string>& lines();
     // The plot nodes the speaker says; none for anyone else.
-    static std::vector<int> nodesOf(const std::string& characterName);
+    static const std::vector<int>& nodesOf(const std::string& characterName);
 };

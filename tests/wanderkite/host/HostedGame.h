@@ -73,8 +73,9 @@ struct GameFolders {
 
 struct HostedGame : GameFolders, hosttest::HeadlessHost, DesktopOnStage {
     // root holds the documents folder and the settings file; empty: a fresh temporary folder.
-    explicit HostedGame(std::string rootPath = {})
-        : GameFolders(std::move(rootPath)), HeadlessHost(W, H, 100000), DesktopOnStage(host->stage()) {}
+    // packPath: the asset pack the game reads (the generated one by default).
+    explicit HostedGame(std::string rootPath = {}, const std::string& packPath = WK_ASSET_PACK)
+        : GameFolders(std::move(rootPath)), HeadlessHost(W, H, 100000), DesktopOnStage(host->stage(), packPath) {}
     // Frames until level 0 runs and offers the quick word.
     bool waitForLevel() {
         for (int i = 0; i < 400; ++i) {

@@ -1,0 +1,143 @@
+#pragma once
+
+// The real game played through its levels as a player would: words typed into the say screen,
+// keys held, clicks; plus the reading of the overlay, the cast and the frame that the scenarios
+// check.
+
+#include "tests/wanderkite/host/HostedGame.h"
+
+#include "game/GameInfoManager.h"
+#include "level/common/LevelScene.h"
+#include "obj/player/script/human/HumanBodyMesh.h"
+#include "obj/player/script/human/HumanPlayer.h"
+#include "obj/player/script/human/animators/HumanPlayerSkeletonAnimator.h"
+#include "obj/player/spirit/SpiritPlayer.h"
+#include "say/GameSayManager.h"
+#include "say/GameSayUI.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace hostedgame {
+
+struct PlayedGame : HostedGame {
+    using HostedGame::HostedGame;
+
+    GameInfoManager& info() { return *game->gameInfoManager(); }
+    // The overlay's centre message as it shows (its markup dropped), empty while hidden.
+    std::string message() { return info().messageTextField()->visible() ? info().messageTextField()->text() : ""; }
+    HumanPlayer* human(const std::string& name) { return LevelScene::findHuman(&level(), name); }
+    SpiritPlayer& spirit() { return *registry().getSpiritPlayer(); }
+
+    // Frames until the level of that name runs with no switch pending and has rendered `renders` times.
+    bool runUntilLevel(const std::string& name, int renders = 1, int frames = 600) {
+        for (int i = 0; i < frames; ++i) {
+            if (game->currentGameLevel() && level().uniqueName() == name && !game->levelRequestToBeCurrent() &&
+                level().renderCount() >= renders)
+                return true;
+            frame();
+        }
+        return false;
+    }
+    // The level clock put just before t, then frames until it reaches t.
+    void runTo(int t) {
+        if (level().levelTime() < t - 80) level().setLevelTimeForTest(t - 80);
+        while (level().levelTime() < t) frame();
+    }
+    // Frames until `done` holds, at most `frames` of them; whether it holds.
+    template <class Test>
+    bool frameUntil(Test&& done, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            frame();
+        }
+        return done();
+    }
+
+    // Words typed into the command (R) or sentence (U) dialog over whatever the field held, and
+    // sent with Enter.
+    void say(SDL_Keycode dialog, const std::string& words) {
+        sdlevents::key(SDL_KEYDOWN, dialog);
+        frame();
+        sdlevents::key(SDL_KEYUP, dialog);
+        frame(2);
+        ASSERT_TRUE(level().gameSayManager()->bSayUIOpen()) << words;
+        sdlevents::key(SDL_KEYDOWN, SDLK_END);
+        sdlevents::key(SDL_KEYUP, SDLK_END);
+        const std::size_t old = level().gameSayManager()->gameSayUI()->sayTextInput.text().size();
+        for (std::size_t i = 0; i < old; ++i) {
+            sdlevents::key(SDL_KEYDOWN, SDLK_BACKSPACE);
+            sdlevents::key(SDL_KEYUP, SDLK_BACKSPACE);
+        }
+        frame();
+        // One text event holds at most 31 bytes.
+        for (std::size_t at = 0; at < words.size(); at += 24) sdlevents::text(words.substr(at, 24).c_str());
+        frame();
+        ASSERT_EQ(level().gameSayManager()->gameSayUI()->sayTextInput.text(), words);
+        tap(SDLK_RETURN);
+        frame();
+    }
+    void command(const std::string& words) { say(SDLK_r, words); }
+    // A key held down for that many frames.
+    void hold(SDL_Keycode sym, int frames) {
+        sdlevents::key(SDL_KEYDOWN, sym);
+        frame(frames);
+        sdlevents::key(SDL_KEYUP, sym);
+        frame();
+    }
+
+    glm::dvec3 onStage(const wk::Entity& e) {
+        const glm::dvec3 centre(e.sceneTransform() * glm::dvec4(e.bounds().centre(), 1.0));
+        return level().camera().projectToStage(centre,
+                                               wk::ViewRect{level().x(), level().y(), level().viewWidth(), level().viewHeight()});
+    }
+    // Where a human's joint shows on the stage.
+    glm::dvec3 jointOnStage(HumanPlayer& h, int joint) {
+        glm::dvec3 scene(0.0);
+        h.skeletonAnimator()->getSceneSkeletonTranslation(joint, *h.bodyMesh(), scene);
+        return level().camera().projectToStage(scene,
+                                               wk::ViewRect{level().x(), level().y(), level().viewWidth(), level().viewHeight()});
+    }
+    static bool inView(const glm::dvec3& p, int margin) {
+        return p.z > 0 && p.x >= margin && p.y >= margin && p.x < W - margin && p.y < H - margin;
+    }
+    // Pixels of a box of the frame that change when only `shown` is hidden for a frame; with
+    // bSteady, only those that are the same again once it shows (what moves meanwhile does not count).
+    int changedWithout(wk::Entity& shown, int x0, int y0, int x1, int y1, bool bSteady) {
+        const auto with = host->captureFrame();
+        shown.setVisible(false);
+        frame();
+        const auto without = host->captureFrame();
+        shown.setVisible(true);
+        frame();
+        const auto again = host->captureFrame();
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, with->height()); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, with->width()); ++x) {
+                const std::uint32_t c = with->getPixel(x, y) & 0xFFFFFF;
+                n += c != (without->getPixel(x, y) & 0xFFFFFF) && (!bSteady || c == (again->getPixel(x, y) & 0xFFFFFF));
+            }
+        return n;
+    }
+    // Pixels within r of a stage point that change when only `shown` is hidden; -1 out of view.
+    int shownAt(wk::Entity& shown, const glm::dvec3& p, int r = 6) {
+        if (!inView(p, r)) return -1;
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        return changedWithout(shown, x - r, y - r, x + r, y + r, false);
+    }
+    int shownBy(wk::Entity& shown, const wk::Entity& at, int r = 6) { return shownAt(shown, onStage(at), r); }
+    int shownBy(wk::Entity& shown, int r = 6) { return shownBy(shown, shown, r); }
+    // Pixels of the whole frame that the entity steadily covers.
+    int coverage(wk::Entity& e) { return changedWithout(e, 0, 0, W, H, true); }
+    // A human looked for at its head (seated, the body's middle may be under a desk), else at its chest.
+    int humanShown(const std::string& name) {
+        HumanPlayer* h = human(name);
+        if (!h || !h->bodyMesh()) return -1;
+        const int atHead = shownAt(*h->bodyMesh(), jointOnStage(*h, 13));
+        return atHead >= 0 ? atHead : shownAt(*h->bodyMesh(), jointOnStage(*h, 3));
+    }
+};
+
+}  // namespace hostedgame
