@@ -1,6 +1,13 @@
 #pragma once
 
+#include "game/GameLevel.h"
+#include "gameobject/Gallery.h"
+#include "obj/player/script/human/HumanBodyMesh.h"
+#include "obj/player/script/human/HumanPlayer.h"
+#include "obj/system/GameObjectManager.h"
 #include "platform/assetpack/AssetPack.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Mesh.h"
 #include "platform/stage/Stage.h"
 #include "wanderkite/app/WanderkiteDesktop.h"
 #include "wanderkite/embed/EmbedAssetList_wander_kite_desktop.h"
@@ -35,5 +42,16 @@ struct DesktopOnStage {
 private:
     wk::Stage& stage_;
 };
+
+// The gallery emptied for a view of what is added to it: its room and its narrator hidden, the
+// camera looking level.
+inline void emptyGalleryView(GameLevel& level) {
+    GameObjectManager& registry = *level.gameObjectManager();
+    if (auto* gallery = dynamic_cast<Gallery*>(registry.findByName("Gallery")); gallery && gallery->galleryMesh())
+        gallery->galleryMesh()->setVisible(false);
+    if (auto* jack = dynamic_cast<HumanPlayer*>(registry.findByName("Jack")); jack && jack->bodyMesh())
+        jack->bodyMesh()->setVisible(false);
+    level.camera().setRotationX(0.0);
+}
 
 }  // namespace hostedgame

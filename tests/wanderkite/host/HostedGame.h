@@ -146,11 +146,7 @@ struct EmptyGalleryGame : HostedGame {
     ~EmptyGalleryGame() { LevelActionGallery::resetCountForTest(); }
     bool waitForLevel() {
         if (!HostedGame::waitForLevel()) return false;
-        if (auto* gallery = dynamic_cast<Gallery*>(registry().findByName("Gallery")); gallery && gallery->galleryMesh())
-            gallery->galleryMesh()->setVisible(false);
-        if (auto* jack = dynamic_cast<HumanPlayer*>(registry().findByName("Jack")); jack && jack->bodyMesh())
-            jack->bodyMesh()->setVisible(false);
-        level().camera().setRotationX(0.0);
+        emptyGalleryView(level());
         frame();
         return true;
     }
