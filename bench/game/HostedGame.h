@@ -8,7 +8,6 @@
 #include "obj/player/script/human/HumanBodyMesh.h"
 #include "obj/player/script/human/HumanPlayer.h"
 #include "obj/system/GameObjectManager.h"
-#include "platform/assetpack/AssetPack.h"
 #include "platform/display/Group2D.h"
 #include "platform/host/Host.h"
 #include "platform/render3d/RenderTarget.h"
@@ -17,9 +16,7 @@
 #include "platform/scene/Mesh.h"
 #include "platform/settings/PlatformSettings.h"
 #include "platform/stage/Stage.h"
-#include "wanderkite/app/WanderkiteDesktop.h"
-#include "wanderkite/embed/EmbedAssetList_wander_kite_desktop.h"
-#include "wanderkite/embed/EmbedFileList_wander_kite.h"
+#include "tests/wanderkite/host/DesktopOnStage.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -51,45 +48,32 @@ public:
         ::setenv("WK_SETTINGS_FILE", (folder_.path / "settings.json").c_str(), 1);
         wk::PlatformSettings::reloadInstance();
         const char* packPath = std::getenv("WK_ASSET_PACK");
-        pack_ = wk::AssetPack::open(packPath ? packPath : WK_ASSET_PACK);
-        files_ = std::make_unique<EmbedFileList_wander_kite>(*pack_);
-        assets_ = std::make_unique<EmbedAssetList_wander_kite_desktop>(*pack_);
         wk::HostOptions options;
         options.headless = true;
         options.width = kWidth;
         options.height = kHeight;
         host_ = std::make_unique<wk::Host>(options);
-        game_ = std::make_unique<WanderkiteDesktop>(files_.get(), assets_.get());
-        host_->stage().root().addChild(*game_);
-        game_->placeOnStage(host_->stage());
+        desktop_ = std::make_unique<hostedgame::DesktopOnStage>(host_->stage(), packPath ? packPath : WK_ASSET_PACK);
         for (int i = 0; i < kFramesToLevel; ++i) host_->iterate();
-        if (GameLevel* level = game_->currentGameLevel(); level && emptyGallery_) {
-            GameObjectManager& registry = *level->gameObjectManager();
-            if (auto* gallery = dynamic_cast<Gallery*>(registry.findByName("Gallery")); gallery && gallery->galleryMesh())
-                gallery->galleryMesh()->setVisible(false);
-            if (auto* jack = dynamic_cast<HumanPlayer*>(registry.findByName("Jack")); jack && jack->bodyMesh())
-                jack->bodyMesh()->setVisible(false);
-            level->camera().setRotationX(0.0);
-        }
+        if (GameLevel* level = game().currentGameLevel(); level && emptyGallery_) hostedgame::emptyGalleryView(*level);
         host_->iterate();
     }
     ~HostedGame() {
-        host_->stage().root().removeChild(*game_);
-        game_.reset();
+        desktop_.reset();
         host_.reset();
         if (emptyGallery_) LevelActionGallery::resetCountForTest();
     }
 
     // Draw calls of the level's 3D view in the last frame (0 when the level is empty).
     int drawnParts() {
-        GameLevel* level = game_->currentGameLevel();
+        GameLevel* level = game().currentGameLevel();
         if (!level) return 0;
         const auto& stats = level->renderer().lastStats();
         return stats.opaque + stats.blended + stats.onTop;
     }
 
     wk::Host& host() { return *host_; }
-    WanderkiteDesktop& game() { return *game_; }
+    WanderkiteDesktop& game() { return *desktop_->game; }
 
     // Every 3D view on the stage draws with this many samples from the next frame on.
     void setAntiAlias(int samples) { setAntiAlias(host_->stage().root(), samples); }
@@ -112,11 +96,8 @@ private:
     };
     bool emptyGallery_;
     Folder folder_;
-    std::unique_ptr<wk::AssetPack> pack_;
-    std::unique_ptr<EmbedFileList_wander_kite> files_;
-    std::unique_ptr<EmbedAssetList_wander_kite_desktop> assets_;
     std::unique_ptr<wk::Host> host_;
-    std::unique_ptr<WanderkiteDesktop> game_;
+    std::unique_ptr<hostedgame::DesktopOnStage> desktop_;
 };
 
 // CPU time of the whole process, the rasterizer's threads included.

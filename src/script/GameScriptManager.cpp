@@ -222,20 +222,20 @@ const std::string* GameScriptManager::getInputScriptSayForNow(const std::string&
     return nullptr;
 }
 
-bool GameScriptManager::bInputScriptOptDownForNow(const std::string& name, int keyCodeOrder) {
-    if (keyCodeOrder < 0 || keyCodeOrder >= GameInputScript::KEY_COUNT) return false;
+int GameScriptManager::optStateForNow(const std::string& name, int keyCodeOrder) {
+    if (keyCodeOrder < 0 || keyCodeOrder >= GameInputScript::KEY_COUNT) return 3;
     const int t = currentLevelTime();
     Player p = player(name, t);
     const auto k = static_cast<std::size_t>(keyCodeOrder);
-    return optState(p.script->opt_v[k], p.index->opt_index[k], t) == 0;
+    return optState(p.script->opt_v[k], p.index->opt_index[k], t);
+}
+
+bool GameScriptManager::bInputScriptOptDownForNow(const std::string& name, int keyCodeOrder) {
+    return optStateForNow(name, keyCodeOrder) == 0;
 }
 
 bool GameScriptManager::bInputScriptOptTapForNow(const std::string& name, int keyCodeOrder) {
-    if (keyCodeOrder < 0 || keyCodeOrder >= GameInputScript::KEY_COUNT) return false;
-    const int t = currentLevelTime();
-    Player p = player(name, t);
-    const auto k = static_cast<std::size_t>(keyCodeOrder);
-    return optState(p.script->opt_v[k], p.index->opt_index[k], t) == 1;
+    return optStateForNow(name, keyCodeOrder) == 1;
 }
 
 void GameScriptManager::updateInputScriptForSayForNow(const std::string& name, const std::string* words) {

@@ -73,6 +73,8 @@ private:
     // The player's script and cursors, created when missing; cursors set back when the clock was.
     Player player(const std::string& name, int t);
     int optState(const std::vector<GISOptSubElement>& track, std::size_t& cursor, int t) const;
+    // optState for the player's key now; 3 (nothing more on the track) for a key out of range.
+    int optStateForNow(const std::string& name, int keyCodeOrder);
     static void recordKeyUp(std::vector<GISOptSubElement>& track, std::size_t& cursor, int t);
     static void recordKeyHeld(std::vector<GISOptSubElement>& track, std::size_t& cursor, int t);
     void mark(const std::string& name, const char* mark, const char* opposite);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/build/BuildTestSupport.h"
+#include "tests/game/StagedTestGame.h"
 
 #include "game/GameInfoManager.h"
 #include "game/Qorcore.h"
@@ -85,26 +86,12 @@ private:
 
 // The game on an 800 x 480 stage, its clock moved by the test, the templates' pictures in the
 // story.
-struct BuildModeWorld {
+struct BuildModeWorld : StagedTestGame<BuildModeGame> {
     BuildModeWorld() {
         QORUtils::resetForTest();
-        wk::Clock::setRuntimeSource([this] { return now; });
         for (int k = 1; k <= 18; ++k)
             game.store().putBytes("default", "t_samplepic" + std::to_string(k) + ".png", pngOf(0xFF0000FFu));
-        stage.root().addChild(game);
-        game.placeOnStage(stage);
-        for (int i = 0; i < 20 && !(game.currentGameLevel() && game.currentGameLevel()->renderCount() > 0); ++i)
-            render();
-    }
-    ~BuildModeWorld() {
-        stage.root().removeChild(game);
-        wk::Clock::resetSources();
-    }
-    void render(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            now += 40;
-            stage.step();
-        }
+        place();
     }
     void hold(int code) { stage.keyPressed(wk::KeyEvent{code}); }
     void release(int code) { stage.keyReleased(wk::KeyEvent{code}); }
@@ -137,7 +124,6 @@ struct BuildModeWorld {
     }
     void startBuild() { registry().startBuild(QorcoreTestAccess::tag()); }
 
-    GameLevel& level() { return *game.currentGameLevel(); }
     GameObjectManager& registry() { return *level().gameObjectManager(); }
     GOCommonElement& shared() { return *static_cast<GOCommonElement*>(registry().getGOCommonElement()); }
     SpiritPlayer& spirit() { return *registry().getSpiritPlayer(); }
@@ -146,9 +132,4 @@ struct BuildModeWorld {
     std::vector<std::string>& lines() { return scripts().levelBuildScript().buildScript_v; }
     BuildableGameObject& templ(std::size_t i) { return *registry().templates()[i]; }
     std::string message() { return game.gameInfoManager()->messageTextField()->text(); }
-
-    std::int64_t now = 100000;
-    CallLog log;
-    wk::Stage stage{800, 480};
-    BuildModeGame game{&log};
 };

@@ -2,6 +2,7 @@
 // by SDL mouse and key events.
 
 #include "tests/game/CaptureTestSupport.h"
+#include "tests/game/HostedTestGame.h"
 
 #include "avic/AVIPlayer.h"
 #include "game/GameInfoManager.h"
@@ -27,57 +28,22 @@ namespace {
 constexpr std::uint32_t kStageColour = 0x336699;
 constexpr std::uint32_t kViewColour = 0x40A040;
 
-struct HostedCapture {
-    std::int64_t now = 1000;
-    std::unique_ptr<wk::Host> host;
-    CallLog log;
-    CaptureTestGame game{&log};
-
-    HostedCapture() {
-        wk::Clock::setRuntimeSource([this] { return now; });
-        wk::HostOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.headless = true;
-        host = std::make_unique<wk::Host>(o);
+struct HostedCapture : hosttest::HostedTestGame<CaptureTestGame> {
+    HostedCapture() : HostedTestGame(1280, 720, 1000) {
         host->stage().setBackgroundColour(kStageColour);
-        host->stage().root().addChild(game);
-        game.placeOnStage(host->stage());
-        for (int i = 0; i < 20 && !(game.currentGameLevel() && game.currentGameLevel()->renderCount() > 0); ++i)
-            frame();
-        game.currentGameLevel()->setBackgroundColor(kViewColour);
+        place();
+        level().setBackgroundColor(kViewColour);
     }
-    ~HostedCapture() {
-        host->stage().root().removeChild(game);
-        wk::Clock::resetSources();
-    }
-    void frame() {
-        now += 40;
-        host->iterate();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-    void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    // Press and release in one frame.
     void click(const wk::Node2D& node, double w, double h) {
         const wk::Point2D p = node.localToStage({w / 2, h / 2});
-        for (const Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<int>(p.x);
-            e.button.y = static_cast<int>(p.y);
-            push(e);
-        }
+        sdlevents::button(SDL_MOUSEBUTTONDOWN, static_cast<int>(p.x), static_cast<int>(p.y));
+        sdlevents::button(SDL_MOUSEBUTTONUP, static_cast<int>(p.x), static_cast<int>(p.y));
         frame();
     }
     void click(const wk::QORButton& b) { click(b, b.buttonWidth(), b.buttonHeight()); }
     void type(const char* text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::strncpy(e.text.text, text, sizeof(e.text.text) - 1);
-        push(e);
+        sdlevents::text(text);
         frame();
     }
     GameVideoManager& video() { return *game.gameVideoManager(); }
@@ -122,7 +88,7 @@ TEST(CaptureScreensOnTheHost, RecordPreviewAndPostAVideoThenTakeAPhoto) {
     EXPECT_GT(countNear(*shot, int(status.x()), int(status.y()), int(status.x() + status.width()),
                         int(status.y() + status.height() / 4), 0xFF0000, 90),
               5);
-    h.frames(60);
+    h.frame(60);
     h.click(*v.recordBtn());
     EXPECT_EQ(v.recordBtn()->label(), "rec.");
     const std::uint32_t frames = v.videoFrameCount();
@@ -169,7 +135,7 @@ TEST(CaptureScreensOnTheHost, RecordPreviewAndPostAVideoThenTakeAPhoto) {
 
     // 3. A photo, once the post has ended.
     h.game.gameSupport()->setSNSPostStatus("none");
-    h.frames(2);
+    h.frame(2);
     h.photo().captureScreen(QorcoreTestAccess::tag());
     h.frame();
     shot = h.host->captureFrame();

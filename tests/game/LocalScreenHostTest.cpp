@@ -1,4 +1,5 @@
 #include "tests/game/StoreSupport.h"
+#include "tests/game/HostedTestGame.h"
 
 #include "game/GameLocalManager.h"
 #include "obj/player/spirit/SpiritPlayer.h"
@@ -87,18 +88,11 @@ int rowOf(const wk::ListControl& list, const std::string& labelOrData) {
 // The local story screen on the desktop host under the offscreen driver, driven by SDL events:
 // a story goes out to an archive and comes back as a new story.
 TEST(LocalScreenOnTheHost, ExportAndImportAStoryWithMouseClicks) {
-    wk::HostOptions o;
-    o.width = 800;
-    o.height = 600;
-    o.headless = true;
-    wk::Host host(o);
+    wk::Host host(hosttest::headlessOptions(800, 600));
     wktest::TemporaryFolder docs;
     CallLog log;
     ServingGame game(&log, docs.path());
-    host.stage().root().addChild(game);
-    game.placeOnStage(host.stage());
-    for (int i = 0; i < 20 && !(game.currentGameLevel() && game.currentGameLevel()->renderCount() > 0); ++i)
-        host.iterate();
+    hosttest::placeAndRun(host, game);
     ASSERT_NE(game.currentGameLevel(), nullptr);
 
     GameSupportDesktopFile& file = game.file();

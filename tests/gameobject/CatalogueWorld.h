@@ -10,6 +10,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/display/TextBlock.h"
 #include "support/asset/GameSupportBitmapTexture.h"
+#include "tests/world/PackAssets.h"
+#include "tests/world/PropBearer.h"
 #include "tests/world/WorldTestSupport.h"
 
 #include <functional>
@@ -19,19 +21,8 @@
 
 namespace catalogue {
 
-inline wk::AssetPack& pack() {
-    static std::unique_ptr<wk::AssetPack> p = wk::AssetPack::open(WK_ASSET_PACK);
-    return *p;
-}
-
-// Engine file names (".awd", ".atf") map to the generated ".glb" and ".png" files.
-inline std::string generatedName(const std::string& requested) {
-    const auto dot = requested.rfind('.');
-    const std::string ext = dot == std::string::npos ? "" : requested.substr(dot);
-    if (ext == ".awd") return requested.substr(0, dot) + ".glb";
-    if (ext == ".atf") return requested.substr(0, dot) + ".png";
-    return requested;
-}
+using packassets::generatedName;
+using packassets::pack;
 
 // A store that answers assets by id, reads story files (one may be made unreadable) and
 // decodes pictures through a queue the test drains, as the frame loop would.
@@ -66,23 +57,12 @@ public:
 
 // Parses one requested file from the generated pack into a store's assets; what failed.
 inline std::string loadFromPack(std::map<std::string, EngineAsset>& assets, const std::string& uri) {
-    std::string failures;
-    const auto bytes = pack().read(generatedName(uri));
-    if (!bytes) return uri + " ";
-    wk::AssetLoader loader;
-    loader.textureParsed.connect([&](const std::string& n, const auto& t) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(t); });
-    loader.geometryParsed.connect([&](const std::string& n, const auto& g) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(g); });
-    loader.skeletonParsed.connect([&](const std::string& n, const auto& s) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(s); });
-    loader.clipParsed.connect([&](const std::string& n, const auto& c) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(c); });
-    loader.loadFailed.connect([&](const std::string&, const std::string& m) { failures += m + " "; });
-    loader.load(uri, *bytes);
-    loader.deliverPending();
-    return failures;
+    return packassets::load(assets, generatedName(uri));
 }
 
 // A running test level with a partition, whose objects' requested files come from the
 // generated pack.
-struct CatalogueWorld {
+struct CatalogueWorld : packassets::PropBearer<CatalogueWorld> {
     CallLog log;
     wk::Stage stage{160, 120};
     CatalogueGame game{&log};
@@ -113,15 +93,6 @@ struct CatalogueWorld {
         return failures;
     }
 
-    // Constructs the object, loads its files and bears it as the level would.
-    template <class T, class... Args>
-    T* add(Args&&... args) {
-        auto o = std::make_unique<T>(std::forward<Args>(args)..., &level());
-        T* raw = o.get();
-        loadRequested();
-        level().gameObjectManager()->registerThenBirth(std::move(o));
-        return raw;
-    }
     // Registers and bears an object whose files are loaded first (a shared element).
     void bear(std::unique_ptr<GameObject> o) {
         loadRequested();

@@ -15,7 +15,8 @@
 #include "platform/image/Image.h"
 #include "platform/scene/Camera.h"
 #include "script/GameScriptManager.h"
-#include "tests/platform/host/SdlEvents.h"
+#include "tests/game/HostedTestGame.h"
+#include "tests/platform/image/ShotCompare.h"
 #include "utils/QORUtils.h"
 
 #include <SDL.h>
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace catalogue;
+using shots::differing;
 
 // A moon level in small: the shared elements, the spirit player, flat ground, the truck at the
 // origin facing +z and a lunar module ahead of it to show where it goes.
@@ -85,40 +87,17 @@ constexpr int W = 800;
 constexpr int H = 480;
 
 // The game on the desktop host under the offscreen driver; clicks and keys go in as SDL events.
-struct HostedTruck {
-    HostedTruck() {
+struct HostedTruck : hosttest::HostedTestGame<TruckGame> {
+    HostedTruck() : HostedTestGame(W, H, 50000) {
         QORUtils::resetForTest();
-        wk::Clock::setRuntimeSource([this] { return now; });
-        wk::HostOptions o;
-        o.headless = true;
-        o.width = W;
-        o.height = H;
-        host = std::make_unique<wk::Host>(o);
-        host->stage().root().addChild(game);
-        game.placeOnStage(host->stage());
-        runToFirstRender();
-    }
-    ~HostedTruck() {
-        host->stage().root().removeChild(game);
-        wk::Clock::resetSources();
-    }
-    void runToFirstRender(const GameLevel* old = nullptr) {
-        for (int i = 0; i < 20 && (!game.currentGameLevel() || game.currentGameLevel() == old ||
-                                   game.currentGameLevel()->renderCount() == 0);
-             ++i)
-            frame();
+        place();
         level().setBackgroundColor(0x000000);
     }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            now += 40;
-            host->iterate();
-        }
+    void runToFirstRender(const GameLevel* old) {
+        HostedTestGame::runToFirstRender(old);
+        level().setBackgroundColor(0x000000);
     }
-    void click(const glm::dvec3& at) {
-        sdlevents::click(static_cast<int>(at.x), static_cast<int>(at.y), [this](int n) { frame(n); });
-    }
-    GameLevel& level() { return *game.currentGameLevel(); }
+    void click(const glm::dvec3& at) { HostedTestGame::click(at.x, at.y); }
     SpiritPlayer& spirit() { return *level().gameObjectManager()->getSpiritPlayer(); }
     MoonTruck* truck() { return dynamic_cast<MoonTruck*>(level().gameObjectManager()->findByName("MoonTruck")); }
     // Where the middle of the truck's body shows on the stage.
@@ -127,19 +106,7 @@ struct HostedTruck {
         const glm::dvec3 centre(body->sceneTransform() * glm::dvec4(body->bounds().centre(), 1.0));
         return spirit().camera()->projectToStage(centre, wk::ViewRect{0, 0, W, H});
     }
-
-    std::int64_t now = 50000;
-    CallLog log;
-    std::unique_ptr<wk::Host> host;
-    TruckGame game{&log};
 };
-
-int differing(const wk::Image& a, const wk::Image& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += (a.getPixel(x, y) & 0xFFFFFF) != (b.getPixel(x, y) & 0xFFFFFF) ? 1 : 0;
-    return n;
-}
 
 }  // namespace
 

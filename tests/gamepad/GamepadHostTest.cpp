@@ -10,34 +10,23 @@
 #include "platform/input/InputMethod.h"
 #include "platform/input/SdlControllerService.h"
 #include "tests/gamepad/PadWorld.h"
-#include "tests/platform/host/SdlEvents.h"
+#include "tests/game/HostedTestGame.h"
 
 namespace {
 
 // The game on a real host under the offscreen driver; events go in through SDL's queue.
-struct HostedGame {
-    explicit HostedGame(bool touchDevice = false) {
+// The game is destroyed before the host: its controller service uses SDL.
+struct HostedGame : hosttest::HostedTestGame<PadGame> {
+    explicit HostedGame(bool touchDevice = false) : HostedTestGame(800, 480, 50000) {
         wk::Device::setTouch(touchDevice);
         wk::Device::setDpi(163);
         QORUtils::resetForTest();
-        wk::Clock::setRuntimeSource([this] { return now; });
-        wk::HostOptions o;
-        o.headless = true;
-        host = std::make_unique<wk::Host>(o);
-        host->stage().root().addChild(game);
-        game.placeOnStage(host->stage());
-        for (int i = 0; i < 10 && !(game.currentGameLevel() && game.currentGameLevel()->renderCount() > 0); ++i) frame();
+        place();
     }
     ~HostedGame() {
-        host->stage().root().removeChild(game);
-        wk::Clock::resetSources();
         wk::Device::setTouch(false);
         wk::Device::setDpi(96);
         QORUtils::resetForTest();
-    }
-    void frame() {
-        now += 40;
-        host->iterate();
     }
     void push(SDL_Event e) { sdlevents::push(e); }
     void key(Uint32 type, SDL_Keycode sym) { sdlevents::key(type, sym); }
@@ -51,12 +40,6 @@ struct HostedGame {
         push(e);
     }
     GamepadManager& pad() { return game.manager(); }
-
-    std::int64_t now = 50000;
-    CallLog log;
-    std::unique_ptr<wk::Host> host;
-    // Goes before the host: its controller service uses SDL.
-    PadGame game{&log};
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
 
 // A running game whose files come from the generated pack: goals are driven on a test level
 // that holds the props and generated humans a test adds; the real levels are entered whole.
-struct LevelGoalWorld {
+struct LevelGoalWorld : packassets::PropBearer<LevelGoalWorld> {
     CallLog log;
     wk::Stage stage{160, 120};
     LevelGame game{&log};
@@ -52,22 +52,8 @@ struct LevelGoalWorld {
             std::make_unique<HumanPlayerCommonElement>(HumanPlayerCommonElement::UNIQUE_NAME, &level()));
     }
 
-    // Constructs a prop, loads what it asked for and bears it in the current level.
-    template <class T>
-    T* add(const std::string& name) {
-        auto o = std::make_unique<T>(name, &level());
-        T* raw = o.get();
-        loadRequested();
-        level().gameObjectManager()->registerThenBirth(std::move(o));
-        return raw;
-    }
     // A generated human under that name, born in the current level.
-    humantest::TestJack& human(const std::string& name) {
-        auto owned = std::make_unique<humantest::TestJack>(name, &level());
-        humantest::TestJack& ref = *owned;
-        level().gameObjectManager()->registerThenBirth(std::move(owned));
-        return ref;
-    }
+    humantest::TestJack& human(const std::string& name) { return humantest::bearJack(level(), name); }
 
     // Switches to the real level L at that index, its files from the pack, and runs it to its
     // first render.
@@ -104,21 +90,7 @@ struct LevelGoalWorld {
     std::string failures;
 
 private:
-    std::string load(const std::string& file) {
-        const auto bytes = catalogue::pack().read(file);
-        if (!bytes) return file + " is not in the pack; ";
-        wk::AssetLoader loader;
-        auto& assets = game.store().assets;
-        loader.textureParsed.connect([&](const std::string& n, const auto& t) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(t); });
-        loader.geometryParsed.connect([&](const std::string& n, const auto& g) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(g); });
-        loader.skeletonParsed.connect([&](const std::string& n, const auto& s) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(s); });
-        loader.clipParsed.connect([&](const std::string& n, const auto& c) { assets[wk::AssetLoader::assetId(n)] = EngineAsset(c); });
-        std::string failure;
-        loader.loadFailed.connect([&](const std::string&, const std::string& m) { failure += m + "; "; });
-        loader.load(file, *bytes);
-        loader.deliverPending();
-        return failure;
-    }
+    std::string load(const std::string& file) { return packassets::load(game.store().assets, file); }
     std::set<std::string> loaded_;
 };
 

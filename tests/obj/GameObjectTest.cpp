@@ -84,13 +84,21 @@ TEST_F(ObjectFixture, RegisteredNamesAreSkipped) {
     EXPECT_EQ(counterFile(), 8);
 }
 
-TEST(GameObjectNamesFailingStore, ANameIsNeverHandedOutTwiceWhenTheCounterCannotBeWritten) {
+// The game with the failing store on a stage, run until its first level is current.
+struct GameObjectNamesFailingStore : ::testing::Test {
+    GameObjectNamesFailingStore() {
+        stage.root().addChild(game);
+        game.placeOnStage(stage);
+        for (int i = 0; i < 10 && !game.currentGameLevel(); ++i) stage.step();
+    }
+    ~GameObjectNamesFailingStore() override { stage.root().removeChild(game); }
+
     CallLog log;
     wk::Stage stage{320, 240};
     FailingGame game{&log};
-    stage.root().addChild(game);
-    game.placeOnStage(stage);
-    for (int i = 0; i < 10 && !game.currentGameLevel(); ++i) stage.step();
+};
+
+TEST_F(GameObjectNamesFailingStore, ANameIsNeverHandedOutTwiceWhenTheCounterCannotBeWritten) {
     ASSERT_NE(game.currentGameLevel(), nullptr);
     GameObjectManager& m = *game.currentGameLevel()->gameObjectManager();
     EXPECT_EQ(m.generateUniqueName(), "ob0");
@@ -101,18 +109,11 @@ TEST(GameObjectNamesFailingStore, ANameIsNeverHandedOutTwiceWhenTheCounterCannot
     std::int32_t n = 0;
     ASSERT_TRUE(stored && stored->asInt(n));
     EXPECT_EQ(n, 3);
-    stage.root().removeChild(game);
 }
 
 // The counter outlives the level: after failed writes, the next level of the same story goes on
 // from where the last one stopped, while another story keeps its own count.
-TEST(GameObjectNamesFailingStore, TheNextLevelDoesNotHandOutTheSameNamesAgain) {
-    CallLog log;
-    wk::Stage stage{320, 240};
-    FailingGame game{&log};
-    stage.root().addChild(game);
-    game.placeOnStage(stage);
-    for (int i = 0; i < 10 && !game.currentGameLevel(); ++i) stage.step();
+TEST_F(GameObjectNamesFailingStore, TheNextLevelDoesNotHandOutTheSameNamesAgain) {
     ASSERT_NE(game.currentGameLevel(), nullptr);
     EXPECT_EQ(game.currentGameLevel()->gameObjectManager()->generateUniqueName(), "ob0");
     EXPECT_EQ(game.currentGameLevel()->gameObjectManager()->generateUniqueName(), "ob1");
@@ -121,7 +122,6 @@ TEST(GameObjectNamesFailingStore, TheNextLevelDoesNotHandOutTheSameNamesAgain) {
     EXPECT_EQ(next.gameObjectManager()->generateUniqueName(), "ob2");
     game.store().story = std::string("other");
     EXPECT_EQ(next.gameObjectManager()->generateUniqueName(), "ob0");
-    stage.root().removeChild(game);
 }
 
 // Death hand-over: body hangs under a carrier; under body's main entity hang a prop of another

@@ -1,4 +1,5 @@
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/HostedTestGame.h"
 
 #include "game/Qorcore.h"
 #include "platform/host/Host.h"
@@ -35,17 +36,10 @@ void pushKey(SDL_Keycode sym) {
 
 // The say screen on the desktop host under the offscreen driver, driven by SDL events.
 TEST(SayScreenOnTheHost, TypedWordsAndKeysFromSdlEventsBecomeTheNextFramesWords) {
-    wk::HostOptions o;
-    o.width = 640;
-    o.height = 480;
-    o.headless = true;
-    wk::Host host(o);
+    wk::Host host(hosttest::headlessOptions(640, 480));
     CallLog log;
     TestGame game(&log);
-    host.stage().root().addChild(game);
-    game.placeOnStage(host.stage());
-    for (int i = 0; i < 20 && !(game.currentGameLevel() && game.currentGameLevel()->renderCount() > 0); ++i)
-        host.iterate();
+    hosttest::placeAndRun(host, game);
     ASSERT_NE(game.currentGameLevel(), nullptr);
     GameSayManager& say = *game.currentGameLevel()->gameSayManager();
 

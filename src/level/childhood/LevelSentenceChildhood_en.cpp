@@ -22,9 +22,10 @@ const std::vector<std::string>& LevelSentenceChildhood_en::lines() {
     return v;
 }
 
-std::vector<std::string>* LevelSentenceChildhood_en::computeSentence_v(const std::string& characterName) {
-    if (characterName == "Andy") return offerIfSpeaks({1, 3, 6, 8, 10});
-    if (characterName == "Mike") return offerIfSpeaks({0, 2, 4});
-    if (characterName == "Kate") return offerIfSpeaks({5, 7, 9});
-    return nullptr;
+const std::vector<int>& LevelSentenceChildhood_en::nodesOf(const std::string& characterName) {
+    static const std::vector<int> andy{1, 3, 6, 8, 10}, mike{0, 2, 4}, kate{5, 7, 9}, none;
+    if (characterName == "Andy") return andy;
+    if (characterName == "Mike") return mike;
+    if (characterName == "Kate") return kate;
+    return none;
 }

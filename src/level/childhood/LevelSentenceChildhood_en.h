@@ -1,17 +1,14 @@
 #pragma once
 
-#include "level/common/GameLevelSentence.h"
+#include "level/common/GameLevelSentenceTable.h"
 
 // Mike, Andy and Kate talk Andy into going to school.
-class LevelSentenceChildhood_en : public GameLevelSentence {
+class LevelSentenceChildhood_en : public GameLevelSentenceTable<LevelSentenceChildhood_en> {
 public:
-    explicit LevelSentenceChildhood_en(GameLevel* gameLevel) : GameLevelSentence(gameLevel) {}
+    using GameLevelSentenceTable::GameLevelSentenceTable;
 
     static const std::vector<std::string>& speakers();
     static const std::vector<std::string>& lines();
-
-protected:
-    const std::vector<std::string>* SENTENCE_CHARACTER_NAME_V() const override { return &speakers(); }
-    const std::vector<std::string>* sentence_a() const override { return &lines(); }
-    std::vector<std::string>* computeSentence_v(const std::string& characterName) override;
+    // The plot nodes the speaker says; none for anyone else.
+    static const std::vector<int>& nodesOf(const std::string& characterName);
 };

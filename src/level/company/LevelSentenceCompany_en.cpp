@@ -18,7 +18,3 @@ const std::vector<std::string>& LevelSentenceCompany_en::lines() {
 const std::vector<int>& LevelSentenceCompany_en::nodesOf(const std::string& characterName) {
     return ownIndexNode(speakers(), characterName);
 }
-
-std::vector<std::string>* LevelSentenceCompany_en::computeSentence_v(const std::string& characterName) {
-    return offerIfSpeaks(nodesOf(characterName));
-}

@@ -14,7 +14,8 @@ const std::vector<std::string>& LevelSentenceGallery_en::lines() {
     return v;
 }
 
-std::vector<std::string>* LevelSentenceGallery_en::computeSentence_v(const std::string& characterName) {
-    if (characterName == "Jack") return offerIfSpeaks({0, 1, 2});
-    return nullptr;
+const std::vector<int>& LevelSentenceGallery_en::nodesOf(const std::string& characterName) {
+    static const std::vector<int> jack{0, 1, 2}, none;
+    if (characterName == "Jack") return jack;
+    return none;
 }

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "level/common/GameLevelSentence.h"
+#include "level/common/GameLevelSentenceTable.h"
 
 // The narrator's lines in the gallery.
-class LevelSentenceGallery_en : public GameLevelSentence {
+class LevelSentenceGallery_en : public GameLevelSentenceTable<LevelSentenceGallery_en> {
 public:
-    explicit LevelSentenceGallery_en(GameLevel* gameLevel) : GameLevelSentence(gameLevel) {}
+    using GameLevelSentenceTable::GameLevelSentenceTable;
 
     static const std::vector<std::string>& speakers();
     static const std::vector<std::string>& lines();
-
-protected:
-    const std::vector<std::string>* SENTENCE_CHARACTER_NAME_V() const override { return &speakers(); }
-    const std::vector<std::string>* sentence_a() const override { return &lines(); }
-    std::vector<std::string>* computeSentence_v(const std::string& characterName) override;
+    // The plot nodes the speaker says; none for anyone else.
+    static const std::vector<int>& nodesOf(const std::string& characterName);
 };

@@ -17,7 +17,3 @@ const std::vector<int>& LevelSentenceIsland_en::nodesOf(const std::string& chara
     static const std::vector<int> andy{0, 1}, none;
     return characterName == "Andy4" ? andy : none;
 }
-
-std::vector<std::string>* LevelSentenceIsland_en::computeSentence_v(const std::string& characterName) {
-    return offerIfSpeaks(nodesOf(characterName));
-}

@@ -22,7 +22,3 @@ const std::vector<int>& LevelSentenceMooncity_en::nodesOf(const std::string& cha
     if (characterName == "Julia_OP") return julia;
     return none;
 }
-
-std::vector<std::string>* LevelSentenceMooncity_en::computeSentence_v(const std::string& characterName) {
-    return offerIfSpeaks(nodesOf(characterName));
-}

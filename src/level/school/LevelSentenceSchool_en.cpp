@@ -13,7 +13,8 @@ const std::vector<std::string>& LevelSentenceSchool_en::lines() {
     return v;
 }
 
-std::vector<std::string>* LevelSentenceSchool_en::computeSentence_v(const std::string& characterName) {
-    if (characterName == "Lily") return offerIfSpeaks({0, 1});
-    return nullptr;
+const std::vector<int>& LevelSentenceSchool_en::nodesOf(const std::string& characterName) {
+    static const std::vector<int> lily{0, 1}, none;
+    if (characterName == "Lily") return lily;
+    return none;
 }

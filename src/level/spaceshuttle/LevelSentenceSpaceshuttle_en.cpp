@@ -18,7 +18,3 @@ const std::vector<std::string>& LevelSentenceSpaceshuttle_en::lines() {
 const std::vector<int>& LevelSentenceSpaceshuttle_en::nodesOf(const std::string& characterName) {
     return ownIndexNode(speakers(), characterName);
 }
-
-std::vector<std::string>* LevelSentenceSpaceshuttle_en::computeSentence_v(const std::string& characterName) {
-    return offerIfSpeaks(nodesOf(characterName));
-}

@@ -2,6 +2,7 @@
 // the forum client talking to the real server: a story posted from the screen lands as a gourd,
 // and a click on its bubble downloads it and opens it at level 0.
 #include "tests/game/StoreSupport.h"
+#include "tests/game/HostedTestGame.h"
 
 #include "game/GameStoryManager.h"
 #include "game/Qorcore.h"
@@ -60,18 +61,11 @@ public:
 TEST(ForumScreenOnTheHost, APostedStoryLandsAndItsBubbleOpensItAtLevelZero) {
     const auto env = wktest::forumServerEnv();
     ASSERT_FALSE(env.count("base") == 0) << "the forum server fixture did not start";
-    wk::HostOptions o;
-    o.width = 800;
-    o.height = 600;
-    o.headless = true;
-    wk::Host host(o);
+    wk::Host host(hosttest::headlessOptions(800, 600));
     wktest::TemporaryFolder docs;
     CallLog log;
     HostForumGame game(&log, docs.path(), env);
-    host.stage().root().addChild(game);
-    game.placeOnStage(host.stage());
-    for (int i = 0; i < 20 && !(game.currentGameLevel() && game.currentGameLevel()->renderCount() > 0); ++i)
-        host.iterate();
+    hosttest::placeAndRun(host, game);
     ASSERT_NE(game.currentGameLevel(), nullptr);
 
     GameSupportDesktopFile& file = game.file();

@@ -14,7 +14,7 @@
 // requested files come from the generated pack.
 namespace leveltest {
 
-struct LevelWorld {
+struct LevelWorld : packassets::PropBearer<LevelWorld> {
     humantest::JackWorld jacks;
     std::set<std::string> loaded;
 
@@ -35,15 +35,6 @@ struct LevelWorld {
         }
     }
 
-    // Constructs the prop, loads its files and bears it.
-    template <class T>
-    T* add(const std::string& name) {
-        auto o = std::make_unique<T>(name, &level());
-        T* raw = o.get();
-        loadRequested();
-        level().gameObjectManager()->registerThenBirth(std::move(o));
-        return raw;
-    }
     humantest::TestJack& human(const std::string& name) { return jacks.jack(name); }
 
     // One tick of the level clock, then the action's tick.

@@ -1,6 +1,7 @@
 // Facebook posting on the desktop host under the offscreen driver, driven by SDL events: a photo
 // posted against a local Graph-shaped server, its local copy saved through the save panel.
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/HostedTestGame.h"
 
 #include "game/GameInfoManager.h"
 #include "game/GamePictureManager.h"
@@ -78,17 +79,10 @@ TEST(FacebookOnTheHost, APhotoPostOffersItsLocalCopyThroughTheSavePanel) {
     wk::PlatformSettings::reloadInstance();
     wk::Clock::setNowSource([] { return std::time_t{1798394645}; });  // 2026-12-27 18:04:05
 
-    wk::HostOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.headless = true;
-    wk::Host host(o);
+    wk::Host host(hosttest::headlessOptions(1280, 720));
     CallLog log;
     FacebookGame game(&log, graph.url("/me/photos"));
-    host.stage().root().addChild(game);
-    game.placeOnStage(host.stage());
-    for (int i = 0; i < 20 && !(game.currentGameLevel() && game.currentGameLevel()->renderCount() > 0); ++i)
-        host.iterate();
+    hosttest::placeAndRun(host, game);
     ASSERT_NE(game.currentGameLevel(), nullptr);
     auto until = [&](const std::function<bool()>& done, int seconds = 10) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

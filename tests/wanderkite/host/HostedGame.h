@@ -20,6 +20,8 @@
 #include "platform/files/TemporaryFolder.h"
 #include "platform/host/Host.h"
 #include "platform/host/SdlEvents.h"
+#include "tests/platform/host/HeadlessHost.h"
+#include "tests/wanderkite/host/DesktopOnStage.h"
 #include "platform/image/Image.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Mesh.h"
@@ -53,37 +55,27 @@ namespace fs = std::filesystem;
 constexpr int W = 800;
 constexpr int H = 480;
 
-struct HostedGame {
-    // root holds the documents folder and the settings file; empty: a fresh temporary folder.
-    // packPath: the asset pack the game reads (the generated one by default).
-    explicit HostedGame(std::string rootPath = {}, const std::string& packPath = WK_ASSET_PACK)
-        : root(rootPath.empty() ? folder.path() : std::move(rootPath)), pack(wk::AssetPack::open(packPath)) {
+// The documents folder and the settings file the game finds through its environment: in place
+// before the host and the game start, cleared after they go.
+struct GameFolders {
+    explicit GameFolders(std::string rootPath) : root(rootPath.empty() ? folder.path() : std::move(rootPath)) {
         ::setenv("WK_DOCUMENTS_DIR", (fs::path(root) / "docs").c_str(), 1);
         ::setenv("WK_SETTINGS_FILE", (fs::path(root) / "settings.json").c_str(), 1);
-        wk::Clock::setRuntimeSource([this] { return now; });
-        wk::HostOptions o;
-        o.headless = true;
-        o.width = W;
-        o.height = H;
-        host = std::make_unique<wk::Host>(o);
-        game = std::make_unique<WanderkiteDesktop>(&files, &assets);
-        host->stage().root().addChild(*game);
-        game->placeOnStage(host->stage());
     }
-    ~HostedGame() {
-        host->stage().root().removeChild(*game);
-        game.reset();
-        host.reset();
-        wk::Clock::resetSources();
+    ~GameFolders() {
         ::unsetenv("WK_DOCUMENTS_DIR");
         ::unsetenv("WK_SETTINGS_FILE");
     }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            now += 40;
-            host->iterate();
-        }
-    }
+
+    wktest::TemporaryFolder folder;
+    std::string root;
+};
+
+struct HostedGame : GameFolders, hosttest::HeadlessHost, DesktopOnStage {
+    // root holds the documents folder and the settings file; empty: a fresh temporary folder.
+    // packPath: the asset pack the game reads (the generated one by default).
+    explicit HostedGame(std::string rootPath = {}, const std::string& packPath = WK_ASSET_PACK)
+        : GameFolders(std::move(rootPath)), HeadlessHost(W, H, 100000), DesktopOnStage(host->stage(), packPath) {}
     // Frames until level 0 runs and offers the quick word.
     bool waitForLevel() {
         for (int i = 0; i < 400; ++i) {
@@ -99,23 +91,11 @@ struct HostedGame {
             if (bar->button(i)->textField().text() == label) return bar->button(i);
         return nullptr;
     }
-    void click(double x, double y) {
-        sdlevents::button(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y));
-        frame();
-        sdlevents::button(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y));
-        frame(2);
-    }
     void clickWord(const std::string& label) {
         wk::ButtonTextField* b = quickWord(label);
         ASSERT_NE(b, nullptr) << label;
         const wk::Point2D p = b->localToStage({b->buttonWidth / 2, b->buttonHeight / 2});
         click(p.x, p.y);
-    }
-    void tap(SDL_Keycode sym) {
-        sdlevents::key(SDL_KEYDOWN, sym);
-        frame();
-        sdlevents::key(SDL_KEYUP, sym);
-        frame();
     }
     // Where an object's middle shows on the stage.
     glm::dvec3 onStage(BuildableGameObject& object) {
@@ -155,15 +135,6 @@ struct HostedGame {
         return fs::path(root) / "docs" / GameSupportFile::DISK_DIR / game->uniqueName() /
                store.currentStoryPath().value_or("") / name;
     }
-
-    wktest::TemporaryFolder folder;
-    std::string root;
-    std::int64_t now = 100000;
-    std::unique_ptr<wk::AssetPack> pack = wk::AssetPack::open(WK_ASSET_PACK);
-    EmbedFileList_wander_kite files{*pack};
-    EmbedAssetList_wander_kite_desktop assets{*pack};
-    std::unique_ptr<wk::Host> host;
-    std::unique_ptr<WanderkiteDesktop> game;
 };
 
 // The game in an empty gallery: a later visit of the run (no tutorial over the view) with its
@@ -175,11 +146,7 @@ struct EmptyGalleryGame : HostedGame {
     ~EmptyGalleryGame() { LevelActionGallery::resetCountForTest(); }
     bool waitForLevel() {
         if (!HostedGame::waitForLevel()) return false;
-        if (auto* gallery = dynamic_cast<Gallery*>(registry().findByName("Gallery")); gallery && gallery->galleryMesh())
-            gallery->galleryMesh()->setVisible(false);
-        if (auto* jack = dynamic_cast<HumanPlayer*>(registry().findByName("Jack")); jack && jack->bodyMesh())
-            jack->bodyMesh()->setVisible(false);
-        level().camera().setRotationX(0.0);
+        emptyGalleryView(level());
         frame();
         return true;
     }

@@ -5,7 +5,7 @@
 #include "platform/scene/Mesh.h"
 #include "say/GameSayUI.h"
 #include "tests/obj/player/spirit/SpiritWorld.h"
-#include "tests/platform/host/SdlEvents.h"
+#include "tests/game/HostedTestGame.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,41 +21,16 @@ constexpr std::uint32_t kBackground = 0x203040;
 
 // A level with the test cube 1000 units ahead, on the desktop host under the offscreen driver;
 // every input goes in as an SDL event.
-struct HostedSpirit {
-    HostedSpirit() {
+struct HostedSpirit : hosttest::HostedTestGame<SpiritGame> {
+    HostedSpirit() : HostedTestGame(800, 480, 50000) {
         QORUtils::resetForTest();
-        wk::Clock::setRuntimeSource([this] { return now; });
-        wk::HostOptions o;
-        o.headless = true;
-        o.width = 800;
-        o.height = 480;
-        host = std::make_unique<wk::Host>(o);
-        host->stage().root().addChild(game);
-        game.placeOnStage(host->stage());
-        for (int i = 0; i < 10 && !(game.currentGameLevel() && game.currentGameLevel()->renderCount() > 0); ++i) frame();
+        place();
         level().setBackgroundColor(kBackground);
         auto owned = std::make_unique<ScriptPlayerTestCube>("cube", &level(), "Cubey");
         owned->startPosition = {0, 0, 1000};
         cube = static_cast<ScriptPlayerTestCube*>(level().gameObjectManager()->registerThenBirth(std::move(owned)));
     }
-    ~HostedSpirit() {
-        host->stage().root().removeChild(game);
-        wk::Clock::resetSources();
-    }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            now += 40;
-            host->iterate();
-        }
-    }
-    void tap(SDL_Keycode sym) {
-        sdlevents::key(SDL_KEYDOWN, sym);
-        frame();
-        sdlevents::key(SDL_KEYUP, sym);
-        frame();
-    }
 
-    GameLevel& level() { return *game.currentGameLevel(); }
     SpiritPlayer& spirit() { return *level().gameObjectManager()->getSpiritPlayer(); }
     wk::Camera& camera() { return *spirit().camera(); }
     GOCommonElement& common() { return *static_cast<GOCommonElement*>(level().gameObjectManager()->getGOCommonElement()); }
@@ -97,10 +72,6 @@ struct HostedSpirit {
         return static_cast<int>(camera().projectToStage(top, wk::ViewRect{0, 0, 800, 480}).y);
     }
 
-    std::int64_t now = 50000;
-    CallLog log;
-    std::unique_ptr<wk::Host> host;
-    SpiritGame game{&log};
     ScriptPlayerTestCube* cube = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/scene/Camera.h"
 #include "say/GameSayManager.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/StagedTestGame.h"
 #include "tests/obj/player/script/ScriptPlayerTestCube.h"
 #include "utils/QORUtils.h"
 
@@ -60,23 +61,10 @@ protected:
 };
 
 // The game on an 800 x 480 stage with the real pad manager and a clock the test moves.
-struct SpiritWorld {
+struct SpiritWorld : StagedTestGame<SpiritGame> {
     SpiritWorld() {
         QORUtils::resetForTest();
-        wk::Clock::setRuntimeSource([this] { return now; });
-        stage.root().addChild(game);
-        game.placeOnStage(stage);
-        for (int i = 0; i < 10 && !(game.currentGameLevel() && game.currentGameLevel()->renderCount() > 0); ++i) render();
-    }
-    ~SpiritWorld() {
-        stage.root().removeChild(game);
-        wk::Clock::resetSources();
-    }
-    void render(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            now += 40;
-            stage.step();
-        }
+        place();
     }
     // Holds the keys for one render and lets go: the next render sees them tapped.
     void tapKeys(std::initializer_list<int> codes) {
@@ -84,7 +72,6 @@ struct SpiritWorld {
         render();
         for (int code : codes) stage.keyReleased(wk::KeyEvent{code});
     }
-    GameLevel& level() { return *game.currentGameLevel(); }
     TestSpirit& spirit() { return static_cast<TestSpirit&>(*level().gameObjectManager()->getSpiritPlayer()); }
     wk::Camera& camera() { return *spirit().camera(); }
     GameSayManager& say() { return *level().gameSayManager(); }
@@ -96,9 +83,4 @@ struct SpiritWorld {
         owned->startPosition = at;
         return static_cast<ScriptPlayerTestCube&>(*level().gameObjectManager()->registerThenBirth(std::move(owned)));
     }
-
-    std::int64_t now = 100000;
-    CallLog log;
-    wk::Stage stage{800, 480};
-    SpiritGame game{&log};
 };

@@ -1,8 +1,7 @@
 #include "tests/obj/world/button/ButtonWorld.h"
 
 #include "animators/GameSkeletonAnimator.h"
-#include "platform/assetload/AssetLoader.h"
-#include "platform/assetpack/AssetPack.h"
+#include "tests/world/PackAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +11,7 @@ namespace {
 
 // The button's model, skeleton and pop clip as the build generated them, in place of the
 // synthetic ones.
-std::string loadGeneratedButton(AssetMemorySupport& store) {
-    const std::unique_ptr<wk::AssetPack> pack = wk::AssetPack::open(WK_ASSET_PACK);
-    const std::optional<std::vector<std::uint8_t>> bytes = pack->read("g_button.glb");
-    if (!bytes) return "g_button.glb is not in the pack";
-    wk::AssetLoader loader;
-    loader.geometryParsed.connect(
-        [&](const std::string& id, const std::shared_ptr<wk::Geometry>& g) { store.assets[id] = EngineAsset(g); });
-    loader.skeletonParsed.connect(
-        [&](const std::string& id, const std::shared_ptr<wk::Skeleton>& s) { store.assets[id] = EngineAsset(s); });
-    loader.clipParsed.connect([&](const std::string& id, const std::shared_ptr<wk::SkeletonClipData>& c) {
-        store.assets[id] = EngineAsset(c);
-    });
-    std::string failure;
-    loader.loadFailed.connect([&](const std::string&, const std::string& m) { failure = m; });
-    loader.load("g_button.glb", *bytes);
-    loader.deliverPending();
-    return failure;
-}
+std::string loadGeneratedButton(AssetMemorySupport& store) { return packassets::load(store.assets, "g_button.glb"); }
 
 void expectPalette(const std::vector<glm::mat4>& got, const std::vector<glm::mat4>& want, const char* when) {
     ASSERT_EQ(got.size(), want.size()) << when;

@@ -15,7 +15,7 @@
 #include "platform/image/Image.h"
 #include "platform/scene/Camera.h"
 #include "say/GameSayManager.h"
-#include "tests/platform/host/SdlEvents.h"
+#include "tests/platform/host/HeadlessHost.h"
 #include "utils/QORUtils.h"
 
 #include <SDL.h>
@@ -53,14 +53,9 @@ struct Story {
     GameLevel& level() { return w.level(); }
 };
 
-struct HostedEditor {
-    HostedEditor() {
-        host = makeHumanTestHost(now);
-    }
-    ~HostedEditor() {
-        story.reset();
-        wk::Clock::resetSources();
-    }
+struct HostedEditor : hosttest::HeadlessHost {
+    HostedEditor() : HeadlessHost(800, 480, 50000) { QORUtils::resetForTest(); }
+    ~HostedEditor() { story.reset(); }
     bool start(const std::vector<std::uint8_t>* clipFile) {
         story.reset();
         story = std::make_unique<Story>(&host->stage(), clipFile);
@@ -69,35 +64,18 @@ struct HostedEditor {
         frame(2);
         return true;
     }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            now += 40;
-            host->iterate();
-        }
-    }
-    void clickAt(int x, int y) {
-        sdlevents::button(SDL_MOUSEBUTTONDOWN, x, y);
-        frame();
-        sdlevents::button(SDL_MOUSEBUTTONUP, x, y);
-        frame(2);
-    }
+    void clickAt(int x, int y) { HeadlessHost::click(x, y); }
     void click(const wk::Node2D& node, double w = 40, double h = 40) {
         const wk::Point2D at = node.localToStage({w / 2, h / 2});
         clickAt(static_cast<int>(at.x), static_cast<int>(at.y));
     }
-    void tapKey(SDL_Keycode sym) {
-        sdlevents::key(SDL_KEYDOWN, sym);
-        frame();
-        sdlevents::key(SDL_KEYUP, sym);
-        frame();
-    }
     void say(SDL_Keycode dialog, const char* words) {
-        tapKey(dialog);
+        tap(dialog);
         frame(2);
         ASSERT_TRUE(level().gameSayManager()->bSayUIOpen());
         sdlevents::text(words);
         frame();
-        tapKey(SDLK_RETURN);
+        tap(SDLK_RETURN);
         frame();
     }
     // Sends a sentence and follows the right hand over the frames after it: the frame where it
@@ -108,7 +86,7 @@ struct HostedEditor {
         std::unique_ptr<wk::Image> shot;
     };
     Nearest sayAndWatchHand(const char* words, const glm::dvec3& to) {
-        tapKey(SDLK_u);
+        tap(SDLK_u);
         frame(2);
         // The sentence box comes filled with an offered sentence.
         sdlevents::key(SDL_KEYDOWN, SDLK_END);
@@ -151,8 +129,6 @@ struct HostedEditor {
         return list && std::find(list->begin(), list->end(), sentence) != list->end();
     }
 
-    std::int64_t now = 50000;
-    std::unique_ptr<wk::Host> host;
     std::unique_ptr<Story> story;
 };
 
@@ -183,8 +159,8 @@ TEST(CustomAnimOnTheHost, AClipPosedLiveIsStoredAndPlaysAlsoAfterARestart) {
     h.click(ui.animNameTextInput, 20, 10);
     sdlevents::text("wave");
     h.frame();
-    h.tapKey(SDLK_HOME);
-    for (std::size_t i = 0; i < generated; ++i) h.tapKey(SDLK_DELETE);
+    h.tap(SDLK_HOME);
+    for (std::size_t i = 0; i < generated; ++i) h.tap(SDLK_DELETE);
     ASSERT_EQ(h.clipNames(), (std::vector<std::string>{"wave"}));
 
     // 3. Live posing: the right hand dragged beside the head.

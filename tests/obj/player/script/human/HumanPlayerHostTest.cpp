@@ -21,7 +21,7 @@
 #include "obj/environment/GameTerrain.h"
 #include "platform/scene/TerrainMesh.h"
 #include "platform/scene/Texture.h"
-#include "tests/platform/host/SdlEvents.h"
+#include "tests/platform/host/HeadlessHost.h"
 #include "utils/QORUtils.h"
 
 #include <SDL.h>
@@ -61,9 +61,9 @@ private:
 
 // Jack on a sloped terrain in front of the spirit's camera, on the desktop host under the
 // offscreen driver; every input goes in as an SDL event.
-struct HostedJack {
-    HostedJack() {
-        host = makeHumanTestHost(now);
+struct HostedJack : hosttest::HeadlessHost {
+    HostedJack() : HeadlessHost(800, 480, 50000) {
+        QORUtils::resetForTest();
         jw = std::make_unique<JackWorld>(&host->stage());
         terrain = static_cast<GameTerrain*>(level().gameObjectManager()->registerThenBirth(std::make_unique<SlopeTerrain>(&level())));
         jack = &jw->jack("Jack");
@@ -71,28 +71,8 @@ struct HostedJack {
         camera().setPosition({1024, 150, 700});
         frame();
     }
-    ~HostedJack() {
-        jw.reset();
-        wk::Clock::resetSources();
-    }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            now += 40;
-            host->iterate();
-        }
-    }
-    void click(const glm::dvec3& at) {
-        sdlevents::button(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
-        frame();
-        sdlevents::button(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y));
-        frame(2);
-    }
-    void tapKey(SDL_Keycode sym) {
-        sdlevents::key(SDL_KEYDOWN, sym);
-        frame();
-        sdlevents::key(SDL_KEYUP, sym);
-        frame();
-    }
+    ~HostedJack() { jw.reset(); }
+    void click(const glm::dvec3& at) { HeadlessHost::click(at.x, at.y); }
     // Words typed into the command (R) or sentence (U) dialog and sent with Enter.
     // With bErase the words left in the field from before go first.
     void say(SDL_Keycode dialog, const char* words, bool bErase = false) {
@@ -101,10 +81,10 @@ struct HostedJack {
         sdlevents::key(SDL_KEYUP, dialog);
         frame(3);
         ASSERT_TRUE(level().gameSayManager()->bSayUIOpen());
-        for (int i = 0; bErase && i < 16; ++i) tapKey(SDLK_BACKSPACE);
+        for (int i = 0; bErase && i < 16; ++i) tap(SDLK_BACKSPACE);
         sdlevents::text(words);
         frame();
-        tapKey(SDLK_RETURN);
+        tap(SDLK_RETURN);
         frame();
     }
     GameLevel& level() { return jw->level(); }
@@ -117,8 +97,6 @@ struct HostedJack {
         return camera().projectToStage(scene, wk::ViewRect{0, 0, 800, 480});
     }
 
-    std::int64_t now = 50000;
-    std::unique_ptr<wk::Host> host;
     std::unique_ptr<JackWorld> jw;
     TestJack* jack = nullptr;
     GameTerrain* terrain = nullptr;
@@ -269,7 +247,7 @@ TEST(HumanPlayerOnTheHost, TappedCPicksUpTheAttendedCupThatThenWalksWithTheHand)
     h.click(h.camera().projectToStage(at, wk::ViewRect{0, 0, 800, 480}));
     ASSERT_EQ(h.spirit().ref_AttentionFGOName(), "Cup");
 
-    h.tapKey(SDLK_c);
+    h.tap(SDLK_c);
     const std::string* words = h.jack->humanPlayerInputHandler()->keepOnWords();
     ASSERT_TRUE(words);
     ASSERT_EQ(*words, "[left hand pick up]Cup");

@@ -80,6 +80,19 @@ private:
     wk::MaterialSetting settings_[5];
 };
 
+// Registers and bears a Jack in the level; `setUp` may adjust it before birth.
+template <class Fn>
+TestJack& bearJack(GameLevel& level, const std::string& name, Fn&& setUp) {
+    auto owned = std::make_unique<TestJack>(name, &level);
+    setUp(*owned);
+    TestJack& ref = *owned;
+    level.gameObjectManager()->registerThenBirth(std::move(owned));
+    return ref;
+}
+inline TestJack& bearJack(GameLevel& level, const std::string& name) {
+    return bearJack(level, name, [](TestJack&) {});
+}
+
 // A running level with the real human clips, Jack's assets, the shared elements and a partition.
 struct JackWorld {
     HumanWorld w;
@@ -99,15 +112,9 @@ struct JackWorld {
     // Registers and bears a Jack; `setUp` may adjust it before birth.
     template <class Fn>
     TestJack& jack(const std::string& name, Fn&& setUp) {
-        auto owned = std::make_unique<TestJack>(name, &level());
-        setUp(*owned);
-        TestJack& ref = *owned;
-        level().gameObjectManager()->registerThenBirth(std::move(owned));
-        return ref;
+        return bearJack(level(), name, std::forward<Fn>(setUp));
     }
-    TestJack& jack(const std::string& name) {
-        return jack(name, [](TestJack&) {});
-    }
+    TestJack& jack(const std::string& name) { return bearJack(level(), name); }
 };
 
 }  // namespace humantest

@@ -12,7 +12,7 @@
 #include "say/GameSayManager.h"
 #include "say/GameSayUI.h"
 #include "tests/obj/player/spirit/SpiritWorld.h"
-#include "tests/platform/host/SdlEvents.h"
+#include "tests/game/HostedTestGame.h"
 #include "utils/QORUtils.h"
 
 #include <SDL.h>
@@ -61,43 +61,17 @@ constexpr std::uint32_t kBackground = 0x203040;
 constexpr const char* kLine = "PlanePictureScriptPlayer_SamplePPic1;ob1;;;0;0;0;0;0;0;200;200;1;0;0;0;";
 
 // The game on the desktop host under the offscreen driver; keys and words go in as SDL events.
-struct HostedPicture {
-    HostedPicture() {
+struct HostedPicture : hosttest::HostedTestGame<PictureHostGame> {
+    HostedPicture() : HostedTestGame(800, 480, 50000) {
         QORUtils::resetForTest();
-        wk::Clock::setRuntimeSource([this] { return now; });
         for (int k = 1; k <= 18; ++k)
             game.store().putBytes("default", "t_samplepic" + std::to_string(k) + ".png", pngOf(0xFF0000FFu));
-        wk::HostOptions o;
-        o.headless = true;
-        o.width = 800;
-        o.height = 480;
-        host = std::make_unique<wk::Host>(o);
-        host->stage().root().addChild(game);
-        game.placeOnStage(host->stage());
-        runToFirstRender();
-    }
-    ~HostedPicture() {
-        host->stage().root().removeChild(game);
-        wk::Clock::resetSources();
-    }
-    void runToFirstRender(const GameLevel* old = nullptr) {
-        for (int i = 0; i < 20 && (!game.currentGameLevel() || game.currentGameLevel() == old ||
-                                   game.currentGameLevel()->renderCount() == 0);
-             ++i)
-            frame();
+        place();
         level().setBackgroundColor(kBackground);
     }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            now += 40;
-            host->iterate();
-        }
-    }
-    void tap(SDL_Keycode sym) {
-        sdlevents::key(SDL_KEYDOWN, sym);
-        frame();
-        sdlevents::key(SDL_KEYUP, sym);
-        frame();
+    void runToFirstRender(const GameLevel* old) {
+        HostedTestGame::runToFirstRender(old);
+        level().setBackgroundColor(kBackground);
     }
     // U, the words and Enter, as a player types a sentence.
     void sayTyped(const char* words) {
@@ -113,7 +87,6 @@ struct HostedPicture {
         ASSERT_FALSE(level().gameSayManager()->bSayUIOpen());
     }
 
-    GameLevel& level() { return *game.currentGameLevel(); }
     GameObjectManager& registry() { return *level().gameObjectManager(); }
     GameScriptManager& scripts() { return *level().gameScriptManager(); }
     SpiritPlayer& spirit() { return *registry().getSpiritPlayer(); }
@@ -138,11 +111,6 @@ struct HostedPicture {
             for (int x = 0; x < shot->width(); ++x) n += (shot->getPixel(x, y) & 0xFFFFFF) != kBackground ? 1 : 0;
         return n;
     }
-
-    std::int64_t now = 50000;
-    CallLog log;
-    std::unique_ptr<wk::Host> host;
-    PictureHostGame game{&log};
 };
 
 }  // namespace
