@@ -1,0 +1,109 @@
+// The company and the island played to their goals in the real game on the desktop host under
+// the offscreen driver, by words typed into the say screen only; checks read screenshots, the
+// overlay text and the story's score file.
+
+#include "tests/wanderkite/host/PlayedGame.h"
+
+#include "gameobject/Apple.h"
+#include "gameobject/Attendancemachine.h"
+#include "gameobject/Branch.h"
+#include "gameobject/Desklamp.h"
+#include "gameobject/Moai.h"
+#include "gameobject/PrizeCup.h"
+#include "gameobject/StoneBook.h"
+#include "level/company/LevelActionCompany.h"
+#include "obj/player/script/human/IHumanPlayerInputHandler.h"
+#include "obj/player/spirit/SpiritPlayer.h"
+#include "platform/collision/CollisionShape.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using hostedgame::PlayedGame;
+
+struct Played : PlayedGame {
+    // The human walked by typed words to a point on the floor; whether it got within `near`.
+    bool walk(const char* name, const glm::dvec3& to, double near = 30, int maxFrames = 1500) {
+        HumanPlayer* h = human(name);
+        if (!h) return false;
+        say(std::string("[move to]") + at(to));
+        return runUntil(
+            [&] {
+                const glm::dvec3 p = h->bodyMesh()->scenePosition();
+                return std::hypot(p.x - to.x, p.z - to.z) < near;
+            },
+            maxFrames);
+    }
+    // The right hand's sphere moved by typed joint words until it is within `near` of a point.
+    bool reach(const char* name, const glm::dvec3& point, double near) {
+        HumanPlayer* h = human(name);
+        for (int attempt = 0; h && attempt < 6; ++attempt) {
+            const wk::CollisionSphere* hand = h->rHandCollisionElement();
+            const glm::dvec3 d = point - hand->sceneCentre();
+            if (glm::length(d) < near) return true;
+            const glm::dvec3 local(h->bodyMesh()->inverseSceneTransform() * glm::dvec4(d, 0.0));
+            say("[move joint by]RHand," + at(local));
+            frame(2);
+        }
+        return h && glm::length(point - h->rHandCollisionElement()->sceneCentre()) < near;
+    }
+};
+
+}  // namespace
+
+// Andy4 runs to the loose branch, takes it, carries it round the grave to the moai and holds
+// the apple out to it: the apple goes, the stone book rises where the camera looks, and the
+// level is won when the rise ends.
+TEST(IslandPlayedOnTheHost, TheBranchCarriedToTheMoaiRaisesTheBookAndWins) {
+    Played g;
+    ASSERT_TRUE(g.enterByWords(6, "island"));
+    const int scoreBefore = g.storedScore();
+    GameLevel& level = g.level();
+    auto* branch = LevelScene::find<Branch>(&level, "Branch");
+    auto* apple = LevelScene::find<Apple>(&level, "Apple");
+    auto* moai = LevelScene::find<Moai>(&level, "Moai");
+    auto* book = LevelScene::find<StoneBook>(&level, "StoneBook");
+    ASSERT_TRUE(branch && apple && moai && book);
+    HumanPlayer* andy4 = g.human("Andy4");
+    ASSERT_NE(andy4, nullptr);
+
+    g.say("[control]Andy4");
+    g.say("[run]");
+    const glm::dvec3 branchAt = branch->branchMesh()->scenePosition();
+    ASSERT_TRUE(g.walk("Andy4", {branchAt.x, branchAt.y, branchAt.z - 60}, 30, 1000));
+    g.say("[right hand pick up]Branch");
+    ASSERT_TRUE(g.runUntil([&] { return branch->branchMesh()->parent() == andy4->bodyMesh(); }, 200));
+    EXPECT_EQ(apple->appleMesh()->parent(), branch->branchMesh());
+    g.frame(30);
+    // Round the grave, which stands between the branch and the moai.
+    ASSERT_TRUE(g.walk("Andy4", {1300, 0, -4000}, 40, 1000));
+    ASSERT_TRUE(g.walk("Andy4", {1000, 0, -4700}, 30, 1000));
+    const auto apart = [&] { return glm::distance(apple->appleMesh()->scenePosition(), moai->moaiMesh()->scenePosition()); };
+    ASSERT_GT(apart(), 256.0) << "carried close enough already: the hand below has nothing to show";
+    EXPECT_TRUE(apple->appleMesh()->visible());
+    EXPECT_FALSE(book->stonebookMesh()->visible());
+    const auto before = g.host->captureFrame();
+    const glm::dvec3 bookAt = book->stonebookMesh()->scenePosition();
+
+    // The hand held out towards the moai until the apple is well inside 256 of it.
+    const glm::dvec3 d = moai->moaiMesh()->scenePosition() - apple->appleMesh()->scenePosition();
+    const glm::dvec3 local(andy4->bodyMesh()->inverseSceneTransform() * glm::dvec4(d * (1.0 - 200.0 / glm::length(d)), 0.0));
+    g.say("[move joint by]RHand," + PlayedGame::at(local));
+    g.frame();
+    ASSERT_LT(apart(), 256.0);
+    EXPECT_FALSE(apple->appleMesh()->visible());
+    EXPECT_TRUE(book->stonebookMesh()->visible());
+    EXPECT_FALSE(book->bShowing);
+
+    // Half way up and at the top the book changes the frame where the camera sees it.
+    ASSERT_TRUE(g.runUntil([&] { return book->stonebookMesh()->scenePosition().y > bookAt.y + 100; }, 300));
+    const auto rising = g.host->captureFrame();
+    ASSERT_TRUE(g.runUntil([&] { return book->bShowing; }, 300));
+    const auto risen = g.host->captureFrame();
+    const glm::dvec3 top = g.onStage(*book->stonebookMesh());
+    ASSERT_TRUE(PlayedGame::inView(top));
+    EXPECT_GT(PlayedGame::changed(*before, *risen, top, 10), 40) << "the risen book";
+    EXPECT_GT(PlayedGame::changed(*rising, *risen, top, 10), 20) << "the book still rising";
+    g.expectWinThenGallery(scoreBefore + 10);
+}
