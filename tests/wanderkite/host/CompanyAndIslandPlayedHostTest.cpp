@@ -107,3 +107,50 @@ TEST(IslandPlayedOnTheHost, TheBranchCarriedToTheMoaiRaisesTheBookAndWins) {
     EXPECT_GT(PlayedGame::changed(*rising, *risen, top, 10), 20) << "the book still rising";
     g.expectWinThenGallery(scoreBefore + 10);
 }
+
+// The lab as the start camera sees it: brighter at noon than at 18:30, and at night brighter
+// once Andy3, seated beside it, has put his hand on the lamp; the lamp itself lights up.
+TEST(CompanyPlayedOnTheHost, TheLabIsBrightAtNoonAndTheLampLightsItAtNight) {
+    Played g;
+    ASSERT_TRUE(g.enterByWords(3, "company"));
+    GameLevel& level = g.level();
+    auto* lamp = LevelScene::find<Desklamp>(&level, "Desklamp");
+    ASSERT_NE(lamp, nullptr);
+    // The level clock put just before a minute of the day, then real frames past it.
+    const auto runToMinute = [&](int minute) {
+        const int t = (minute - 480) * 250;
+        if (level.levelTime() < t - 80) level.setLevelTimeForTest(t - 80);
+        while (level.levelTime() < t + 80) g.frame();
+    };
+    const auto labBrightness = [&] {
+        const auto shot = g.host->captureFrame();
+        return PlayedGame::meanBrightness(*shot, 0, 40, hostedgame::W, hostedgame::H - 40);
+    };
+    runToMinute(720);
+    const double noon = labBrightness();
+    runToMinute(1110);
+    const double evening = labBrightness();
+    EXPECT_GT(noon, evening + 5);
+
+    g.say("[control]Andy3");
+    g.frame(5);
+    wk::Mesh* lampMesh = lamp->desklampMesh();
+    const auto unlit = lampMesh->materialSetting();
+    ASSERT_NE(unlit, lamp->ms_desklamp_on);
+    ASSERT_TRUE(g.reach("Andy3", lamp->desklampCollision()->sceneCentre(), 6));
+    ASSERT_TRUE(g.runUntil([&] { return lampMesh->materialSetting() == lamp->ms_desklamp_on; }, 5));
+    g.frame(3);
+    EXPECT_GT(labBrightness(), evening + 5);
+
+    // The lamp's lit look where it shows, against the same frame with its unlit look.
+    level.requestLevelPause();
+    g.frame(2);
+    const glm::dvec3 lampAt = g.onStage(*lampMesh);
+    ASSERT_TRUE(PlayedGame::inView(lampAt, 8));
+    const auto lit = g.host->captureFrame();
+    lampMesh->setMaterialSetting(unlit);
+    g.frame();
+    const auto dark = g.host->captureFrame();
+    lampMesh->setMaterialSetting(lamp->ms_desklamp_on);
+    EXPECT_GT(PlayedGame::changed(*lit, *dark, lampAt, 8), 15);
+}
