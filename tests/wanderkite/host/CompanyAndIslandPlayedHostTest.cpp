@@ -1,19 +1,14 @@
-// The company and the island played to their goals in the real game on the desktop host under
+// The company's light and the island played to its goal in the real game on the desktop host under
 // the offscreen driver, by words typed into the say screen only; checks read screenshots, the
 // overlay text and the story's score file.
 
 #include "tests/wanderkite/host/PlayedGame.h"
 
 #include "gameobject/Apple.h"
-#include "gameobject/Attendancemachine.h"
 #include "gameobject/Branch.h"
 #include "gameobject/Desklamp.h"
 #include "gameobject/Moai.h"
-#include "gameobject/PrizeCup.h"
 #include "gameobject/StoneBook.h"
-#include "level/company/LevelActionCompany.h"
-#include "obj/player/script/human/IHumanPlayerInputHandler.h"
-#include "obj/player/spirit/SpiritPlayer.h"
 #include "platform/collision/CollisionShape.h"
 
 #include <gtest/gtest.h>
