@@ -5,10 +5,13 @@
 #include "tests/wanderkite/host/PlayedGame.h"
 
 #include "gameobject/Apple.h"
+#include "gameobject/Attendancemachine.h"
+#include "gameobject/PrizeCup.h"
 #include "gameobject/Branch.h"
 #include "gameobject/Desklamp.h"
 #include "gameobject/Moai.h"
 #include "gameobject/StoneBook.h"
+#include "level/company/LevelActionCompany.h"
 #include "platform/collision/CollisionShape.h"
 
 #include <gtest/gtest.h>
@@ -30,18 +33,20 @@ struct Played : PlayedGame {
             },
             maxFrames);
     }
-    // The right hand's sphere moved by typed joint words until it is within `near` of a point.
+    // The right hand's sphere moved by typed joint words until it is within `near` of a point;
+    // true also when the human has left the level meanwhile (a touch that removes it).
     bool reach(const char* name, const glm::dvec3& point, double near) {
-        HumanPlayer* h = human(name);
-        for (int attempt = 0; h && attempt < 6; ++attempt) {
-            const wk::CollisionSphere* hand = h->rHandCollisionElement();
-            const glm::dvec3 d = point - hand->sceneCentre();
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            HumanPlayer* h = human(name);
+            if (!h) return true;
+            const glm::dvec3 d = point - h->rHandCollisionElement()->sceneCentre();
             if (glm::length(d) < near) return true;
             const glm::dvec3 local(h->bodyMesh()->inverseSceneTransform() * glm::dvec4(d, 0.0));
             say("[move joint by]RHand," + at(local));
             frame(2);
         }
-        return h && glm::length(point - h->rHandCollisionElement()->sceneCentre()) < near;
+        HumanPlayer* h = human(name);
+        return !h || glm::length(point - h->rHandCollisionElement()->sceneCentre()) < near;
     }
 };
 
@@ -148,4 +153,127 @@ TEST(CompanyPlayedOnTheHost, TheLabIsBrightAtNoonAndTheLampLightsItAtNight) {
     const auto dark = g.host->captureFrame();
     lampMesh->setMaterialSetting(lamp->ms_desklamp_on);
     EXPECT_GT(PlayedGame::changed(*lit, *dark, lampAt, 8), 15);
+}
+
+// The first night of the company: the colleagues, walked by day to the time clock, clock out at
+// a hand's touch and leave the frame; Andy3's hand lights the lamp; the cup and Jack appear and
+// Andy3 takes the cup.
+TEST(CompanyPlayedOnTheHost, ColleaguesClockOutTheLampLightsAndAndy3TakesTheCup) {
+    Played g;
+    ASSERT_TRUE(g.enterByWords(3, "company"));
+    const int scoreBefore = g.storedScore();
+    GameLevel& level = g.level();
+    GameObjectManager& objects = *level.gameObjectManager();
+    auto* machine = LevelScene::find<Attendancemachine>(&level, "Attendancemachine");
+    auto* lamp = LevelScene::find<Desklamp>(&level, "Desklamp");
+    auto* cup = LevelScene::find<PrizeCup>(&level, "Cup");
+    ASSERT_TRUE(machine && lamp && cup);
+    const glm::dvec3 clockAt = machine->attendancemachineCollision()->sceneCentre();
+    const glm::dvec3 touchSpot(clockAt.x - 12, 10, clockAt.z + 70);
+
+    // By day each colleague stands up, leaves the desks by the gap beside it and waits by the
+    // time clock.
+    struct Leaving {
+        const char* name;
+        glm::dvec3 out, wait;
+    };
+    const Leaving colleagues[] = {
+        {"Smith", {-400, 10, 650}, touchSpot},
+        {"Mary", {-780, 10, 705}, {700, 10, -760}},
+        {"Julia", {-650, 10, 720}, {600, 10, -850}},
+    };
+    for (const Leaving& c : colleagues) {
+        g.say(std::string("[control]") + c.name);
+        g.say("[stand]");
+        g.frame(5);
+        EXPECT_TRUE(g.walk(c.name, c.out, 30, 300)) << c.name;
+        if (std::string(c.name) != "Smith") {
+            EXPECT_TRUE(g.walk(c.name, {-400, 10, c.out.z}, 30, 300)) << c.name;
+        }
+        EXPECT_TRUE(g.walk(c.name, {500, 10, -600}, 40, 600)) << c.name;
+        EXPECT_TRUE(g.walk(c.name, c.wait, 20, 400)) << c.name;
+    }
+    // A touch by day does nothing.
+    g.say("[control]Smith");
+    ASSERT_TRUE(g.reach("Smith", clockAt, 8));
+    g.frame(3);
+    EXPECT_NE(objects.findByName("Smith"), nullptr);
+    g.say("[reset]");
+    g.frame(3);
+
+    // The first night, about 3750 ticks in: the level clock put just before it.
+    const int night = (1081 - 480) * 250;
+    level.setLevelTimeForTest(night - 120);
+    ASSERT_TRUE(g.runUntil([&] { return LevelActionCompany::isNight(LevelActionCompany::minuteOfDay(level.levelTime())); }, 10));
+    g.frame();
+    EXPECT_NE(objects.findByName("Smith"), nullptr) << "his hand was down at nightfall";
+
+    // Andy3, still at his desk, puts his hand on the lamp.
+    g.say("[control]Andy3");
+    ASSERT_TRUE(g.reach("Andy3", lamp->desklampCollision()->sceneCentre(), 6));
+    ASSERT_TRUE(g.runUntil([&] { return lamp->desklampMesh()->materialSetting() == lamp->ms_desklamp_on; }, 5));
+
+    // He leaves his desk and stands with his back to the time clock, the camera before him.
+    g.say("[reset]");
+    g.say("[stand]");
+    g.frame(5);
+    EXPECT_TRUE(g.walk("Andy3", {-770, 10, 710}, 25, 300));
+    EXPECT_TRUE(g.walk("Andy3", {-400, 10, 710}, 30, 300));
+    EXPECT_TRUE(g.walk("Andy3", {300, 10, -300}, 30, 600));
+    EXPECT_TRUE(g.walk("Andy3", {200, 10, -200}, 30, 200));
+    g.say("[switch view]");
+    g.frame(5);
+
+    for (const Leaving& c : colleagues) {
+        HumanPlayer* h = g.human(c.name);
+        ASSERT_NE(h, nullptr) << c.name;
+        g.say(std::string("[control]") + c.name);
+        if (std::string(c.name) != "Smith") {
+            ASSERT_TRUE(g.walk(c.name, touchSpot, 20, 400)) << c.name;
+        }
+        const glm::dvec3 p = g.onStage(*h->bodyMesh());
+        const auto before = g.host->captureFrame();
+        ASSERT_TRUE(g.reach(c.name, clockAt, 8)) << c.name;
+        EXPECT_EQ(objects.findByName(c.name), nullptr) << c.name;
+        g.frame();
+        const auto after = g.host->captureFrame();
+        ASSERT_TRUE(PlayedGame::inView(p)) << c.name;
+        EXPECT_GT(PlayedGame::changed(*before, *after, p, 6), 10) << c.name << " still drawn";
+    }
+
+    // The next night tick shows the cup and Jack where Andy3's camera looks: each changes the
+    // frame there against the same frame drawn with only it hidden.
+    HumanPlayer* jack = g.human("Jack");
+    ASSERT_NE(jack, nullptr);
+    ASSERT_TRUE(g.runUntil([&] { return cup->prizecupMesh()->visible(); }, 3));
+    EXPECT_TRUE(jack->bodyMesh()->visible());
+    level.requestLevelPause();
+    g.frame(2);
+    const struct {
+        const char* what;
+        wk::Mesh* mesh;
+    } shown[] = {{"the cup", cup->prizecupMesh()}, {"Jack", jack->bodyMesh()}};
+    for (const auto& s : shown) {
+        const glm::dvec3 p = g.onStage(*s.mesh);
+        ASSERT_TRUE(PlayedGame::inView(p)) << s.what;
+        const auto with = g.host->captureFrame();
+        s.mesh->setVisible(false);
+        g.frame();
+        const auto without = g.host->captureFrame();
+        s.mesh->setVisible(true);
+        g.frame();
+        EXPECT_GT(PlayedGame::changed(*with, *without, p, 4), 5) << s.what;
+    }
+    level.requestLevelResume();
+    g.frame(2);
+
+    // Andy3 walks up to the cup and takes it: the level is won.
+    g.say("[control]Andy3");
+    const glm::dvec3 cupAt = cup->prizecupMesh()->scenePosition();
+    HumanPlayer* andy3 = g.human("Andy3");
+    ASSERT_TRUE(g.walk("Andy3", {cupAt.x, 10, cupAt.z + 60}, 8, 600));
+    g.say("[right hand pick up]Cup");
+    ASSERT_TRUE(g.runUntil([&] { return cup->prizecupMesh()->parent() == andy3->bodyMesh(); }, 100));
+    ASSERT_TRUE(g.runUntil([&] { return g.winAction()->bWon(); }, 3));
+    g.expectWinThenGallery(scoreBefore + 10);
 }
