@@ -181,7 +181,9 @@ void school(OutputFiles& out) {
     walls.setUvUnit(150);
     floor.setUvUnit(100);
     // Classroom x -500..500, z -600..-95; corridor to the hall through door 1 (x 500, z -95..-195).
-    wall(walls, -500, -95, 500, -95, 0, 350, 10);
+    // The front wall is one face looking into the room: the school's camera stands outside it
+    // and looks through it at the desks.
+    walls.quad({500, 0, -100}, {-500, 0, -100}, {-500, 350, -100}, {500, 350, -100});
     wall(walls, -500, -600, 500, -600, 0, 350, 10);
     wall(walls, -500, -600, -500, -195, 0, 350, 10);
     wall(walls, -500, -195, -500, -95, 300, 50, 10);

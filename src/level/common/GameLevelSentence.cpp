@@ -44,11 +44,13 @@ void GameLevelSentence::tutorialTT() {
 
 std::vector<std::string>* GameLevelSentence::computeSentence_v(const std::string&) { return nullptr; }
 
-std::vector<std::string>* GameLevelSentence::offerIfSpeaks(const std::vector<int>& nodes) {
+std::vector<std::string>* GameLevelSentence::offerIfSpeaks(std::span<const int> nodes) {
     const std::vector<std::string>* lines = sentence_a();
     if (!lines || plotNode_ < 0 || plotNode_ >= static_cast<int>(lines->size())) return nullptr;
     if (std::find(nodes.begin(), nodes.end(), plotNode_) == nodes.end()) return nullptr;
-    offer_.assign(1, (*lines)[static_cast<std::size_t>(plotNode_)]);
+    // Assigning into the kept element reuses its storage once it has held the longest line.
+    offer_.resize(1);
+    offer_[0] = (*lines)[static_cast<std::size_t>(plotNode_)];
     return &offer_;
 }
 
@@ -79,6 +81,9 @@ void GameLevelSentence::sessionTT() {
         if (renewOffers()) autoSayLevelTime_ = t;
         return;
     }
+    // Before the opening no speaker holds a line (the rest of a reference list begins with "[act]"),
+    // so the search, which builds every speaker's list, is skipped on the tutorial's ticks.
+    if (autoSayLevelTime_ == 0) return;
     if (t - autoSayLevelTime_ <= SAY_INTERVAL) return;
     const std::vector<std::string>* names = SENTENCE_CHARACTER_NAME_V();
     const std::vector<std::string>* lines = sentence_a();
@@ -103,8 +108,15 @@ void GameLevelSentence::sessionTT() {
     renewOffers();
 }
 
-std::vector<int> GameLevelSentence::ownIndexNode(const std::vector<std::string>& speakers, const std::string& characterName) {
-    for (std::size_t i = 0; i < speakers.size(); ++i)
-        if (speakers[i] == characterName) return {static_cast<int>(i)};
-    return {};
+const std::vector<int>& GameLevelSentence::ownIndexNode(const std::vector<std::string>& speakers,
+                                                        const std::string& characterName) {
+    constexpr std::size_t MAX_SPEAKERS = 16;
+    static const std::vector<std::vector<int>> single = [] {
+        std::vector<std::vector<int>> v(MAX_SPEAKERS + 1);
+        for (std::size_t i = 0; i < MAX_SPEAKERS; ++i) v[i] = {static_cast<int>(i)};
+        return v;
+    }();
+    for (std::size_t i = 0; i < speakers.size() && i < MAX_SPEAKERS; ++i)
+        if (speakers[i] == characterName) return single[i];
+    return single[MAX_SPEAKERS];
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,10 +38,14 @@ protected:
     virtual const std::vector<std::string>* sentence_a() const { return nullptr; }
     virtual std::vector<std::string>* computeSentence_v(const std::string& characterName);
 
-    // The one-element offer of sentence_a()[plotNode] when `nodes` holds the current node.
-    std::vector<std::string>* offerIfSpeaks(const std::vector<int>& nodes);
-    // For tables where the i-th speaker says line i: that speaker's node, or none.
-    static std::vector<int> ownIndexNode(const std::vector<std::string>& speakers, const std::string& characterName);
+    // The one-element offer of sentence_a()[plotNode] when `nodes` holds the current node. It
+    // reuses one list, so asking on every tick allocates nothing.
+    std::vector<std::string>* offerIfSpeaks(std::span<const int> nodes);
+    std::vector<std::string>* offerIfSpeaks(std::initializer_list<int> nodes) {
+        return offerIfSpeaks(std::span<const int>(nodes.begin(), nodes.size()));
+    }
+    // For tables where the i-th speaker says line i: that speaker's node, or none (a list made once).
+    static const std::vector<int>& ownIndexNode(const std::vector<std::string>& speakers, const std::string& characterName);
 
     GameLevel* gameLevel_;
     int plotNode_ = 0;

@@ -15,7 +15,7 @@ const std::vector<std::string>& LevelSentenceCompany_en::lines() {
     return v;
 }
 
-std::vector<int> LevelSentenceCompany_en::nodesOf(const std::string& characterName) {
+const std::vector<int>& LevelSentenceCompany_en::nodesOf(const std::string& characterName) {
     return ownIndexNode(speakers(), characterName);
 }
 

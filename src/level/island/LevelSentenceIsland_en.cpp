@@ -13,9 +13,9 @@ const std::vector<std::string>& LevelSentenceIsland_en::lines() {
     return v;
 }
 
-std::vector<int> LevelSentenceIsland_en::nodesOf(const std::string& characterName) {
-    if (characterName == "Andy4") return {0, 1};
-    return {};
+const std::vector<int>& LevelSentenceIsland_en::nodesOf(const std::string& characterName) {
+    static const std::vector<int> andy{0, 1}, none;
+    return characterName == "Andy4" ? andy : none;
 }
 
 std::vector<std::string>* LevelSentenceIsland_en::computeSentence_v(const std::string& characterName) {

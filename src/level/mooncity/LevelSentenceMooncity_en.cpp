@@ -16,10 +16,11 @@ const std::vector<std::string>& LevelSentenceMooncity_en::lines() {
     return v;
 }
 
-std::vector<int> LevelSentenceMooncity_en::nodesOf(const std::string& characterName) {
-    if (characterName == "Andy3_OP") return {0, 2, 4};
-    if (characterName == "Julia_OP") return {1, 3};
-    return {};
+const std::vector<int>& LevelSentenceMooncity_en::nodesOf(const std::string& characterName) {
+    static const std::vector<int> andy{0, 2, 4}, julia{1, 3}, none;
+    if (characterName == "Andy3_OP") return andy;
+    if (characterName == "Julia_OP") return julia;
+    return none;
 }
 
 std::vector<std::string>* LevelSentenceMooncity_en::computeSentence_v(const std::string& characterName) {

@@ -11,7 +11,7 @@ public:
     static const std::vector<std::string>& speakers();
     static const std::vector<std::string>& lines();
     // The plot nodes the speaker says; none for anyone else.
-    static std::vector<int> nodesOf(const std::string& characterName);
+    static const std::vector<int>& nodesOf(const std::string& characterName);
 
 protected:
     const std::vector<std::string>* SENTENCE_CHARACTER_NAME_V() const override { return &speakers(); }

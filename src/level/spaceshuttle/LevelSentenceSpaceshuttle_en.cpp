@@ -15,7 +15,7 @@ const std::vector<std::string>& LevelSentenceSpaceshuttle_en::lines() {
     return v;
 }
 
-std::vector<int> LevelSentenceSpaceshuttle_en::nodesOf(const std::string& characterName) {
+const std::vector<int>& LevelSentenceSpaceshuttle_en::nodesOf(const std::string& characterName) {
     return ownIndexNode(speakers(), characterName);
 }
 

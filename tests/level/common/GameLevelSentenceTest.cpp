@@ -1,5 +1,7 @@
 #include "tests/level/common/LevelWorld.h"
 
+#include "bench/animation/AllocationCount.h"
+
 #include "level/childhood/LevelSentenceChildhood_en.h"
 #include "level/common/GameLevelSentence.h"
 #include "level/gallery/LevelSentenceGallery_en.h"
@@ -204,6 +206,29 @@ TEST(GameLevelSentenceTest, TheGalleryPlotFollowsTheTutorialTime) {
     d.runTo(90040);
     EXPECT_EQ(s.autoSayLevelTime(), 90040);
     EXPECT_TRUE(offers(jack, LevelSentenceGallery_en::lines()[0]));
+}
+
+// The driver runs on every tick: once warm, neither a stalled opening (its speakers missing, the
+// offers asked for every tick) nor the tutorial's ticks before the opening allocate anything.
+TEST(GameLevelSentenceTest, TheDriversTicksAllocateNothingOnceWarm) {
+    LevelWorld w;
+    LevelSentenceChildhood_en stalled(&w.level());
+    stalled.tutorialTime = 0;
+    Driver d{w, stalled};
+    d.runTo(400);
+    long long before = allocationCount();
+    d.runTo(4000);
+    EXPECT_EQ(allocationCount() - before, 0) << "a stalled opening";
+    EXPECT_EQ(stalled.autoSayLevelTime(), 0);
+
+    w.human("Jack");
+    LevelSentenceGallery_en tutorial(&w.level());
+    Driver t{w, tutorial};
+    t.runTo(8400);
+    before = allocationCount();
+    t.runTo(12000);
+    EXPECT_EQ(allocationCount() - before, 0) << "the tutorial's ticks";
+    EXPECT_EQ(tutorial.plotNode(), 0);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ struct Played : PlayedGame {
     bool walk(const char* name, const glm::dvec3& to, double near = 30, int maxFrames = 1500) {
         HumanPlayer* h = human(name);
         if (!h) return false;
-        say(std::string("[move to]") + at(to));
-        return runUntil(
+        command(std::string("[move to]") + at(to));
+        return frameUntil(
             [&] {
                 const glm::dvec3 p = h->bodyMesh()->scenePosition();
                 return std::hypot(p.x - to.x, p.z - to.z) < near;
@@ -42,7 +42,7 @@ struct Played : PlayedGame {
             const glm::dvec3 d = point - h->rHandCollisionElement()->sceneCentre();
             if (glm::length(d) < near) return true;
             const glm::dvec3 local(h->bodyMesh()->inverseSceneTransform() * glm::dvec4(d, 0.0));
-            say("[move joint by]RHand," + at(local));
+            command("[move joint by]RHand," + at(local));
             frame(2);
         }
         HumanPlayer* h = human(name);
@@ -68,12 +68,12 @@ TEST(IslandPlayedOnTheHost, TheBranchCarriedToTheMoaiRaisesTheBookAndWins) {
     HumanPlayer* andy4 = g.human("Andy4");
     ASSERT_NE(andy4, nullptr);
 
-    g.say("[control]Andy4");
-    g.say("[run]");
+    g.command("[control]Andy4");
+    g.command("[run]");
     const glm::dvec3 branchAt = branch->branchMesh()->scenePosition();
     ASSERT_TRUE(g.walk("Andy4", {branchAt.x, branchAt.y, branchAt.z - 60}, 30, 1000));
-    g.say("[right hand pick up]Branch");
-    ASSERT_TRUE(g.runUntil([&] { return branch->branchMesh()->parent() == andy4->bodyMesh(); }, 200));
+    g.command("[right hand pick up]Branch");
+    ASSERT_TRUE(g.frameUntil([&] { return branch->branchMesh()->parent() == andy4->bodyMesh(); }, 200));
     EXPECT_EQ(apple->appleMesh()->parent(), branch->branchMesh());
     g.frame(30);
     // Round the grave, which stands between the branch and the moai.
@@ -89,7 +89,7 @@ TEST(IslandPlayedOnTheHost, TheBranchCarriedToTheMoaiRaisesTheBookAndWins) {
     // The hand held out towards the moai until the apple is well inside 256 of it.
     const glm::dvec3 d = moai->moaiMesh()->scenePosition() - apple->appleMesh()->scenePosition();
     const glm::dvec3 local(andy4->bodyMesh()->inverseSceneTransform() * glm::dvec4(d * (1.0 - 200.0 / glm::length(d)), 0.0));
-    g.say("[move joint by]RHand," + PlayedGame::at(local));
+    g.command("[move joint by]RHand," + PlayedGame::at(local));
     g.frame();
     ASSERT_LT(apart(), 256.0);
     EXPECT_FALSE(apple->appleMesh()->visible());
@@ -97,12 +97,12 @@ TEST(IslandPlayedOnTheHost, TheBranchCarriedToTheMoaiRaisesTheBookAndWins) {
     EXPECT_FALSE(book->bShowing);
 
     // Half way up and at the top the book changes the frame where the camera sees it.
-    ASSERT_TRUE(g.runUntil([&] { return book->stonebookMesh()->scenePosition().y > bookAt.y + 100; }, 300));
+    ASSERT_TRUE(g.frameUntil([&] { return book->stonebookMesh()->scenePosition().y > bookAt.y + 100; }, 300));
     const auto rising = g.host->captureFrame();
-    ASSERT_TRUE(g.runUntil([&] { return book->bShowing; }, 300));
+    ASSERT_TRUE(g.frameUntil([&] { return book->bShowing; }, 300));
     const auto risen = g.host->captureFrame();
     const glm::dvec3 top = g.onStage(*book->stonebookMesh());
-    ASSERT_TRUE(PlayedGame::inView(top));
+    ASSERT_TRUE(PlayedGame::inView(top, 6));
     EXPECT_GT(PlayedGame::changed(*before, *risen, top, 10), 40) << "the risen book";
     EXPECT_GT(PlayedGame::changed(*rising, *risen, top, 10), 20) << "the book still rising";
     g.expectWinThenGallery(scoreBefore + 10);
@@ -132,13 +132,13 @@ TEST(CompanyPlayedOnTheHost, TheLabIsBrightAtNoonAndTheLampLightsItAtNight) {
     const double evening = labBrightness();
     EXPECT_GT(noon, evening + 5);
 
-    g.say("[control]Andy3");
+    g.command("[control]Andy3");
     g.frame(5);
     wk::Mesh* lampMesh = lamp->desklampMesh();
     const auto unlit = lampMesh->materialSetting();
     ASSERT_NE(unlit, lamp->ms_desklamp_on);
     ASSERT_TRUE(g.reach("Andy3", lamp->desklampCollision()->sceneCentre(), 6));
-    ASSERT_TRUE(g.runUntil([&] { return lampMesh->materialSetting() == lamp->ms_desklamp_on; }, 5));
+    ASSERT_TRUE(g.frameUntil([&] { return lampMesh->materialSetting() == lamp->ms_desklamp_on; }, 5));
     g.frame(3);
     EXPECT_GT(labBrightness(), evening + 5);
 
@@ -183,8 +183,8 @@ TEST(CompanyPlayedOnTheHost, ColleaguesClockOutTheLampLightsAndAndy3TakesTheCup)
         {"Julia", {-650, 10, 720}, {600, 10, -850}},
     };
     for (const Leaving& c : colleagues) {
-        g.say(std::string("[control]") + c.name);
-        g.say("[stand]");
+        g.command(std::string("[control]") + c.name);
+        g.command("[stand]");
         g.frame(5);
         EXPECT_TRUE(g.walk(c.name, c.out, 30, 300)) << c.name;
         if (std::string(c.name) != "Smith") {
@@ -194,40 +194,40 @@ TEST(CompanyPlayedOnTheHost, ColleaguesClockOutTheLampLightsAndAndy3TakesTheCup)
         EXPECT_TRUE(g.walk(c.name, c.wait, 20, 400)) << c.name;
     }
     // A touch by day does nothing.
-    g.say("[control]Smith");
+    g.command("[control]Smith");
     ASSERT_TRUE(g.reach("Smith", clockAt, 8));
     g.frame(3);
     EXPECT_NE(objects.findByName("Smith"), nullptr);
-    g.say("[reset]");
+    g.command("[reset]");
     g.frame(3);
 
     // The first night, about 3750 ticks in: the level clock put just before it.
     const int night = (1081 - 480) * 250;
     level.setLevelTimeForTest(night - 120);
-    ASSERT_TRUE(g.runUntil([&] { return LevelActionCompany::isNight(LevelActionCompany::minuteOfDay(level.levelTime())); }, 10));
+    ASSERT_TRUE(g.frameUntil([&] { return LevelActionCompany::isNight(LevelActionCompany::minuteOfDay(level.levelTime())); }, 10));
     g.frame();
     EXPECT_NE(objects.findByName("Smith"), nullptr) << "his hand was down at nightfall";
 
     // Andy3, still at his desk, puts his hand on the lamp.
-    g.say("[control]Andy3");
+    g.command("[control]Andy3");
     ASSERT_TRUE(g.reach("Andy3", lamp->desklampCollision()->sceneCentre(), 6));
-    ASSERT_TRUE(g.runUntil([&] { return lamp->desklampMesh()->materialSetting() == lamp->ms_desklamp_on; }, 5));
+    ASSERT_TRUE(g.frameUntil([&] { return lamp->desklampMesh()->materialSetting() == lamp->ms_desklamp_on; }, 5));
 
     // He leaves his desk and stands with his back to the time clock, the camera before him.
-    g.say("[reset]");
-    g.say("[stand]");
+    g.command("[reset]");
+    g.command("[stand]");
     g.frame(5);
     EXPECT_TRUE(g.walk("Andy3", {-770, 10, 710}, 25, 300));
     EXPECT_TRUE(g.walk("Andy3", {-400, 10, 710}, 30, 300));
     EXPECT_TRUE(g.walk("Andy3", {300, 10, -300}, 30, 600));
     EXPECT_TRUE(g.walk("Andy3", {200, 10, -200}, 30, 200));
-    g.say("[switch view]");
+    g.command("[switch view]");
     g.frame(5);
 
     for (const Leaving& c : colleagues) {
         HumanPlayer* h = g.human(c.name);
         ASSERT_NE(h, nullptr) << c.name;
-        g.say(std::string("[control]") + c.name);
+        g.command(std::string("[control]") + c.name);
         if (std::string(c.name) != "Smith") {
             ASSERT_TRUE(g.walk(c.name, touchSpot, 20, 400)) << c.name;
         }
@@ -237,7 +237,7 @@ TEST(CompanyPlayedOnTheHost, ColleaguesClockOutTheLampLightsAndAndy3TakesTheCup)
         EXPECT_EQ(objects.findByName(c.name), nullptr) << c.name;
         g.frame();
         const auto after = g.host->captureFrame();
-        ASSERT_TRUE(PlayedGame::inView(p)) << c.name;
+        ASSERT_TRUE(PlayedGame::inView(p, 6)) << c.name;
         EXPECT_GT(PlayedGame::changed(*before, *after, p, 6), 10) << c.name << " still drawn";
     }
 
@@ -245,7 +245,7 @@ TEST(CompanyPlayedOnTheHost, ColleaguesClockOutTheLampLightsAndAndy3TakesTheCup)
     // frame there against the same frame drawn with only it hidden.
     HumanPlayer* jack = g.human("Jack");
     ASSERT_NE(jack, nullptr);
-    ASSERT_TRUE(g.runUntil([&] { return cup->prizecupMesh()->visible(); }, 3));
+    ASSERT_TRUE(g.frameUntil([&] { return cup->prizecupMesh()->visible(); }, 3));
     EXPECT_TRUE(jack->bodyMesh()->visible());
     level.requestLevelPause();
     g.frame(2);
@@ -255,7 +255,7 @@ TEST(CompanyPlayedOnTheHost, ColleaguesClockOutTheLampLightsAndAndy3TakesTheCup)
     } shown[] = {{"the cup", cup->prizecupMesh()}, {"Jack", jack->bodyMesh()}};
     for (const auto& s : shown) {
         const glm::dvec3 p = g.onStage(*s.mesh);
-        ASSERT_TRUE(PlayedGame::inView(p)) << s.what;
+        ASSERT_TRUE(PlayedGame::inView(p, 6)) << s.what;
         const auto with = g.host->captureFrame();
         s.mesh->setVisible(false);
         g.frame();
@@ -268,12 +268,12 @@ TEST(CompanyPlayedOnTheHost, ColleaguesClockOutTheLampLightsAndAndy3TakesTheCup)
     g.frame(2);
 
     // Andy3 walks up to the cup and takes it: the level is won.
-    g.say("[control]Andy3");
+    g.command("[control]Andy3");
     const glm::dvec3 cupAt = cup->prizecupMesh()->scenePosition();
     HumanPlayer* andy3 = g.human("Andy3");
     ASSERT_TRUE(g.walk("Andy3", {cupAt.x, 10, cupAt.z + 60}, 8, 600));
-    g.say("[right hand pick up]Cup");
-    ASSERT_TRUE(g.runUntil([&] { return cup->prizecupMesh()->parent() == andy3->bodyMesh(); }, 100));
-    ASSERT_TRUE(g.runUntil([&] { return g.winAction()->bWon(); }, 3));
+    g.command("[right hand pick up]Cup");
+    ASSERT_TRUE(g.frameUntil([&] { return cup->prizecupMesh()->parent() == andy3->bodyMesh(); }, 100));
+    ASSERT_TRUE(g.frameUntil([&] { return g.winAction()->bWon(); }, 3));
     g.expectWinThenGallery(scoreBefore + 10);
 }

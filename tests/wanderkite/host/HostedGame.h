@@ -55,7 +55,9 @@ constexpr int H = 480;
 
 struct HostedGame {
     // root holds the documents folder and the settings file; empty: a fresh temporary folder.
-    explicit HostedGame(std::string rootPath = {}) : root(rootPath.empty() ? folder.path() : std::move(rootPath)) {
+    // packPath: the asset pack the game reads (the generated one by default).
+    explicit HostedGame(std::string rootPath = {}, const std::string& packPath = WK_ASSET_PACK)
+        : root(rootPath.empty() ? folder.path() : std::move(rootPath)), pack(wk::AssetPack::open(packPath)) {
         ::setenv("WK_DOCUMENTS_DIR", (fs::path(root) / "docs").c_str(), 1);
         ::setenv("WK_SETTINGS_FILE", (fs::path(root) / "settings.json").c_str(), 1);
         wk::Clock::setRuntimeSource([this] { return now; });

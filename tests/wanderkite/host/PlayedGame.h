@@ -1,89 +1,161 @@
 #pragma once
 
-// The real game played through to a level's goal by SDL input alone: words typed into the say
-// screen, the score file read back, and the win message as the overlay draws it.
+// The real game played through its levels as a player would: words typed into the say screen,
+// keys held, clicks; plus the reading of the overlay, the cast and the frame that the scenarios
+// check.
 
 #include "tests/wanderkite/host/HostedGame.h"
 
 #include "game/GameInfoManager.h"
-#include "game/MainGame.h"
-#include "level/common/LevelActionWin.h"
-#include "level/common/LevelScene.h"
 #include "platform/display/Shape2D.h"
 #include "platform/display/TextBlock.h"
+#include "level/common/LevelActionWin.h"
+#include "level/common/LevelScene.h"
+#include "obj/player/script/human/HumanBodyMesh.h"
+#include "obj/player/script/human/HumanPlayer.h"
+#include "obj/player/script/human/animators/HumanPlayerSkeletonAnimator.h"
+#include "obj/player/spirit/SpiritPlayer.h"
 #include "say/GameSayManager.h"
 #include "say/GameSayUI.h"
 
-#include <cmath>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 
 namespace hostedgame {
 
 struct PlayedGame : HostedGame {
-    // The say screen opened with R, the words typed and sent with Enter.
-    void say(const std::string& words) {
-        GameSayManager* sayManager = level().gameSayManager();
-        tap(SDLK_r);
-        for (int i = 0; i < 10 && !sayManager->bSayUIOpen(); ++i) frame();
-        ASSERT_TRUE(sayManager->bSayUIOpen()) << words << " in " << level().uniqueName() << " at " << level().levelTime()
-                                              << " paused " << level().bLevelPaused();
-        // The screen keeps the last words: cleared with Home and Delete first (a released
-        // Backspace asks the game to match the keyboard anew).
-        const std::size_t old = sayManager->gameSayUI()->sayTextInput.text().size();
-        sdlevents::key(SDL_KEYDOWN, SDLK_HOME);
-        sdlevents::key(SDL_KEYUP, SDLK_HOME);
-        for (std::size_t i = 0; i < old; ++i) {
-            sdlevents::key(SDL_KEYDOWN, SDLK_DELETE);
-            sdlevents::key(SDL_KEYUP, SDLK_DELETE);
-        }
-        frame();
-        ASSERT_TRUE(sayManager->gameSayUI()->sayTextInput.bFocused());
-        // An SDL text event holds at most 31 bytes.
-        for (std::size_t at = 0; at < words.size(); at += 31) {
-            sdlevents::text(words.substr(at, 31).c_str());
-            frame();
-        }
-        ASSERT_EQ(sayManager->gameSayUI()->sayTextInput.text(), words);
-        tap(SDLK_RETURN);
-        ASSERT_FALSE(sayManager->bSayUIOpen()) << words;
-    }
-    static std::string at(const glm::dvec3& p) {
-        char buffer[96];
-        std::snprintf(buffer, sizeof buffer, "%.0f,%.0f,%.0f", p.x, p.y, p.z);
-        return buffer;
-    }
+    using HostedGame::HostedGame;
 
-    // From the gallery's first frames into the level of that index by typed "[level+]" words.
-    bool enterByWords(int index, const std::string& name, int maxFrames = 400) {
-        for (int i = 0; i < 400 && !(game->currentGameLevel() && level().renderCount() > 2); ++i) frame();
-        if (!game->currentGameLevel()) return false;
-        for (int i = 0; i < index; ++i) say("[level+]");
-        for (int i = 0; i < maxFrames; ++i) {
-            if (game->currentGameLevel() && level().uniqueName() == name && level().renderCount() > 3) return true;
+    GameInfoManager& info() { return *game->gameInfoManager(); }
+    // The overlay's centre message as it shows (its markup dropped), empty while hidden.
+    std::string message() { return info().messageTextField()->visible() ? info().messageTextField()->text() : ""; }
+    HumanPlayer* human(const std::string& name) { return LevelScene::findHuman(&level(), name); }
+    SpiritPlayer& spirit() { return *registry().getSpiritPlayer(); }
+
+    // Frames until the level of that name runs with no switch pending and has rendered `renders` times.
+    bool runUntilLevel(const std::string& name, int renders = 1, int frames = 600) {
+        for (int i = 0; i < frames; ++i) {
+            if (game->currentGameLevel() && level().uniqueName() == name && !game->levelRequestToBeCurrent() &&
+                level().renderCount() >= renders)
+                return true;
             frame();
         }
         return false;
     }
-    // Frames until `done` holds or `maxFrames` have passed; whether it holds.
-    bool runUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
+    // The level clock put just before t, then frames until it reaches t.
+    void runTo(int t) {
+        if (level().levelTime() < t - 80) level().setLevelTimeForTest(t - 80);
+        while (level().levelTime() < t) frame();
+    }
+    // Frames until `done` holds, at most `frames` of them; whether it holds.
+    template <class Test>
+    bool frameUntil(Test&& done, int frames) {
+        for (int i = 0; i < frames; ++i) {
             if (done()) return true;
             frame();
         }
         return done();
     }
 
-    HumanPlayer* human(const char* name) { return LevelScene::findHuman(&level(), name); }
-    glm::dvec3 projected(const glm::dvec3& scenePoint) {
-        return level().camera().projectToStage(
-            scenePoint, wk::ViewRect{level().x(), level().y(), level().viewWidth(), level().viewHeight()});
+    // Words typed into the command (R) or sentence (U) dialog over whatever the field held, and
+    // sent with Enter.
+    void say(SDL_Keycode dialog, const std::string& words) {
+        sdlevents::key(SDL_KEYDOWN, dialog);
+        frame();
+        sdlevents::key(SDL_KEYUP, dialog);
+        frame(2);
+        ASSERT_TRUE(level().gameSayManager()->bSayUIOpen()) << words;
+        // Cleared with Home and Delete: a released Backspace asks the game to match the keyboard
+        // anew, which takes the focus from the field.
+        sdlevents::key(SDL_KEYDOWN, SDLK_HOME);
+        sdlevents::key(SDL_KEYUP, SDLK_HOME);
+        const std::size_t old = level().gameSayManager()->gameSayUI()->sayTextInput.text().size();
+        for (std::size_t i = 0; i < old; ++i) {
+            sdlevents::key(SDL_KEYDOWN, SDLK_DELETE);
+            sdlevents::key(SDL_KEYUP, SDLK_DELETE);
+        }
+        frame();
+        // One text event holds at most 31 bytes.
+        for (std::size_t at = 0; at < words.size(); at += 24) sdlevents::text(words.substr(at, 24).c_str());
+        frame();
+        ASSERT_EQ(level().gameSayManager()->gameSayUI()->sayTextInput.text(), words);
+        tap(SDLK_RETURN);
+        frame();
     }
+    void command(const std::string& words) { say(SDLK_r, words); }
+    // A key held down for that many frames.
+    void hold(SDL_Keycode sym, int frames) {
+        sdlevents::key(SDL_KEYDOWN, sym);
+        frame(frames);
+        sdlevents::key(SDL_KEYUP, sym);
+        frame();
+    }
+
     glm::dvec3 onStage(const wk::Entity& e) {
-        return projected(glm::dvec3(e.sceneTransform() * glm::dvec4(e.bounds().centre(), 1.0)));
+        const glm::dvec3 centre(e.sceneTransform() * glm::dvec4(e.bounds().centre(), 1.0));
+        return level().camera().projectToStage(centre,
+                                               wk::ViewRect{level().x(), level().y(), level().viewWidth(), level().viewHeight()});
     }
-    static bool inView(const glm::dvec3& p, int margin = 6) {
+    // Where a human's joint shows on the stage.
+    glm::dvec3 jointOnStage(HumanPlayer& h, int joint) {
+        glm::dvec3 scene(0.0);
+        h.skeletonAnimator()->getSceneSkeletonTranslation(joint, *h.bodyMesh(), scene);
+        return level().camera().projectToStage(scene,
+                                               wk::ViewRect{level().x(), level().y(), level().viewWidth(), level().viewHeight()});
+    }
+    static bool inView(const glm::dvec3& p, int margin) {
         return p.z > 0 && p.x >= margin && p.y >= margin && p.x < W - margin && p.y < H - margin;
+    }
+    // Pixels of a box of the frame that change when only `shown` is hidden for a frame; with
+    // bSteady, only those that are the same again once it shows (what moves meanwhile does not count).
+    int changedWithout(wk::Entity& shown, int x0, int y0, int x1, int y1, bool bSteady) {
+        const auto with = host->captureFrame();
+        shown.setVisible(false);
+        frame();
+        const auto without = host->captureFrame();
+        shown.setVisible(true);
+        frame();
+        const auto again = host->captureFrame();
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, with->height()); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, with->width()); ++x) {
+                const std::uint32_t c = with->getPixel(x, y) & 0xFFFFFF;
+                n += c != (without->getPixel(x, y) & 0xFFFFFF) && (!bSteady || c == (again->getPixel(x, y) & 0xFFFFFF));
+            }
+        return n;
+    }
+    // Pixels within r of a stage point that change when only `shown` is hidden; -1 out of view.
+    int shownAt(wk::Entity& shown, const glm::dvec3& p, int r = 6) {
+        if (!inView(p, r)) return -1;
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        return changedWithout(shown, x - r, y - r, x + r, y + r, false);
+    }
+    int shownBy(wk::Entity& shown, const wk::Entity& at, int r = 6) { return shownAt(shown, onStage(at), r); }
+    int shownBy(wk::Entity& shown, int r = 6) { return shownBy(shown, shown, r); }
+    // Pixels of the whole frame that the entity steadily covers.
+    int coverage(wk::Entity& e) { return changedWithout(e, 0, 0, W, H, true); }
+    // A human looked for at its head (seated, the body's middle may be under a desk), else at its chest.
+    int humanShown(const std::string& name) {
+        HumanPlayer* h = human(name);
+        if (!h || !h->bodyMesh()) return -1;
+        const int atHead = shownAt(*h->bodyMesh(), jointOnStage(*h, 13));
+        return atHead >= 0 ? atHead : shownAt(*h->bodyMesh(), jointOnStage(*h, 3));
+    }
+
+    // A scene point as typed into words: "x,y,z" in whole units.
+    static std::string at(const glm::dvec3& p) {
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "%.0f,%.0f,%.0f", p.x, p.y, p.z);
+        return buffer;
+    }
+    // From the gallery's first frames into the level of that index by typed "[level+]" words.
+    bool enterByWords(int index, const std::string& name) {
+        if (!runUntilLevel("gallery", 3, 400)) return false;
+        for (int i = 0; i < index; ++i) command("[level+]");
+        return runUntilLevel(name, 4, 400);
     }
     // Pixels that differ between two shots within r of a stage point.
     static int changed(const wk::Image& a, const wk::Image& b, const glm::dvec3& p, int r) {
@@ -104,21 +176,7 @@ struct PlayedGame : HostedGame {
             }
         return n ? sum / (3.0 * n) : 0.0;
     }
-
-    // The stored score of the current story; -1 when the file does not read as an integer.
-    int storedScore() {
-        std::ifstream in(storyFile(GameInfoManager::getScorePath()), std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (bytes.empty()) return 0;
-        std::int32_t n = -1;
-        const wk::amf::Value v = wk::amf::Amf3Reader(bytes.data(), bytes.size()).read();
-        return v.asInt(n) ? n : -1;
-    }
-    std::string message() {
-        GameInfoManager& info = *game->gameInfoManager();
-        return info.messageTextField()->visible() ? info.messageTextField()->text() : "";
-    }
-    // Pixels of a colour (within a small tolerance) in a shot.
+    // Pixels of a colour, within a small tolerance, in a shot.
     static int ofColour(const wk::Image& shot, std::uint32_t rgb) {
         int n = 0;
         for (int y = 0; y < shot.height(); ++y)
@@ -131,6 +189,15 @@ struct PlayedGame : HostedGame {
             }
         return n;
     }
+    // The stored score of the current story; -1 when the file does not read as an integer.
+    int storedScore() {
+        std::ifstream in(storyFile(GameInfoManager::getScorePath()), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.empty()) return 0;
+        std::int32_t n = -1;
+        const wk::amf::Value v = wk::amf::Amf3Reader(bytes.data(), bytes.size()).read();
+        return v.asInt(n) ? n : -1;
+    }
     LevelActionWin* winAction() { return dynamic_cast<LevelActionWin*>(level().gameAction()); }
     // The level just won: the win message's four lines in the overlay, each colour drawn, the
     // score file at `score`, then level 0 back once 10000 ms (250 renders) have run since the win.
@@ -140,10 +207,8 @@ struct PlayedGame : HostedGame {
         ASSERT_TRUE(action->bWon());
         EXPECT_EQ(storedScore(), score);
         frame(3);
-        const std::string expected =
-            "Congratulations!\nYou Are the Best!\nYou Win!\nScore+10=" + std::to_string(score);
-        EXPECT_EQ(message(), expected);
-        EXPECT_TRUE(game->gameInfoManager()->messageBox()->visible());
+        EXPECT_EQ(message(), "Congratulations!\nYou Are the Best!\nYou Win!\nScore+10=" + std::to_string(score));
+        EXPECT_TRUE(info().messageBox()->visible());
         const auto shot = host->captureFrame();
         EXPECT_GT(ofColour(*shot, 0xFF9999), 20) << "Congratulations!";
         EXPECT_GT(ofColour(*shot, 0xCCFF00), 20) << "You Are the Best!";
@@ -154,7 +219,7 @@ struct PlayedGame : HostedGame {
             if (LevelActionWin* a = winAction()) over = level().levelTime() - a->levelOverTime;
             frame();
         }
-        ASSERT_TRUE(runUntil([&] { return level().uniqueName() == "gallery" && level().renderCount() > 2; }, 400));
+        ASSERT_TRUE(runUntilLevel("gallery", 3, 400));
         EXPECT_GE(over, LevelActionWin::RETURN_DELAY) << "the gallery came back early";
         EXPECT_LE(over, LevelActionWin::RETURN_DELAY + 400) << "the gallery came back late";
         EXPECT_EQ(storedScore(), score);
