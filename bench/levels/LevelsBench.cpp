@@ -3,9 +3,13 @@
 // the switches from the gallery to the school and to the space shuttle, and the resident memory
 // in each level past the gallery and childhood.
 
+#include "bench/animation/AllocationCount.h"
 #include "bench/game/HostedGame.h"
 
 #include "game/GameLevel.h"
+#include "gameobject/SaturnV.h"
+#include "obj/player/spirit/SpiritPlayer.h"
+#include "obj/system/GameObjectManager.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -67,10 +71,14 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     hosted->setAntiAlias(static_cast<int>(state.range(1)));
     hosted->host().iterate();  // the view's buffers are made again for the new sample count
+    const long long allocationsBefore = allocationCount();
     for (auto _ : state) {
         hosted->host().iterate();
         glFinish();
     }
+    // C++ allocations of the whole frame (tick, draw, overlay); the GL driver's own are not seen.
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
     state.counters["level"] = index;
     if (index >= 2) state.counters["resident_mb"] = residentMb();
 }
@@ -79,6 +87,47 @@ BENCHMARK(BM_LevelFrame)
     ->ArgNames({"level", "samples"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50);
+
+// The space shuttle past its second stage: the stack with the capsule in the space layer, the
+// terrain hidden, the camera on the capsule. Argument: samples as above.
+void BM_SpaceShuttleInSpace(benchmark::State& state) {
+    std::string error;
+    HostedGame* hosted = hostedGame(error);
+    if (!hosted) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    if (!enter(*hosted, 4, kSettleTicks)) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    GameLevel* level = hosted->game().currentGameLevel();
+    auto* rocket = dynamic_cast<SaturnV*>(level->gameObjectManager()->findByName("SaturnV"));
+    auto* spirit = dynamic_cast<SpiritPlayer*>(level->gameObjectManager()->findByName(SpiritPlayer::UNIQUE_NAME));
+    if (!rocket || !spirit) {
+        state.SkipWithError("no rocket");
+        return;
+    }
+    if (rocket->fireState == 0) {
+        rocket->fireRocket1();
+        spirit->requestToWatch("Apollo");
+        // The first two stages' time passes at once; their ends move the stack on the next ticks.
+        level->setLevelTimeForTest(level->levelTime() + SaturnV::ROCKET2_END + 40);
+    }
+    for (int i = 0; i < 200 && rocket->fireState < 3; ++i) hosted->host().iterate();
+    if (rocket->fireState != 3) {
+        state.SkipWithError("the stack did not reach space");
+        return;
+    }
+    hosted->setAntiAlias(static_cast<int>(state.range(0)));
+    hosted->host().iterate();
+    for (auto _ : state) {
+        hosted->host().iterate();
+        glFinish();
+    }
+    state.counters["resident_mb"] = residentMb();
+}
+BENCHMARK(BM_SpaceShuttleInSpace)->Arg(4)->Arg(0)->ArgName("samples")->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // From the request in the gallery to the first render of the level of that index (the school, the
 // space shuttle), its assets from the pack.

@@ -19,7 +19,8 @@ void floorSlab(MeshBuilder& mb, const Room& r) { mb.box({r.x0, -10, r.z0}, {r.x1
 void ceilingSlab(MeshBuilder& mb, const Room& r) { mb.box({r.x0, r.height, r.z0}, {r.x1, r.height + 10, r.z1}); }
 
 void home(OutputFiles& out) {
-    const Room room{-600, -600, 600, 600, 350};
+    // Wide enough along x for the moon city's people at home, its cups' cabinet and the helmet's chair.
+    const Room room{-900, -600, 900, 600, 350};
     MeshBuilder floor, walls, ceiling, bed, furniture, sofa, runner, wine;
     floor.setUvUnit(100);
     walls.setUvUnit(150);
@@ -28,12 +29,12 @@ void home(OutputFiles& out) {
     wine.setUvUnit(40);
     floorSlab(floor, room);
     ceilingSlab(ceiling, room);
-    wall(walls, -600, -600, 600, -600, 0, 350, 10);
-    wall(walls, -600, 600, -150, 600, 0, 350, 10);
-    wall(walls, 150, 600, 600, 600, 0, 350, 10);  // doorway toward the passage
+    wall(walls, -900, -600, 900, -600, 0, 350, 10);
+    wall(walls, -900, 600, -150, 600, 0, 350, 10);
+    wall(walls, 150, 600, 900, 600, 0, 350, 10);  // doorway toward the passage
     wall(walls, 150 - 300, 600, 150, 600, 260, 90, 10);
-    wall(walls, -600, -600, -600, 600, 0, 350, 10);
-    wall(walls, 600, -600, 600, 600, 0, 350, 10);
+    wall(walls, -900, -600, -900, 600, 0, 350, 10);
+    wall(walls, 900, -600, 900, 600, 0, 350, 10);
     // Bed against the back wall, with pillow and headboard.
     bed.box({-560, 0, -560}, {-360, 45, -340});
     bed.box({-540, 45, -560}, {-380, 60, -520});
@@ -44,6 +45,8 @@ void home(OutputFiles& out) {
         for (float z : {-55.0f, 51.0f}) furniture.box({x, 0, z}, {x + 4, 72, z + 4});
     furniture.box({560, 0, -300}, {590, 200, 100});
     for (float y : {50.0f, 100.0f, 150.0f}) furniture.box({520, y, -300}, {590, y + 4, 100});
+    // Low cabinet the trophies stand on.
+    furniture.box({-770, 0, -350}, {-600, 67, -290});
     // Sofa: seat, back and arms.
     sofa.box({-200, 0, 380}, {100, 45, 470});
     sofa.box({-200, 45, 450}, {100, 100, 480});
@@ -61,7 +64,7 @@ void home(OutputFiles& out) {
                {floor.build("homefloor_geom"), walls.build("homewall_geom"), ceiling.build("homeceiling_geom"),
                 bed.build("homebed_geom"), furniture.build("homefurniture_geom"), sofa.build("homesofa_geom"),
                 runner.build("homerunmachine_geom"), wine.build("homewine_geom"),
-                path("homepath0_geom", {{-595, -595, 595, 595, 0}}),
+                path("homepath0_geom", {{-895, -595, 895, 595, 0}}),
                 path("homepath1_geom", {{-560, -590, -360, -340, 60}, {-220, 380, 120, 480, 100}, {300, -500, 380, -340, 20}})});
 }
 

@@ -1,7 +1,7 @@
 // The company and island levels as the real game enters them from the gallery on the desktop
 // host under the offscreen driver: their people and props show where they project.
 
-#include "tests/wanderkite/host/HostedGame.h"
+#include "tests/wanderkite/host/LevelHost.h"
 
 #include "gameobject/Desklamp.h"
 #include "gameobject/Grave.h"
@@ -15,64 +15,7 @@
 
 namespace {
 
-using hostedgame::HostedGame;
-
-struct LevelHost {
-    HostedGame g;
-
-    // From the gallery's first frames into the level of that index, run a few frames and paused
-    // there so that only what a test changes changes the picture.
-    bool enter(int index, const std::string& name) {
-        for (int i = 0; i < 400 && !(g.game->currentGameLevel() && g.level().renderCount() > 2); ++i) g.frame();
-        if (!g.game->requestToBeCurrent(index)) return false;
-        for (int i = 0; i < 600; ++i) {
-            if (g.game->currentGameLevel() && g.level().uniqueName() == name && g.level().renderCount() > 3) {
-                g.level().requestLevelPause();
-                g.frame(2);
-                return true;
-            }
-            g.frame();
-        }
-        return false;
-    }
-    glm::dvec3 onStage(wk::Entity& e) {
-        const glm::dvec3 centre(e.sceneTransform() * glm::dvec4(e.bounds().centre(), 1.0));
-        GameLevel& level = g.level();
-        return level.camera().projectToStage(centre, wk::ViewRect{level.x(), level.y(), level.viewWidth(), level.viewHeight()});
-    }
-    // Pixels near where `at` projects (the mesh itself by default) that change when only the
-    // mesh is hidden; -1 out of view.
-    int shownBy(wk::Mesh* mesh, int r = 6, wk::Entity* at = nullptr) {
-        if (!mesh) return -1;
-        const glm::dvec3 p = onStage(at ? *at : *mesh);
-        if (p.z <= 0 || p.x < r || p.y < r || p.x > hostedgame::W - r || p.y > hostedgame::H - r) return -1;
-        const auto shown = g.host->captureFrame();
-        mesh->setVisible(false);
-        g.frame();
-        const auto hidden = g.host->captureFrame();
-        mesh->setVisible(true);
-        g.frame();
-        int n = 0;
-        for (int y = static_cast<int>(p.y) - r; y < static_cast<int>(p.y) + r; ++y)
-            for (int x = static_cast<int>(p.x) - r; x < static_cast<int>(p.x) + r; ++x)
-                n += (shown->getPixel(x, y) & 0xFFFFFF) != (hidden->getPixel(x, y) & 0xFFFFFF);
-        return n;
-    }
-    wk::Mesh* body(const char* name) {
-        HumanPlayer* h = LevelScene::findHuman(&g.level(), name);
-        return h ? h->bodyMesh() : nullptr;
-    }
-    // Seated, a body's bounds centre may fall under a desk: a human is looked for at its head.
-    int humanShown(const char* name) {
-        HumanPlayer* h = LevelScene::findHuman(&g.level(), name);
-        if (!h || h->boneAttachMeshes().empty()) return -1;
-        return shownBy(h->bodyMesh(), 6, h->boneAttachMeshes().front().second);
-    }
-    template <class T>
-    T* find(const char* name) {
-        return LevelScene::find<T>(&g.level(), name);
-    }
-};
+using hostedgame::LevelHost;
 
 TEST(OfficeAndIslandOnTheHost, TheCompanyStartsWithItsPeopleAndDesks) {
     LevelHost h;
