@@ -11,6 +11,7 @@
 #include "gameobject/HumanPlayer_Mary.h"
 #include "gameobject/HumanPlayer_Smith.h"
 #include "gameobject/Lab.h"
+#include "gameobject/LunarModule.h"
 #include "gameobject/Moon_S.h"
 #include "gameobject/Notebook.h"
 #include "gameobject/PrizeCup.h"
@@ -75,6 +76,7 @@ LevelCompany::LevelCompany(std::string uniqueName, MainGame* game, int currentIn
     objects->registerObject(std::make_unique<Moon_S>("Moon_S", this));
     objects->registerObject(std::make_unique<Lab>("Lab", this));
     for (int i = 1; i <= 4; ++i) objects->registerObject(std::make_unique<Notebook>("Notebook" + std::to_string(i), this));
+    objects->registerObject(std::make_unique<LunarModule>("LunarModule", this));
     objects->registerObject(std::make_unique<Attendancemachine>("Attendancemachine", this));
     objects->registerObject(std::make_unique<Clock>("Clock", this));
     objects->registerObject(std::make_unique<Desklamp>("Desklamp", this));

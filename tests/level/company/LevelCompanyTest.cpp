@@ -273,7 +273,7 @@ TEST(LevelCompanyScene, PlacesTheOfficeAndStartsTheClocksAtEight) {
     auto find = [&](const char* name) { return objects->findByName(name); };
     for (const char* name : {"GOCommonElement", "picturecommonelement", "HumanPlayerCommonElement", "gamescenelight", "Sky",
                              "gameterrain", "spiritplayer", "Sun_S", "Moon_S", "Lab", "Notebook1", "Notebook2", "Notebook3",
-                             "Notebook4", "Attendancemachine", "Clock", "Desklamp", "Cup"})
+                             "Notebook4", "LunarModule", "Attendancemachine", "Clock", "Desklamp", "Cup"})
         EXPECT_NE(find(name), nullptr) << name;
 
     const int ticks = level.levelTime() / 40;

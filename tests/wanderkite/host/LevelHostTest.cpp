@@ -2,6 +2,7 @@
 // driver: the tutorial hints in the overlay, the cast and the boards on screen, the cameras.
 
 #include "tests/wanderkite/host/HostedGame.h"
+#include "tests/wanderkite/host/PlayedGame.h"
 
 #include "game/GameInfoManager.h"
 #include "gameobject/Gallery.h"
@@ -42,11 +43,7 @@ struct GalleryGame {
     }
     // Pixels that differ between two shots within r of a stage point.
     static int changed(const wk::Image& a, const wk::Image& b, const glm::dvec3& p, int r) {
-        int n = 0;
-        for (int y = std::max(0, static_cast<int>(p.y) - r); y < std::min(a.height(), static_cast<int>(p.y) + r); ++y)
-            for (int x = std::max(0, static_cast<int>(p.x) - r); x < std::min(a.width(), static_cast<int>(p.x) + r); ++x)
-                n += (a.getPixel(x, y) & 0xFFFFFF) != (b.getPixel(x, y) & 0xFFFFFF);
-        return n;
+        return hostedgame::PlayedGame::changed(a, b, p, r);
     }
     glm::dvec3 onStage(wk::Entity& e) {
         const glm::dvec3 centre(e.sceneTransform() * glm::dvec4(e.bounds().centre(), 1.0));

@@ -1,5 +1,6 @@
 #include "obj/player/script/ScriptPlayerMovementController.h"
 
+#include "collision/GameCollisionManager.h"
 #include "game/GameLevel.h"
 #include "obj/player/script/IScriptPlayer.h"
 #include "path/GamePathManager.h"
@@ -139,6 +140,10 @@ void ScriptPlayerMovementController::snapToGround(bool bRetryPlan) {
             entity->setY(entity->position().y + (height - at.y));
             return;
         }
+        // A body that already stood where no step is allowed (a character seated inside a
+        // desk's footprint) would turn a full turn every tick and never leave: it walks out
+        // level, and the ground holds it again once it is out.
+        if (check == 1 && bBlockedAtSavedPosition()) return;
         restorePosition();
         plan().offsetAcceleration = 0.0;
         if (!bRetryPlan) break;
@@ -147,6 +152,26 @@ void ScriptPlayerMovementController::snapToGround(bool bRetryPlan) {
         advance(STEP_MILLISECONDS);
     }
     plan().offsetVelocity = 0.0;
+}
+
+bool ScriptPlayerMovementController::bBlockedAtSavedPosition() {
+    GameLevel* level = scriptPlayer_->gameLevel();
+    GamePathManager* paths = level ? level->gamePathManager() : nullptr;
+    if (!paths) return false;
+    wk::SceneNode* entity = node();
+    const glm::dvec3 moved = entity->position();
+    restorePosition();
+    const glm::dvec3 at = entity->scenePosition();
+    // Only a block counts: where there is no ground at all nothing walks out.
+    const GamePathRecord* path = paths->getPath_a(at.x, at.z, at.y, maxUp_, maxDown_);
+    bool bBlocked = path && !path->pass;
+    const wk::CollisionShape* blockCE = scriptPlayer_->blockCollisionElement();
+    if (!bBlocked && blockCE) {
+        GameCollisionManager* collision = level->gameCollisionManager();
+        bBlocked = collision && collision->checkCollision(*blockCE, GameCollisionManager::COLLISION_CHANNEL_BLOCK);
+    }
+    entity->setPosition(moved);
+    return bBlocked;
 }
 
 double ScriptPlayerMovementController::checkForTargetY(double x, double z, double y) {

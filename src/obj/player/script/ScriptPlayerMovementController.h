@@ -57,6 +57,8 @@ private:
     void damp(int axis);
     // Snaps after a step; a plan step turns and retries where there is no ground.
     void snapToGround(bool bRetryPlan);
+    // Whether the position before this step already stood on a blocking surface.
+    bool bBlockedAtSavedPosition();
 
     IScriptPlayer* scriptPlayer_;
     int mode_ = MODE_GROUND;

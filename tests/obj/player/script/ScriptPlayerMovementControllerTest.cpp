@@ -176,4 +176,32 @@ TEST_F(MoverFixture, APlanBlockedOnAllSidesEndsAtItsStartAfterAFullCircleOf72Che
     EXPECT_LT(open.checks, 72);
 }
 
+// A body placed where no step is allowed (a character seated inside a desk's footprint) walks
+// out level instead of turning on the spot, and the ground holds it again once it is out.
+TEST(ScriptPlayerGroundSnapping, ABodyStandingInsideABlockWalksOutOfIt) {
+    ScriptWorld w;
+    w.floor(-1000, 1000, -1000, 1000, 0);
+    w.floor(-50, 50, -50, 50, 76, false);  // a desk's blocking top
+    ScriptPlayerTestCube& cube = w.cube("walker", {0, 0, 0});
+    ScriptPlayerMovementController& m = *cube.playerMovementController();
+    wk::Entity& e = *cube.playerEntity();
+    e.setRotationY(90);  // facing +x
+    for (int i = 0; i < 200 && e.position().x < 60; ++i) {
+        m.plan().offsetVelocity = 2.5;
+        m.moveByPlan();
+    }
+    EXPECT_GT(e.position().x, 50);
+    EXPECT_NEAR(std::fmod(e.rotation().y, 360.0), 90, 1e-9) << "it kept its heading";
+    EXPECT_EQ(e.position().y, 0);
+
+    // Out of it, the block stops it again.
+    e.setRotationY(-90);
+    for (int i = 0; i < 20; ++i) {
+        m.plan().offsetVelocity = 2.5;
+        m.moveByPlan();
+    }
+    const glm::dvec3 p = e.position();
+    EXPECT_FALSE(std::abs(p.x) < 50 && std::abs(p.z) < 50) << "back in at " << p.x << ", " << p.z;
+}
+
 }  // namespace
