@@ -20,7 +20,7 @@ using benchgame::reportProcessCpu;
 // Argument: samples (0 = none, 4 = 4x anti-aliasing).
 void BM_BareFrame(benchmark::State& state) {
     std::string error;
-    if (!hostedGame(error)) {
+    if (!hostedGame(error, true)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -48,7 +48,7 @@ BENCHMARK(BM_BareFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 // Argument: samples of the level's 3D view.
 void BM_EmptyLevelHostFrame(benchmark::State& state) {
     std::string error;
-    HostedGame* hosted = hostedGame(error);
+    HostedGame* hosted = hostedGame(error, true);
     if (!hosted) {
         state.SkipWithError(error.c_str());
         return;
@@ -62,6 +62,7 @@ void BM_EmptyLevelHostFrame(benchmark::State& state) {
         glFinish();
     }
     reportProcessCpu(state, cpu);
+    state.counters["drawn"] = game.drawnParts();
 }
 BENCHMARK(BM_EmptyLevelHostFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 

@@ -2,11 +2,19 @@
 
 // The game as main() starts it on the desktop host, for whole-frame benchmarks.
 
+#include "game/GameLevel.h"
+#include "gameobject/Gallery.h"
+#include "level/gallery/LevelActionGallery.h"
+#include "obj/player/script/human/HumanBodyMesh.h"
+#include "obj/player/script/human/HumanPlayer.h"
+#include "obj/system/GameObjectManager.h"
 #include "platform/assetpack/AssetPack.h"
 #include "platform/display/Group2D.h"
 #include "platform/host/Host.h"
 #include "platform/render3d/RenderTarget.h"
 #include "platform/render3d/SceneView.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Mesh.h"
 #include "platform/settings/PlatformSettings.h"
 #include "platform/stage/Stage.h"
 #include "wanderkite/app/WanderkiteDesktop.h"
@@ -31,10 +39,13 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kFramesToLevel = 60;  // the cover gives way to level zero well before this
 
-// The game as main() starts it, its stories kept in a folder of its own.
+// The game as main() starts it, its stories kept in a folder of its own. emptyGallery: an empty
+// level, the gallery on a later visit of the run (no tutorial over the view) with its room and
+// narrator hidden and the camera looking level.
 class HostedGame {
 public:
-    HostedGame() {
+    explicit HostedGame(bool emptyGallery = false) : emptyGallery_(emptyGallery) {
+        if (emptyGallery_) LevelActionGallery::setCountForTest(0);
         std::filesystem::create_directories(folder_.path);
         ::setenv("WK_DOCUMENTS_DIR", (folder_.path / "docs").c_str(), 1);
         ::setenv("WK_SETTINGS_FILE", (folder_.path / "settings.json").c_str(), 1);
@@ -52,11 +63,29 @@ public:
         host_->stage().root().addChild(*game_);
         game_->placeOnStage(host_->stage());
         for (int i = 0; i < kFramesToLevel; ++i) host_->iterate();
+        if (GameLevel* level = game_->currentGameLevel(); level && emptyGallery_) {
+            GameObjectManager& registry = *level->gameObjectManager();
+            if (auto* gallery = dynamic_cast<Gallery*>(registry.findByName("Gallery")); gallery && gallery->galleryMesh())
+                gallery->galleryMesh()->setVisible(false);
+            if (auto* jack = dynamic_cast<HumanPlayer*>(registry.findByName("Jack")); jack && jack->bodyMesh())
+                jack->bodyMesh()->setVisible(false);
+            level->camera().setRotationX(0.0);
+        }
+        host_->iterate();
     }
     ~HostedGame() {
         host_->stage().root().removeChild(*game_);
         game_.reset();
         host_.reset();
+        if (emptyGallery_) LevelActionGallery::resetCountForTest();
+    }
+
+    // Draw calls of the level's 3D view in the last frame (0 when the level is empty).
+    int drawnParts() {
+        GameLevel* level = game_->currentGameLevel();
+        if (!level) return 0;
+        const auto& stats = level->renderer().lastStats();
+        return stats.opaque + stats.blended + stats.onTop;
     }
 
     wk::Host& host() { return *host_; }
@@ -81,6 +110,7 @@ private:
             std::filesystem::remove_all(path, ec);
         }
     };
+    bool emptyGallery_;
     Folder folder_;
     std::unique_ptr<wk::AssetPack> pack_;
     std::unique_ptr<EmbedFileList_wander_kite> files_;
@@ -100,12 +130,13 @@ inline void reportProcessCpu(benchmark::State& state, double startMs) {
     state.counters["process_cpu_ms"] = (processCpuMs() - startMs) / static_cast<double>(state.iterations());
 }
 
-// The game, or nullptr with the reason in error when it cannot start (no video driver, say).
-inline HostedGame* hostedGame(std::string& error) {
+// The game (one per process), or nullptr with the reason in error when it cannot start (no video
+// driver, say). The first call decides whether its gallery is emptied.
+inline HostedGame* hostedGame(std::string& error, bool emptyGallery = false) {
     static std::string failure;
-    static const std::unique_ptr<HostedGame> game = []() -> std::unique_ptr<HostedGame> {
+    static const std::unique_ptr<HostedGame> game = [emptyGallery]() -> std::unique_ptr<HostedGame> {
         try {
-            return std::make_unique<HostedGame>();
+            return std::make_unique<HostedGame>(emptyGallery);
         } catch (const std::exception& e) {
             failure = e.what();
             return nullptr;

@@ -3,7 +3,16 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <ctime>
+
 namespace {
+
+// CPU time of the whole process, the rasterizer's threads included.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // 100 lit, textured meshes (spheres and cubes on a grid) and 10 skinned humans, drawn at
 // 1280 x 720 with and without 4x multisampling through the offscreen driver. glFinish makes the time include
@@ -22,11 +31,13 @@ void BM_RenderFrame(benchmark::State& state) {
         frame.target.resolve();
     }
     glFinish();
+    const double cpu = processCpuMs();
     for (auto _ : state) {
         frame.renderer.render(frame.scene, frame.camera, frame.target, 0x203040);
         frame.target.resolve();
         glFinish();
     }
+    state.counters["process_cpu_ms"] = (processCpuMs() - cpu) / static_cast<double>(state.iterations());
     state.counters["drawn"] = frame.renderer.lastStats().opaque;
 }
 // Argument: multisample count (0 = none, 4 = the game's anti-aliasing).

@@ -15,6 +15,7 @@ std::string header(unsigned features) {
     if (features & MeshShaders::kSpecularMap) h += "#define SPECULAR_MAP 1\n";
     if (features & MeshShaders::kSpecular) h += "#define SPECULAR 1\n";
     h += "#define MAX_LIGHTS " + std::to_string(MeshShaders::kMaxLights) + "\n";
+    h += "#define LIGHT_COUNT " + std::to_string(MeshShaders::lightCount(features)) + "\n";
     h += "#define MAX_JOINTS " + std::to_string(MeshShaders::kMaxJoints) + "\n";
     return h;
 }
@@ -87,7 +88,6 @@ uniform vec4 uColourMul;
 uniform vec4 uColourAdd;
 uniform float uAlphaThreshold;  // below 0: no cut
 
-uniform int uLightCount;  // 0: unlit
 uniform vec3 uLightDirection[MAX_LIGHTS];  // view space, the way the light travels
 uniform vec3 uLightAmbient[MAX_LIGHTS];
 uniform vec3 uLightDiffuse[MAX_LIGHTS];
@@ -132,8 +132,8 @@ void main() {
 #endif
 
     vec3 colour = base.rgb;
-#ifndef SKYBOX
-    if (uLightCount > 0) {
+#if !defined(SKYBOX) && LIGHT_COUNT > 0
+    {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
 #if !defined(TERRAIN) && defined(NORMAL_MAP)
@@ -148,10 +148,10 @@ void main() {
         vec3 ambient = vec3(0.0);
         vec3 diffuse = vec3(0.0);
         vec3 specular = vec3(0.0);
-        for (int i = 0; i < uLightCount; ++i) {
+        for (int i = 0; i < LIGHT_COUNT; ++i) {
             ambient += uLightAmbient[i];
 #ifndef TERRAIN
-            vec3 l = -normalize(uLightDirection[i]);
+            vec3 l = -uLightDirection[i];  // unit length from the CPU
             float lambert = max(dot(n, l), 0.0);
             diffuse += uLightDiffuse[i] * lambert;
 #ifdef SPECULAR

@@ -21,6 +21,14 @@ struct MeshShaders {
     static constexpr unsigned kSpecular = 1u << 7;
 
     static constexpr int kMaxLights = 4;
+    // The number of lights (0: unlit) is part of the program too: a fixed count unrolls the
+    // light loop, which a software rasterizer otherwise runs under a mask per fragment.
+    static constexpr unsigned kLightCountShift = 8;
+    static constexpr unsigned kLightCountMask = 7u << kLightCountShift;
+    static constexpr unsigned lightCountFeature(int lights) { return static_cast<unsigned>(lights) << kLightCountShift; }
+    static constexpr int lightCount(unsigned features) {
+        return static_cast<int>((features & kLightCountMask) >> kLightCountShift);
+    }
     // Joint palette capacity of the uniform block (humans use 21).
     static constexpr int kMaxJoints = 128;
 

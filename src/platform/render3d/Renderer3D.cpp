@@ -60,12 +60,35 @@ unsigned surfaceFeatures(const Material& m, const MaterialSetting& s) {
     return f;
 }
 
+// Lights the material's picker shines with, up to the program's capacity; a picker with no
+// lights still means lit (by one dark light), no picker means unlit.
+int lightsOf(const Material& m) {
+    if (!m.lightPicker) return 0;
+    int n = 0;
+    for (const DirectionalLight* l : m.lightPicker->lights())
+        if (l && n < MeshShaders::kMaxLights) ++n;
+    return std::max(n, 1);
+}
+
 glm::dvec3 boundsCentre(const BoundingVolume& b) {
     switch (b.kind()) {
         case BoundingVolume::Kind::Sphere: return b.centre();
         case BoundingVolume::Kind::Box: return (b.min() + b.max()) * 0.5;
         default: return glm::dvec3(0.0);
     }
+}
+
+// How far the bounds reach from their centre, in the space transform maps them to.
+double boundsReach(const BoundingVolume& b, const glm::dmat4& transform) {
+    double r = 0.0;
+    switch (b.kind()) {
+        case BoundingVolume::Kind::Sphere: r = b.radius(); break;
+        case BoundingVolume::Kind::Box: r = glm::length(b.max() - b.min()) * 0.5; break;
+        default: return 0.0;
+    }
+    const double scale = std::max({glm::length(glm::dvec3(transform[0])), glm::length(glm::dvec3(transform[1])),
+                                   glm::length(glm::dvec3(transform[2]))});
+    return r * scale;
 }
 
 }  // namespace
@@ -109,7 +132,12 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
             model = mesh->sceneTransform();
         // Double precision until here: the camera's large translation cancels before the cast.
         const glm::dmat4 modelView = view * model;
-        const double depth = (modelView * glm::dvec4(boundsCentre(mesh->bounds()), 1.0)).z;
+        const glm::dvec3 centre(modelView * glm::dvec4(boundsCentre(mesh->bounds()), 1.0));
+        const double reach = boundsReach(mesh->bounds(), modelView);
+        // Bounds around the camera (a sky, the ground under it) cover much of the view from
+        // behind the rest: drawn after the other opaque parts, most of their pixels fail the
+        // depth test before they are shaded.
+        const bool aroundCamera = glm::length(centre) < reach;
         const bool posed = mesh->skeleton() && !mesh->jointPalette().empty();
 
         const std::size_t parts = std::min(mesh->partCount(), geometry.partCount());
@@ -121,7 +149,9 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
             item.material = p.material ? p.material : (mesh->material() ? mesh->material() : &defaultMaterial());
             item.setting = p.setting ? p.setting : (mesh->materialSetting() ? mesh->materialSetting() : &defaultSetting());
             item.modelView = glm::mat4(modelView);
-            item.depth = depth;
+            item.depth = centre.z;
+            item.aroundCamera = aroundCamera;
+            item.farthest = centre.z + reach;
             item.order = static_cast<std::uint32_t>(items_.size());
             item.pass = item.material->depthAlways ? Pass::OnTop
                         : item.material->isBlended() ? Pass::Blended
@@ -136,16 +166,21 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
             if (item.setting->alphaThreshold.value_or(item.material->alphaThreshold) > 0.0)
                 item.features |= MeshShaders::kAlphaCut;
             item.features |= surfaceFeatures(*item.material, *item.setting);
+            if (!(item.features & MeshShaders::kSkyBox))
+                item.features |= MeshShaders::lightCountFeature(lightsOf(*item.material));
             items_.push_back(item);
         }
     }
 
     // Opaque grouped by program and material, then front to back so hidden fragments fail the
-    // depth test before they are shaded; the rest back to front, on-top parts last. Ties keep
-    // collection order (std::sort, unlike stable_sort, needs no scratch memory per frame).
+    // depth test before they are shaded, parts around the camera last by how far they reach;
+    // the rest back to front, on-top parts last. Ties keep collection order (std::sort, unlike
+    // stable_sort, needs no scratch memory per frame).
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.pass != b.pass) return a.pass < b.pass;
         if (a.pass == Pass::Opaque) {
+            if (a.aroundCamera != b.aroundCamera) return b.aroundCamera;
+            if (a.aroundCamera && a.farthest != b.farthest) return a.farthest < b.farthest;
             if (a.features != b.features) return a.features < b.features;
             if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
             if (a.depth != b.depth) return a.depth < b.depth;
@@ -271,11 +306,11 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
         glUniform2f(u.uvOffset, static_cast<float>(t.offsetU), static_cast<float>(t.offsetV));
     }
 
-    // Lights, turned into camera space.
-    int lights = 0;
-    if (m.lightPicker) {
+    // Lights, turned into camera space; the program was chosen for their number.
+    if (const int count = MeshShaders::lightCount(features); count > 0) {
         glm::vec3 dir[MeshShaders::kMaxLights], amb[MeshShaders::kMaxLights], dif[MeshShaders::kMaxLights],
             spe[MeshShaders::kMaxLights];
+        int lights = 0;
         for (const DirectionalLight* l : m.lightPicker->lights()) {
             if (!l || lights == MeshShaders::kMaxLights) continue;
             dir[lights] = glm::vec3(glm::normalize(glm::dmat3(view) * l->direction()));
@@ -284,23 +319,17 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
             spe[lights] = rgb(l->specularColor) * static_cast<float>(l->specular);
             ++lights;
         }
-        if (lights > 0) {
-            glUniform3fv(u.lightDirection, lights, glm::value_ptr(dir[0]));
-            glUniform3fv(u.lightAmbient, lights, glm::value_ptr(amb[0]));
-            glUniform3fv(u.lightDiffuse, lights, glm::value_ptr(dif[0]));
-            glUniform3fv(u.lightSpecular, lights, glm::value_ptr(spe[0]));
-        }
         // A picker with no lights still means lit: everything but emissive colour is dark.
         if (lights == 0) {
-            const glm::vec3 zero(0.0f);
-            glUniform3fv(u.lightAmbient, 1, glm::value_ptr(zero));
-            glUniform3fv(u.lightDiffuse, 1, glm::value_ptr(zero));
-            glUniform3fv(u.lightSpecular, 1, glm::value_ptr(zero));
-            glUniform3fv(u.lightDirection, 1, glm::value_ptr(glm::vec3(0, -1, 0)));
+            dir[0] = glm::vec3(0, -1, 0);
+            amb[0] = dif[0] = spe[0] = glm::vec3(0.0f);
             lights = 1;
         }
+        glUniform3fv(u.lightDirection, lights, glm::value_ptr(dir[0]));
+        glUniform3fv(u.lightAmbient, lights, glm::value_ptr(amb[0]));
+        glUniform3fv(u.lightDiffuse, lights, glm::value_ptr(dif[0]));
+        glUniform3fv(u.lightSpecular, lights, glm::value_ptr(spe[0]));
     }
-    glUniform1i(u.lightCount, lights);
     glUniform3fv(u.specularColour, 1, glm::value_ptr(rgb(s.specularColor) * static_cast<float>(s.specularStrength)));
     glUniform1f(u.gloss, static_cast<float>(s.gloss));
 

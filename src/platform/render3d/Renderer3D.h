@@ -85,7 +85,9 @@ private:
         const Material* material = nullptr;
         const MaterialSetting* setting = nullptr;
         glm::mat4 modelView{1.0f};
-        double depth = 0.0;  // camera-space z of the bounds centre
+        double depth = 0.0;     // camera-space z of the bounds centre
+        double farthest = 0.0;  // camera-space z the bounds reach back to
+        bool aroundCamera = false;
         Pass pass = Pass::Opaque;
         unsigned features = 0;
         std::uint32_t order = 0;  // collection order, the last tie-breaker

@@ -82,6 +82,37 @@ TEST(MaterialRender, ShadingTable) {
              s.light.specular = 0;
          },
          191, 191, 191},
+        {"two lights add up", [](PlaneScene& s) {
+             static wk::DirectionalLight second{glm::dvec3(1, 0, 0)};
+             second.ambient = 0.25;
+             second.diffuse = 1.0;  // along the surface: nothing
+             second.specular = 0;
+             s.lights.setLights({&s.light, nullptr, &second});
+             s.material.lightPicker = &s.lights;
+             s.light.ambient = 0.25;
+             s.light.diffuse = 0.25;
+             s.light.specular = 0;
+         },
+         191, 191, 191},
+        {"lights past the fourth are left out", [](PlaneScene& s) {
+             static std::array<wk::DirectionalLight, 5> five;
+             std::vector<wk::DirectionalLight*> all;
+             for (wk::DirectionalLight& l : five) {
+                 l.setDirection({1, 0, 0});
+                 l.ambient = 0.2;
+                 l.specular = 0;
+                 all.push_back(&l);
+             }
+             s.lights.setLights(all);
+             s.material.lightPicker = &s.lights;
+         },
+         204, 204, 204},
+        {"a picker without lights leaves only the colour offset", [](PlaneScene& s) {
+             s.lights.setLights({});
+             s.material.lightPicker = &s.lights;
+             s.setting.colorTransform.blueOffset = 32;
+         },
+         0, 0, 32},
         {"light along the surface: ambient only", [](PlaneScene& s) {
              s.material.lightPicker = &s.lights;
              s.light.setDirection({1, 0, 0});
