@@ -101,6 +101,11 @@ TEST(ShuttleAndMoonOnTheHost, Andy3WearsTheHelmetAndItsButtonTakesHimToTheMoon) 
     EXPECT_NEAR(moon.y, ground->terrain()->sceneHeightAt(moon.x, moon.z), 1) << "standing on the moon's ground";
     EXPECT_NEAR(glm::distance(glm::dvec2(moon.x, moon.z), glm::dvec2(home.x, home.z)), 0, 2) << "above where he stood";
     EXPECT_EQ(hat->parentJoint(), HumanSkeletonConst::SKELETONID_HEAD);
+
+    // Seen from his next view point the moon's ground fills the lower part of the frame.
+    h.say("[switch view]");
+    h.g.frame(5);
+    EXPECT_GT(h.g.coverage(*ground->terrain()), 800 * 480 / 4) << "the moon's ground on screen";
 }
 
 }  // namespace
