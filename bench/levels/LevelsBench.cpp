@@ -3,6 +3,7 @@
 // the switches from the gallery to the school and to the space shuttle, and the resident memory
 // in each level past the gallery and childhood.
 
+#include "bench/animation/AllocationCount.h"
 #include "bench/game/HostedGame.h"
 
 #include "game/GameLevel.h"
@@ -70,10 +71,14 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     hosted->setAntiAlias(static_cast<int>(state.range(1)));
     hosted->host().iterate();  // the view's buffers are made again for the new sample count
+    const long long allocationsBefore = allocationCount();
     for (auto _ : state) {
         hosted->host().iterate();
         glFinish();
     }
+    // C++ allocations of the whole frame (tick, draw, overlay); the GL driver's own are not seen.
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
     state.counters["level"] = index;
     if (index >= 2) state.counters["resident_mb"] = residentMb();
 }

@@ -159,10 +159,18 @@ void GameInfoManager::notifyLevelRender() {
     }
 }
 
-void GameInfoManager::setRenderDialog(const std::string& text, int renderTime) {
-    messageTextField_->setWordWrap(false);
-    messageTextField_->setHtmlText(text);
-    fitMessage();
+void GameInfoManager::setRenderDialog(std::string_view text, int renderTime) {
+    const bool bOnStage = game_->bOnStage();
+    const double stageWidth = bOnStage ? game_->stage().width() : -1;
+    const double stageHeight = bOnStage ? game_->stage().height() : -1;
+    if (!bOnStage || text != messageHtml_ || stageWidth != messageStageWidth_ || stageHeight != messageStageHeight_) {
+        messageHtml_.assign(text);
+        messageStageWidth_ = stageWidth;
+        messageStageHeight_ = stageHeight;
+        messageTextField_->setWordWrap(false);
+        messageTextField_->setHtmlText(messageHtml_);
+        fitMessage();
+    }
     messageAlpha_ = 1;
     messageTextField_->setAlpha(1);
     messageTextField_->setVisible(true);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace wk {
 class Shape2D;
@@ -23,7 +24,8 @@ public:
     void notifyResize();
     void notifyLevelRender();
 
-    void setRenderDialog(const std::string& text, int renderTime = 3000);
+    // Text shown again while it is up (a hint given on every tick) is not laid out again.
+    void setRenderDialog(std::string_view text, int renderTime = 3000);
     void setTag(const std::string& text);
 
     int loadScore();
@@ -53,6 +55,10 @@ private:
     std::unique_ptr<wk::Shape2D> messageBox_;
     std::unique_ptr<wk::TextBlock> messageTextField_;
     std::unique_ptr<wk::TextBlock> tagTextField_;
+    // What the message was last laid out for: its text and the stage size it was fitted to.
+    std::string messageHtml_;
+    double messageStageWidth_ = -1;
+    double messageStageHeight_ = -1;
     double messageAlpha_ = 1;
     double fadePerRender_ = 0.015;
 };

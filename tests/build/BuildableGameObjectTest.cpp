@@ -268,6 +268,38 @@ TEST_F(Buildables, GreyPicturesShareNoPaintAndReadBackAsDecodingShowsThem) {
     EXPECT_EQ(w.storedPicture("oba_p.png")->getPixel32(2, 2), BuildableGameObject::GREY_FILL);
 }
 
+TEST_F(Buildables, PicturesOfOneStoredFileShareItsPixelsAcrossVisitsAndPaintingOneLeavesTheOther) {
+    const auto line = [](const std::string& name) {
+        return "PlanePicture_SamplePPic2;" + name + ";" + name + ";;0;0;0;0;0;0;1;1;1;0;0;0;";
+    };
+    w.store().putBytes("default", "ob8_p.png", pngOf(kGreen));
+    w.store().putBytes("default", "ob9_p.png", pngOf(kGreen));
+    for (const char* name : {"ob8", "ob9"}) {
+        w.lines().push_back(line(name));
+        ASSERT_NE(w.build(line(name)), nullptr);
+    }
+    w.frames(2);
+    const auto texture = [this](const char* name) { return w.find(name)->diffuseTexture(); };
+    EXPECT_EQ(pixel(texture("ob8")), kGreen);
+    EXPECT_EQ(texture("ob9")->sharedImage(), texture("ob8")->sharedImage()) << "one file, drawn once";
+
+    // The next visit shows the file from its first render on, without decoding it again.
+    w.revisit();
+    EXPECT_EQ(pixel(texture("ob8")), kGreen);
+    EXPECT_EQ(texture("ob9")->sharedImage(), texture("ob8")->sharedImage());
+
+    // Painting one repaints only that one, in this visit and the next.
+    std::shared_ptr<wk::Texture> own = w.find("ob8")->getCustomMatTexture();
+    own->image()->fillRect(own->image()->rect(), kBlue);
+    w.find("ob8")->notifyCustomMatCompleted(false);
+    EXPECT_EQ(pixel(texture("ob8")), kBlue);
+    EXPECT_EQ(pixel(texture("ob9")), kGreen);
+    w.revisit();
+    w.frames(2);
+    EXPECT_EQ(pixel(texture("ob8")), kBlue);
+    EXPECT_EQ(pixel(texture("ob9")), kGreen);
+}
+
 TEST_F(Buildables, LinesBuildAndReadBackExactly) {
     const std::string line =
         "PlanePicture_SamplePPic3;ob3;Sign;;10;-2.5;0.30000000000000004;0;90;0;102.4;51.2;1;255;-255;0;";

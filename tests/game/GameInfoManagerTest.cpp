@@ -132,4 +132,24 @@ TEST_F(InfoFixture, ALongMessageWrapsInsideTheStage) {
     EXPECT_NEAR(field.x() + field.width() / 2, w / 2, 1);
 }
 
+TEST_F(InfoFixture, AMessageShownAgainOnEveryTickStaysFittedAndFollowsTheStage) {
+    std::string longText;
+    for (int i = 0; i < 40; ++i) longText += "Click the character for several times to attach control ";
+    const wk::TextBlock& field = *info->messageTextField();
+    for (int i = 0; i < 3; ++i) {
+        info->setRenderDialog(longText, 3000);
+        g.frames(1);
+        EXPECT_NEAR(field.alpha(), 1 - 40.0 / 3000, 1e-9) << "shown afresh";
+        EXPECT_TRUE(field.wordWrap());
+        EXPECT_LE(field.x() + field.width(), g.game.stage().width());
+    }
+    // On a narrower stage the same text is fitted again.
+    const int narrow = static_cast<int>(g.game.stage().width() / 2);
+    g.game.stage().setSize(narrow, static_cast<int>(g.game.stage().height()));
+    info->setRenderDialog(longText, 3000);
+    EXPECT_TRUE(field.wordWrap());
+    EXPECT_GE(field.x(), 0);
+    EXPECT_LE(field.x() + field.width(), narrow);
+}
+
 }  // namespace

@@ -45,8 +45,8 @@ public:
         AssetMemorySupport::loadObject(path, buffer);
     }
     void loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture,
-                           const std::string& name = {}) override {
-        decoder.loadBitmapTexture(bytes, texture, name);
+                           const std::string& name = {}, bool bFreshCanvas = false) override {
+        decoder.loadBitmapTexture(bytes, texture, name, bFreshCanvas);
     }
     void runDecodes() {
         auto q = std::move(pendingDecodes);

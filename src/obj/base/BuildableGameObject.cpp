@@ -274,17 +274,21 @@ std::unique_ptr<wk::MaterialSetting> BuildableGameObject::buildBGOMaterialSettin
             wk::Bytes bytes;
             if (!support->loadUsableObject(path, bytes) || bytes.size() == 0) return false;
             // A stored grey picture, byte for byte the file a new picture stores, decodes to
-            // known pixels: it shares them, and is copied only when painted.
-            std::shared_ptr<wk::Image> grey = support->gameSupportBitmapTexture() ? storedGreyImage(bytes) : nullptr;
-            const bool known = grey != nullptr;
+            // known pixels, and so does a file drawn before: it shares them, and is copied only
+            // when painted.
             const bool alpha = textureAlpha();
+            GameSupportBitmapTexture* decoder = support->gameSupportBitmapTexture();
+            std::shared_ptr<wk::Image> shared = decoder ? storedGreyImage(bytes) : nullptr;
+            if (!shared && decoder)
+                shared = decoder->drawnPicture({bytes.data(), bytes.size()}, bgoTextureWidth_, bgoTextureHeight_, alpha);
+            const bool known = shared != nullptr;
             std::shared_ptr<wk::Texture> texture =
-                known ? std::shared_ptr<wk::Texture>(wk::Texture::fromBitmap(std::move(grey), alpha)) : makeTexture(0);
+                known ? std::shared_ptr<wk::Texture>(wk::Texture::fromBitmap(std::move(shared), alpha)) : makeTexture(0);
             registry->registerTexture(path, texture);
             registry->increaseTextureCount(path);
             showTexture(texture);
             // A facade without a picture decoder (a bare test store) leaves the fill colour.
-            if (!known) support->loadBitmapTexture(bytes, texture, path);
+            if (!known) support->loadBitmapTexture(bytes, texture, path, true);
             return true;
         };
 

@@ -10,7 +10,10 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace wk {
 
@@ -108,6 +111,29 @@ std::string AssetLoader::assetId(std::string_view name) {
 }
 
 void AssetLoader::load(const std::string& name, std::span<const std::uint8_t> bytes) {
+    parse(name, bytes);
+    post();
+}
+
+void AssetLoader::loadAll(std::span<const Job> jobs, unsigned maxThreads) {
+    const std::size_t helpers = std::min<std::size_t>(jobs.size(), std::max(1u, maxThreads)) - (jobs.empty() ? 0 : 1);
+    std::atomic<std::size_t> next{0};
+    auto work = [&jobs, &next] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) jobs[i].loader->parse(jobs[i].name, jobs[i].bytes);
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    try {
+        for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No thread to be had: the caller's own does the rest.
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+    for (const Job& job : jobs) job.loader->post();
+}
+
+void AssetLoader::parse(const std::string& name, std::span<const std::uint8_t> bytes) {
     const std::size_t before = pending_.size();
     try {
         if (GltfParser::looksLikeGlb(bytes)) {
@@ -125,7 +151,9 @@ void AssetLoader::load(const std::string& name, std::span<const std::uint8_t> by
         pending_.push_back({Notice::Kind::Error, name, message, {}, {}, {}, {}});
     }
     pending_.push_back({Notice::Kind::End, name, {}, {}, {}, {}, {}});
+}
 
+void AssetLoader::post() {
     if (poster_) {
         std::weak_ptr<bool> alive = alive_;
         poster_([this, alive] {

@@ -37,6 +37,17 @@ public:
 
     void load(const std::string& name, std::span<const std::uint8_t> bytes);
 
+    // One file for one loader; the bytes stay valid until loadAll returns.
+    struct Job {
+        AssetLoader* loader = nullptr;
+        std::string name;
+        std::span<const std::uint8_t> bytes;
+    };
+    // As load() for each job in order, but the files are parsed side by side on up to
+    // maxThreads threads (the caller's among them). Parsing touches nothing but the job's own
+    // loader; the deliveries are posted afterwards from the caller's thread, in job order.
+    static void loadAll(std::span<const Job> jobs, unsigned maxThreads);
+
     // Delivers every queued notice in order; returns how many.
     std::size_t deliverPending();
     bool hasPending() const { return !pending_.empty(); }
@@ -55,6 +66,10 @@ public:
     Signal<const std::string&> endOfFile;
 
 private:
+    // Parses into pending_ without posting.
+    void parse(const std::string& name, std::span<const std::uint8_t> bytes);
+    void post();
+
     struct Notice {
         enum class Kind { Texture, Geometry, Skeleton, Clip, Error, End };
         Kind kind;

@@ -7,6 +7,10 @@
 #include "support/asset/IEmbedAssetList.h"
 #include "support/core/GameSupport.h"
 
+namespace {
+constexpr unsigned kParseThreads = 4;
+}
+
 GameSupportAsset::GameSupportAsset(GameSupport* gameSupport, const IEmbedAssetList* embedAssetList)
     : gameSupport_(gameSupport), embedAssetList_(embedAssetList) {}
 
@@ -33,6 +37,7 @@ void GameSupportAsset::executeAssetRequest() {
 
     LV1_executeAssetRequest_.clear();
     bool started = false;
+    std::vector<wk::AssetLoader::Job> jobs;
     const AssetLoaderContext* context = embedAssetList_ ? embedAssetList_->getAssetLoaderContext() : nullptr;
     for (auto& [id, request] : request_o_) {
         if (asset_o_.count(id) != 0) {
@@ -57,9 +62,12 @@ void GameSupportAsset::executeAssetRequest() {
 
         // A file the game does not ship parses as broken, which still ends the file.
         const std::span<const std::uint8_t> bytes = context ? context->bytesFor(request.uri) : std::span<const std::uint8_t>();
-        loader.load(request.uri, bytes);
-        if (!poster_) loader.deliverPending();
+        jobs.push_back({&loader, request.uri, bytes});
     }
+    // A level's files are many and independent: they are parsed side by side.
+    wk::AssetLoader::loadAll(jobs, kParseThreads);
+    if (!poster_)
+        for (const wk::AssetLoader::Job& job : jobs) job.loader->deliverPending();
     for (const std::string& id : LV1_executeAssetRequest_) request_o_.erase(id);
     if (!started) notifyReady();
 }

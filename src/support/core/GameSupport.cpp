@@ -131,8 +131,8 @@ const EngineAsset* GameSupport::getAsset(const std::string& uriOrName) const {
 }
 
 void GameSupport::loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture,
-                                    const std::string& name) {
-    if (gameSupportBitmapTexture_) gameSupportBitmapTexture_->loadBitmapTexture(bytes, texture, name);
+                                    const std::string& name, bool bFreshCanvas) {
+    if (gameSupportBitmapTexture_) gameSupportBitmapTexture_->loadBitmapTexture(bytes, texture, name, bFreshCanvas);
 }
 
 void GameSupport::postCompletion(std::function<void()> task) const {

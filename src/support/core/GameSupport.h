@@ -86,8 +86,9 @@ public:
     virtual void requestAsset(const std::string& uri);
     virtual void executeAssetRequest();
     virtual const EngineAsset* getAsset(const std::string& uriOrName) const;
+    // bFreshCanvas as GameSupportBitmapTexture's.
     virtual void loadBitmapTexture(const wk::Bytes& bytes, const std::shared_ptr<wk::Texture>& texture,
-                                   const std::string& name = {});
+                                   const std::string& name = {}, bool bFreshCanvas = false);
 
     // Runs a completion later on the main thread (at once before the game is on the stage).
     void postCompletion(std::function<void()> task) const;

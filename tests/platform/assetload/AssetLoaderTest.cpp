@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -137,6 +141,47 @@ TEST(AssetLoader, BrokenFilesEndWithErrorThenEndOfFile) {
         EXPECT_EQ(r.log, (std::vector<std::string>{"error:" + name, "end:" + name}));
         EXPECT_NE(r.error.find(name), std::string::npos) << r.error;
     }
+}
+
+// Files parsed side by side come out as one by one: each loader its own notices, posted in the
+// order of the files, broken ones among them included.
+TEST(AssetLoader, FilesLoadedTogetherDeliverAsLoadedOneByOne) {
+    const std::vector<std::uint8_t> model = makeTestModel().glb();
+    std::vector<std::vector<std::uint8_t>> images;
+    for (int i = 0; i < 9; ++i) images.push_back(wk::ImageCodec::encodePng(wk::Image(16 + i, 8, false, 0xFF000000u + i)));
+    std::vector<std::pair<std::string, std::span<const std::uint8_t>>> files = {{"g_a.glb", model}, {"g_junk.glb", {}}};
+    for (int i = 0; i < 9; ++i) files.push_back({"t_" + std::to_string(i) + ".png", images[i]});
+
+    for (const unsigned threads : {1u, 4u, 64u}) {
+        SCOPED_TRACE(threads);
+        std::vector<std::string> order;
+        std::vector<AssetLoader::Task> posted;
+        std::vector<std::unique_ptr<AssetLoader>> loaders;
+        std::vector<std::unique_ptr<Recorder>> recorders;
+        std::vector<AssetLoader::Job> jobs;
+        for (const auto& [name, bytes] : files) {
+            loaders.push_back(std::make_unique<AssetLoader>([&posted](AssetLoader::Task t) { posted.push_back(std::move(t)); }));
+            recorders.push_back(std::make_unique<Recorder>(*loaders.back()));
+            loaders.back()->endOfFile.connect([&order](const std::string& file) { order.push_back(file); });
+            jobs.push_back({loaders.back().get(), name, bytes});
+        }
+        AssetLoader::loadAll(jobs, threads);
+        ASSERT_EQ(posted.size(), files.size());
+        EXPECT_TRUE(order.empty()) << "nothing may be reported inside loadAll()";
+        for (auto& task : posted) task();
+        ASSERT_EQ(order.size(), files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(order[i], files[i].first);
+        EXPECT_EQ(recorders[0]->log.size(), 4u);
+        EXPECT_EQ(recorders[1]->log, (std::vector<std::string>{"error:g_junk.glb", "end:g_junk.glb"}));
+        for (int i = 0; i < 9; ++i) {
+            const Recorder& r = *recorders[2 + i];
+            ASSERT_TRUE(r.texture && r.texture->image());
+            EXPECT_EQ(r.texture->name(), "t_" + std::to_string(i));
+            EXPECT_EQ(r.texture->image()->width(), 16 + i);
+            EXPECT_EQ(r.texture->image()->getPixel32(0, 0), 0xFF000000u + i);
+        }
+    }
+    AssetLoader::loadAll({}, 4);  // nothing to do is no fault
 }
 
 TEST(AssetLoader, PostedDeliveryRunsLaterAndIsDroppedWithTheLoader) {

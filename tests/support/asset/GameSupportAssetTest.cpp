@@ -180,4 +180,99 @@ TEST(GameSupportBitmapTextureTest, BytesThatAreNoPictureAreNamedOnce) {
     EXPECT_EQ(support.messages.size(), 1u);
 }
 
+// A fresh transparent canvas, as a buildable picture makes one.
+std::shared_ptr<wk::Texture> freshTexture(int w, int h) {
+    return std::shared_ptr<wk::Texture>(wk::Texture::fromBitmap(std::make_shared<wk::Image>(w, h, true, 0u), true));
+}
+
+wk::Bytes bytesOf(const std::vector<std::uint8_t>& v) {
+    wk::Bytes b;
+    b.writeBytes(v.data(), v.size());
+    return b;
+}
+
+TEST(GameSupportBitmapTextureTest, AFileDrawnOnAFreshCanvasIsDrawnOnceAndShared) {
+    CountingGame game;
+    GameSupport support(&game);
+    GameSupportBitmapTexture service(&support);
+    std::vector<std::function<void()>> queue;
+    service.setPoster([&](std::function<void()> t) { queue.push_back(std::move(t)); });
+    auto run = [&] {
+        auto q = std::move(queue);
+        queue.clear();
+        for (auto& t : q) t();
+    };
+
+    wk::Image red(4, 2, true, 0x80FF0000);
+    red.fillRect({2, 0, 2, 2}, 0xFF0000FF);
+    const wk::Bytes file = bytesOf(wk::ImageCodec::encodePng(red));
+    const std::span<const std::uint8_t> span(file.data(), file.size());
+
+    // Two pictures of one file asked in one frame: the second shares what the first drew.
+    auto a = freshTexture(8, 8);
+    auto b = freshTexture(8, 8);
+    service.loadBitmapTexture(file, a, "a.png", true);
+    service.loadBitmapTexture(file, b, "b.png", true);
+    EXPECT_EQ(service.drawnPicture(span, 8, 8, true), nullptr);
+    run();
+    ASSERT_NE(a->image(), nullptr);
+    EXPECT_EQ(a->image()->pixels()[0], 0x80FF0000u);
+    EXPECT_EQ(a->image()->pixels()[7], 0xFF0000FFu);
+    EXPECT_EQ(b->sharedImage(), a->sharedImage());
+    EXPECT_EQ(service.drawnPicture(span, 8, 8, true), a->sharedImage());
+
+    // Another size, another alpha, other bytes or an unflagged canvas are not that picture.
+    EXPECT_EQ(service.drawnPicture(span, 8, 4, true), nullptr);
+    EXPECT_EQ(service.drawnPicture(span, 8, 8, false), nullptr);
+    wk::Bytes other = bytesOf(wk::ImageCodec::encodePng(wk::Image(4, 2, true, 0xFF00FF00)));
+    EXPECT_EQ(service.drawnPicture({other.data(), other.size()}, 8, 8, true), nullptr);
+    auto plain = freshTexture(8, 8);
+    service.loadBitmapTexture(file, plain, "c.png");
+    run();
+    EXPECT_NE(plain->sharedImage(), a->sharedImage());
+    EXPECT_EQ(plain->image()->pixels()[7], 0xFF0000FFu);
+
+    // A canvas painted before its decode ends keeps its paint under the picture and is not shared
+    // or remembered.
+    auto painted = freshTexture(8, 8);
+    service.loadBitmapTexture(other, painted, "d.png", true);
+    painted->image()->fillRect({0, 0, 8, 8}, 0xFF123456);
+    run();
+    EXPECT_EQ(service.drawnPicture({other.data(), other.size()}, 8, 8, true), nullptr);
+    auto after = freshTexture(8, 8);
+    service.loadBitmapTexture(other, after, "e.png", true);
+    run();
+    EXPECT_NE(after->sharedImage(), painted->sharedImage());
+    EXPECT_EQ(after->image()->pixels()[0], 0xFF00FF00u);
+}
+
+TEST(GameSupportBitmapTextureTest, RememberedPicturesStayWithinTheirBudget) {
+    CountingGame game;
+    GameSupport support(&game);
+    GameSupportBitmapTexture service(&support);
+    // Three canvases of a third of the budget and more: the least recently used goes.
+    const int side = 1700;
+    static_assert(3 * 1700 * 1700 > GameSupportBitmapTexture::DRAWN_PIXEL_BUDGET);
+    static_assert(2 * 1700 * 1700 <= GameSupportBitmapTexture::DRAWN_PIXEL_BUDGET);
+    std::vector<wk::Bytes> files;
+    for (std::uint32_t c : {0xFF110000u, 0xFF002200u, 0xFF000033u})
+        files.push_back(bytesOf(wk::ImageCodec::encodePng(wk::Image(1, 1, true, c))));
+    auto known = [&](int i) {
+        return service.drawnPicture({files[i].data(), files[i].size()}, side, side, true) != nullptr;
+    };
+    std::vector<std::shared_ptr<wk::Texture>> textures;
+    for (int i = 0; i < 2; ++i) {
+        textures.push_back(freshTexture(side, side));
+        service.loadBitmapTexture(files[i], textures.back(), {}, true);
+    }
+    EXPECT_TRUE(known(0));  // 0 is now the most recent use
+    textures.push_back(freshTexture(side, side));
+    service.loadBitmapTexture(files[2], textures.back(), {}, true);
+    EXPECT_TRUE(known(0));
+    EXPECT_FALSE(known(1));
+    EXPECT_TRUE(known(2));
+    // A dropped picture still shows where it was drawn.
+    EXPECT_EQ(textures[1]->image()->pixels()[0], 0xFF002200u);
+}
+
 }  // namespace

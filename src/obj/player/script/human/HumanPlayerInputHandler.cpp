@@ -327,22 +327,33 @@ bool HumanPlayerInputHandler::handleGamePoke() {
     return true;
 }
 
+bool HumanPlayerInputHandler::storeHotkeyWords(const std::string& text) {
+    const bool bC = text.find(Keyword::Param_Hook_Hotkey_C) != std::string::npos;
+    const bool bN = text.find(Keyword::Param_Hook_Hotkey_N) != std::string::npos;
+    if (!bC && !bN) return false;
+    // Assigned in place: words given again on every tick reuse the kept string.
+    auto keep = [&](std::optional<std::string>& into) {
+        if (!into) into.emplace();
+        into->assign(text);
+        if (bC) into->erase(into->find(Keyword::Param_Hook_Hotkey_C), std::string_view(Keyword::Param_Hook_Hotkey_C).size());
+        if (bN) into->erase(into->find(Keyword::Param_Hook_Hotkey_N), std::string_view(Keyword::Param_Hook_Hotkey_N).size());
+    };
+    if (bC) keep(hotkey_c_);
+    if (bN) keep(hotkey_n_);
+    return true;
+}
+
 void HumanPlayerInputHandler::handleWords(const std::string* words) {
     if (!words) return;
+    const bool bMarked = words->find(Keyword::_Start_Input_Script) != std::string::npos ||
+                         words->find(Keyword::_End_Input_Script) != std::string::npos;
+    if (!bMarked && storeHotkeyWords(*words)) return;
     std::string text = *words;
     // Marks are the input script's, not the human's.
     removeAll(text, Keyword::_Start_Input_Script);
     removeAll(text, Keyword::_End_Input_Script);
     if (text.empty() && !words->empty()) return;
-    const bool bC = text.find(Keyword::Param_Hook_Hotkey_C) != std::string::npos;
-    const bool bN = text.find(Keyword::Param_Hook_Hotkey_N) != std::string::npos;
-    if (bC || bN) {
-        if (bC) text.erase(text.find(Keyword::Param_Hook_Hotkey_C), std::string_view(Keyword::Param_Hook_Hotkey_C).size());
-        if (bN) text.erase(text.find(Keyword::Param_Hook_Hotkey_N), std::string_view(Keyword::Param_Hook_Hotkey_N).size());
-        if (bC) hotkey_c_ = text;
-        if (bN) hotkey_n_ = text;
-        return;
-    }
+    if (storeHotkeyWords(text)) return;
     if (Keyword::bHasKeyword(&text)) {
         humanPlayer_->humanPlayerKeywordHandler()->handleKeyword(text);
         return;

@@ -50,6 +50,9 @@ public:
     void populateSentence(const std::vector<std::string>* sentences) override;
 
 private:
+    // Keeps words holding a hot-key hook (without the hook) as that key's words; false when
+    // they hold none.
+    bool storeHotkeyWords(const std::string& text);
     bool bControlTarget() const;
     void showMessage(const std::string& text) const;
     // The words of a tap in the active mode; none for a tap on nothing.

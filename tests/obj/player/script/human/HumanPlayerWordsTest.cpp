@@ -193,6 +193,10 @@ TEST(HumanPlayerInput, HotkeyHooksAndMarks) {
     const std::string hello = "Hello[EIS]";
     w.jack->handleWords(&hello);
     EXPECT_EQ(w.jack->getSayingWords(), "Hello");
+    const std::string markedHook = "[SIS][act]clap{hook hotkey(c)}[EIS]";
+    w.jack->handleWords(&markedHook);
+    EXPECT_EQ(w.input().hotkey_c(), std::string("[act]clap"));
+    EXPECT_EQ(w.input().hotkey_n(), std::string("[sit]"));
 }
 
 // Recorded windows of control, through a real save and reload of the input script: words
