@@ -4,6 +4,8 @@
 #include "tests/wanderkite/host/LevelHost.h"
 
 #include "gameobject/Helmet.h"
+#include "obj/environment/GameTerrain.h"
+#include "platform/scene/TerrainMesh.h"
 #include "gameobject/PrizeCup.h"
 #include "obj/player/script/human/animators/HumanPlayerSkeletonAnimator.h"
 #include "obj/player/script/human/animators/HumanSkeletonConst.h"
@@ -69,6 +71,11 @@ TEST(ShuttleAndMoonOnTheHost, Andy3WearsTheHelmetAndItsButtonTakesHimToTheMoon) 
     h.g.frame(10);
     ASSERT_EQ(hat->parent(), body);
     EXPECT_EQ(hat->parentJoint(), HumanSkeletonConst::SKELETONID_HEAD) << "worn";
+    // Worn upright and facing his way: its +y is his up, its +z his heading.
+    const glm::dvec3 hatUp(hat->sceneTransform() * glm::dvec4(0, 1, 0, 0));
+    const glm::dvec3 hatFront(hat->sceneTransform() * glm::dvec4(0, 0, 1, 0));
+    EXPECT_GT(glm::dot(glm::normalize(hatUp), glm::dvec3(body->sceneTransform() * glm::dvec4(0, 1, 0, 0))), 0.95);
+    EXPECT_GT(glm::dot(glm::normalize(hatFront), glm::dvec3(body->sceneTransform() * glm::dvec4(0, 0, 1, 0))), 0.95);
 
     // The hand goes to the button on the worn helmet, then away: the release sends him up.
     GameButton& button = *helmet->transferButton();
@@ -89,8 +96,16 @@ TEST(ShuttleAndMoonOnTheHost, Andy3WearsTheHelmetAndItsButtonTakesHimToTheMoon) 
     h.g.frame(5);
     const glm::dvec3 moon = body->scenePosition();
     EXPECT_GT(moon.y, 511000) << "on the moon";
+    auto* ground = h.find<GameTerrain>(GameTerrain::UNIQUE_NAME);
+    ASSERT_TRUE(ground && ground->terrain());
+    EXPECT_NEAR(moon.y, ground->terrain()->sceneHeightAt(moon.x, moon.z), 1) << "standing on the moon's ground";
     EXPECT_NEAR(glm::distance(glm::dvec2(moon.x, moon.z), glm::dvec2(home.x, home.z)), 0, 2) << "above where he stood";
     EXPECT_EQ(hat->parentJoint(), HumanSkeletonConst::SKELETONID_HEAD);
+
+    // Seen from his next view point the moon's ground fills the lower part of the frame.
+    h.say("[switch view]");
+    h.g.frame(5);
+    EXPECT_GT(h.g.coverage(*ground->terrain()), 800 * 480 / 4) << "the moon's ground on screen";
 }
 
 }  // namespace
