@@ -11,7 +11,8 @@
 namespace {
 
 using benchgame::HostedGame;
-using benchgame::hostedGame;
+using benchgame::hostedGameOrSkip;
+using benchgame::timeFrames;
 using benchgame::kHeight;
 using benchgame::kWidth;
 using benchgame::processCpuMs;
@@ -19,11 +20,7 @@ using benchgame::reportProcessCpu;
 
 // Argument: samples (0 = none, 4 = 4x anti-aliasing).
 void BM_BareFrame(benchmark::State& state) {
-    std::string error;
-    if (!hostedGame(error, true)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!hostedGameOrSkip(state, true)) return;
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     wk::RenderTarget target;
     target.ensure(kWidth, kHeight, static_cast<int>(state.range(0)));
@@ -47,20 +44,13 @@ BENCHMARK(BM_BareFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // Argument: samples of the level's 3D view.
 void BM_EmptyLevelHostFrame(benchmark::State& state) {
-    std::string error;
-    HostedGame* hosted = hostedGame(error, true);
-    if (!hosted) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    HostedGame* hosted = hostedGameOrSkip(state, true);
+    if (!hosted) return;
     HostedGame& game = *hosted;
     game.setAntiAlias(static_cast<int>(state.range(0)));
     game.host().iterate();  // the view's buffers are made again for the new sample count
     const double cpu = processCpuMs();
-    for (auto _ : state) {
-        game.host().iterate();
-        glFinish();
-    }
+    timeFrames(state, game);
     reportProcessCpu(state, cpu);
     state.counters["drawn"] = game.drawnParts();
 }

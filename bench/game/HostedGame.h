@@ -127,4 +127,20 @@ inline HostedGame* hostedGame(std::string& error, bool emptyGallery = false) {
     return game.get();
 }
 
+// The game for a benchmark, or nullptr with the benchmark skipped for the reason.
+inline HostedGame* hostedGameOrSkip(benchmark::State& state, bool emptyGallery = false) {
+    std::string error;
+    HostedGame* game = hostedGame(error, emptyGallery);
+    if (!game) state.SkipWithError(error.c_str());
+    return game;
+}
+
+// The timed loop: whole frames, each finished by the driver before the next.
+inline void timeFrames(benchmark::State& state, HostedGame& game) {
+    for (auto _ : state) {
+        game.host().iterate();
+        glFinish();
+    }
+}
+
 }  // namespace benchgame

@@ -21,7 +21,8 @@
 namespace {
 
 using benchgame::HostedGame;
-using benchgame::hostedGame;
+using benchgame::hostedGameOrSkip;
+using benchgame::timeFrames;
 
 constexpr int kSettleTicks = 250;
 
@@ -58,12 +59,8 @@ double residentMb() {
 
 // Arguments: level index, samples (0 = none, 4 = the game's anti-aliasing).
 void BM_LevelFrame(benchmark::State& state) {
-    std::string error;
-    HostedGame* hosted = hostedGame(error);
-    if (!hosted) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    HostedGame* hosted = hostedGameOrSkip(state);
+    if (!hosted) return;
     const int index = static_cast<int>(state.range(0));
     if (!enter(*hosted, index, kSettleTicks)) {
         state.SkipWithError("the level did not start");
@@ -72,10 +69,7 @@ void BM_LevelFrame(benchmark::State& state) {
     hosted->setAntiAlias(static_cast<int>(state.range(1)));
     hosted->host().iterate();  // the view's buffers are made again for the new sample count
     const long long allocationsBefore = allocationCount();
-    for (auto _ : state) {
-        hosted->host().iterate();
-        glFinish();
-    }
+    timeFrames(state, *hosted);
     // C++ allocations of the whole frame (tick, draw, overlay); the GL driver's own are not seen.
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
@@ -91,12 +85,8 @@ BENCHMARK(BM_LevelFrame)
 // The space shuttle past its second stage: the stack with the capsule in the space layer, the
 // terrain hidden, the camera on the capsule. Argument: samples as above.
 void BM_SpaceShuttleInSpace(benchmark::State& state) {
-    std::string error;
-    HostedGame* hosted = hostedGame(error);
-    if (!hosted) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    HostedGame* hosted = hostedGameOrSkip(state);
+    if (!hosted) return;
     if (!enter(*hosted, 4, kSettleTicks)) {
         state.SkipWithError("the level did not start");
         return;
@@ -121,10 +111,7 @@ void BM_SpaceShuttleInSpace(benchmark::State& state) {
     }
     hosted->setAntiAlias(static_cast<int>(state.range(0)));
     hosted->host().iterate();
-    for (auto _ : state) {
-        hosted->host().iterate();
-        glFinish();
-    }
+    timeFrames(state, *hosted);
     state.counters["resident_mb"] = residentMb();
 }
 BENCHMARK(BM_SpaceShuttleInSpace)->Arg(4)->Arg(0)->ArgName("samples")->Unit(benchmark::kMillisecond)->Iterations(50);
@@ -132,12 +119,8 @@ BENCHMARK(BM_SpaceShuttleInSpace)->Arg(4)->Arg(0)->ArgName("samples")->Unit(benc
 // From the request in the gallery to the first render of the level of that index (the school, the
 // space shuttle), its assets from the pack.
 void BM_SwitchFromGallery(benchmark::State& state) {
-    std::string error;
-    HostedGame* hosted = hostedGame(error);
-    if (!hosted) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    HostedGame* hosted = hostedGameOrSkip(state);
+    if (!hosted) return;
     const int index = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
