@@ -68,14 +68,14 @@ struct PlayedGame : HostedGame {
         sdlevents::key(SDL_KEYUP, dialog);
         frame(2);
         ASSERT_TRUE(level().gameSayManager()->bSayUIOpen()) << words;
-        // Cleared with Home and Delete: a released Backspace asks the game to match the keyboard
-        // anew, which takes the focus from the field.
-        sdlevents::key(SDL_KEYDOWN, SDLK_HOME);
-        sdlevents::key(SDL_KEYUP, SDLK_HOME);
+        // Cleared with Backspace, as a player does: pad input, and with it keyboard matching, is
+        // stopped while the dialog is open.
         const std::size_t old = level().gameSayManager()->gameSayUI()->sayTextInput.text().size();
+        sdlevents::key(SDL_KEYDOWN, SDLK_END);
+        sdlevents::key(SDL_KEYUP, SDLK_END);
         for (std::size_t i = 0; i < old; ++i) {
-            sdlevents::key(SDL_KEYDOWN, SDLK_DELETE);
-            sdlevents::key(SDL_KEYUP, SDLK_DELETE);
+            sdlevents::key(SDL_KEYDOWN, SDLK_BACKSPACE);
+            sdlevents::key(SDL_KEYUP, SDLK_BACKSPACE);
         }
         frame();
         // One text event holds at most 31 bytes.
