@@ -50,8 +50,16 @@ void launchFacility(OutputFiles& out) {
     wall(control, -32800, -700, -31700, -700, 250, 350, 30);
     wall(control, -32800, 700, -31700, 700, 250, 350, 30);
     control.box({-32800, 600, -700}, {-31500, 630, 700});
-    control.box({-32120, 250, -200}, {-32040, 340, -40});
-    walk.push_back({-32790, -690, -31510, 690, 250});
+    // The fire console, its button over the front edge, and a step before it that brings a
+    // standing hand up to the button.
+    control.box({-32120, 250, -260}, {-32000, 340, -125});
+    control.box({-32200, 250, -125}, {-31950, 280, 100});
+    // The floor's walk goes round the step's.
+    walk.push_back({-32790, -690, -31510, -125, 250});
+    walk.push_back({-32790, 100, -31510, 690, 250});
+    walk.push_back({-32790, -125, -32200, 100, 250});
+    walk.push_back({-31950, -125, -31510, 100, 250});
+    walk.push_back({-32200, -125, -31950, 100, 280});
     // Lattice tower around the lift shaft at z 4290.
     for (float x : {-340.0f, 300.0f})
         for (float z : {3950.0f, 4590.0f}) tower.box({x, 0, z}, {x + 40, 11600, z + 40});

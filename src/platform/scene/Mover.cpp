@@ -66,7 +66,18 @@ void Mover::advance(double dt) {
 }
 
 void Mover::normaliseRoll() {
-    if (node_ && node_->rotation().z != 0.0) node_->setRotationZ(0.0);
+    if (!node_) return;
+    glm::dvec3 r = node_->rotation();
+    if (r.z == 0.0) return;
+    // A node re-parented keeping its scene transform may read back a plain heading past 90
+    // degrees as (180, 180 - y, 180): the same turn, which loses its roll only once written
+    // with x and z half a turn back; zeroing z alone would stand it on its head.
+    if (std::abs(r.z) > 90.0) {
+        const auto halfTurnBack = [](double a) { return a > 0.0 ? a - 180.0 : a + 180.0; };
+        r = {halfTurnBack(r.x), 180.0 - r.y, 0.0};
+        if (r.y > 180.0) r.y -= 360.0;
+    }
+    node_->setRotation({r.x, r.y, 0.0});
 }
 
 void Mover::savePosition() {

@@ -25,7 +25,6 @@ namespace {
 using hostedgame::PlayedGame;
 
 struct Shuttle : PlayedGame {
-    static void show(const char* what, const glm::dvec3& p) { std::printf("%s %.1f %.1f %.1f\n", what, p.x, p.y, p.z); }
     glm::dvec3 bodyAt(const char* name) { return human(name)->bodyMesh()->scenePosition(); }
     // The right hand put on a game button, then the human stepped back to `away`: whether the
     // button was in touch and is free again.
@@ -64,8 +63,6 @@ TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardTheCapsuleJackFiresAndAndy3T
     g.command("[run]");
     for (const glm::dvec3& p : {glm::dvec3{-1050, 0, 2950}, {-1050, 0, 1000}, {1100, 0, 1100}, {1300, 0, 1300}, {1300, 0, 2000}, {2000, 0, 1880}, {2000, 0, 1960}}) {
         const bool ok = g.walk("Kate", p, 10, 800);
-        Shuttle::show("Kate", g.bodyAt("Kate"));
-        std::printf("renders %d\n", g.level().renderCount());
         ASSERT_TRUE(ok);
     }
     ASSERT_TRUE(g.press("Kate", *facility->armsAwayButton, {2000, 0, 1880}));
@@ -81,18 +78,64 @@ TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardTheCapsuleJackFiresAndAndy3T
         for (const glm::dvec3& p : {glm::dvec3{-900, 0, 4290}, {-300, 0, 4290}, {-150, 0, 4330}, a.last}) {
             if (p == a.last) g.command("[walk]");
             const bool ok = g.walk(a.name, p, 10, 800);
-            Shuttle::show(a.name, g.bodyAt(a.name));
-            std::printf("renders %d\n", g.level().renderCount());
             ASSERT_TRUE(ok);
         }
     }
     EXPECT_EQ(arms->armState(), 0) << "over at the capsule";
     ASSERT_TRUE(g.press("Andy3_OP", *lift->upButton(), {-100, 0, 4300}));
     for (const char* name : {"Andy3_OP", "Julia_OP"}) EXPECT_EQ(g.human(name)->bodyMesh()->parent(), lift->liftMesh()) << name;
-    std::printf("renders %d\n", g.level().renderCount());
     ASSERT_TRUE(g.frameUntil([&] { return lift->liftMesh()->position().y == ElevatorLift::TOP_Y && lift->mover()->plan().offsetVelocity == 0.0; }, 900));
-    std::printf("renders %d\n", g.level().renderCount());
-    Shuttle::show("lift", lift->liftMesh()->scenePosition());
-    for (const char* name : {"Andy3_OP", "Julia_OP"}) Shuttle::show(name, g.bodyAt(name));
 
+    // Over the arms to the capsule's door, where each is seated and let go.
+    wk::Mesh* capsule = apollo->apollMesh();
+    for (const char* name : {"Julia_OP", "Andy3_OP"}) {
+        g.command(std::string("[control]") + name);
+        g.command("[run]");
+        ASSERT_TRUE(g.walk(name, {0, 0, 4000}, 10, 300)) << name;
+        ASSERT_TRUE(g.walk(name, {0, 0, 400}, 10, 800)) << name;
+        g.command("[move to]0,0,205");
+        g.frameUntil([&] { return g.human(name)->bodyMesh()->parent() == capsule; }, 200);
+        EXPECT_EQ(g.human(name)->bodyMesh()->parent(), capsule) << name;
+    }
+
+    // Jack steps up to the fire console and presses its button.
+    g.command("[control]Jack");
+    for (const glm::dvec3& p : {glm::dvec3{-32057, 0, -30}, {-32057, 0, -92}}) {
+        const bool ok = g.walk("Jack", p, 8, 400);
+        ASSERT_TRUE(ok);
+    }
+    ASSERT_TRUE(g.press("Jack", *facility->fireSaturnVButton, {-32057, 0, 0}));
+    ASSERT_EQ(rocket->fireState, 1);
+    const int ignition = level.levelTime() - 20 * 40;
+
+    // The stack climbs: the foot of the tower drops down the frame the watching camera shows.
+    const glm::dvec3 towerFoot(0, 0, 4290);
+    const auto footOnStage = [&] {
+        return level.camera().projectToStage(towerFoot, wk::ViewRect{level.x(), level.y(), level.viewWidth(), level.viewHeight()});
+    };
+    const glm::dvec3 footBefore = footOnStage();
+    const double stackBefore = rocket->rocket3_mesh->scenePosition().y;
+    g.frame(150);
+    const glm::dvec3 footAfter = footOnStage();
+    EXPECT_GT(rocket->rocket3_mesh->scenePosition().y, stackBefore + 300);
+    EXPECT_TRUE(!PlayedGame::inView(footAfter, 0) || footAfter.y > footBefore.y + 40) << "the ground falling away";
+
+    const auto groundShot = g.host->captureFrame();
+    // Stage 1 ends, then stage 2: the stack with its riders goes up into the space layer and the
+    // space box shows where the ground was.
+    g.runTo(ignition + SaturnV::ROCKET1_END + 80);
+    EXPECT_EQ(rocket->fireState, 2);
+    g.runTo(ignition + SaturnV::ROCKET2_END + 80);
+    ASSERT_EQ(rocket->fireState, 3);
+    EXPECT_FALSE(terrain->terrain()->visible());
+    EXPECT_GT(g.bodyAt("Andy3_OP").y, 500000);
+    EXPECT_GT(PlayedGame::changed(*groundShot, *g.host->captureFrame(), {hostedgame::W / 2.0, hostedgame::H * 0.75, 1}, 60), 1000)
+        << "the lower frame no longer the ground";
+
+    // At the end of stage 3 the capsule flies free and the cup shows on the lunar module.
+    g.runTo(ignition + SaturnV::ROCKET3_END + 80);
+    ASSERT_EQ(rocket->fireState, 4);
+    EXPECT_TRUE(cup->prizecupMesh()->visible());
+    EXPECT_EQ(capsule->parent(), &level.scene());
+    EXPECT_EQ(g.storedScore(), scoreBefore) << "no win before Andy3_OP holds the cup";
 }
