@@ -21,21 +21,37 @@ namespace {
 using hostedgame::PlayedGame;
 
 struct Played : PlayedGame {
+    // The 3D view left undrawn while no pixel is checked (most of the cost of a frame on a
+    // software renderer); drawn again, the next frame shows the level as it then is.
+    struct Undrawn {
+        explicit Undrawn(GameLevel& level) : level(level) { level.setDrawSuspended(true); }
+        ~Undrawn() { level.setDrawSuspended(false); }
+        GameLevel& level;
+    };
+
     // The human walked by typed words to a point on the floor; whether it got within `near`.
+    // The frame after the walk is drawn.
     bool walk(const char* name, const glm::dvec3& to, double near = 30, int maxFrames = 1500) {
         HumanPlayer* h = human(name);
         if (!h) return false;
         command(std::string("[move to]") + at(to));
-        return frameUntil(
-            [&] {
-                const glm::dvec3 p = h->bodyMesh()->scenePosition();
-                return std::hypot(p.x - to.x, p.z - to.z) < near;
-            },
-            maxFrames);
+        bool bThere = false;
+        {
+            const Undrawn undrawn(level());
+            bThere = frameUntil(
+                [&] {
+                    const glm::dvec3 p = h->bodyMesh()->scenePosition();
+                    return std::hypot(p.x - to.x, p.z - to.z) < near;
+                },
+                maxFrames);
+        }
+        frame();
+        return bThere;
     }
     // The right hand's sphere moved by typed joint words until it is within `near` of a point;
     // true also when the human has left the level meanwhile (a touch that removes it).
     bool reach(const char* name, const glm::dvec3& point, double near) {
+        const Undrawn undrawn(level());
         for (int attempt = 0; attempt < 6; ++attempt) {
             HumanPlayer* h = human(name);
             if (!h) return true;
@@ -105,7 +121,7 @@ TEST(IslandPlayedOnTheHost, TheBranchCarriedToTheMoaiRaisesTheBookAndWins) {
     ASSERT_TRUE(PlayedGame::inView(top, 6));
     EXPECT_GT(PlayedGame::changed(*before, *risen, top, 10), 40) << "the risen book";
     EXPECT_GT(PlayedGame::changed(*rising, *risen, top, 10), 20) << "the book still rising";
-    g.expectWinThenGallery(scoreBefore + 10);
+    g.expectWinThenGallery(scoreBefore + 10, false);
 }
 
 // The lab as the start camera sees it: brighter at noon than at 18:30, and at night brighter
@@ -301,5 +317,5 @@ TEST(CompanyPlayedOnTheHost, ColleaguesClockOutTheLampLightsAndAndy3TakesTheCup)
     g.command("[right hand pick up]Cup");
     ASSERT_TRUE(g.frameUntil([&] { return cup->prizecupMesh()->parent() == andy3->bodyMesh(); }, 100));
     ASSERT_TRUE(g.frameUntil([&] { return g.winAction()->bWon(); }, 3));
-    g.expectWinThenGallery(scoreBefore + 10);
+    g.expectWinThenGallery(scoreBefore + 10, false);
 }
