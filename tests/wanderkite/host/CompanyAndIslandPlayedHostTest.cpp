@@ -113,9 +113,18 @@ TEST(IslandPlayedOnTheHost, TheBranchCarriedToTheMoaiRaisesTheBookAndWins) {
     EXPECT_FALSE(book->bShowing);
 
     // Half way up and at the top the book changes the frame where the camera sees it.
-    ASSERT_TRUE(g.frameUntil([&] { return book->stonebookMesh()->scenePosition().y > bookAt.y + 100; }, 300));
+    // The frames between are not drawn.
+    {
+        const Played::Undrawn undrawn(level);
+        ASSERT_TRUE(g.frameUntil([&] { return book->stonebookMesh()->scenePosition().y > bookAt.y + 100; }, 300));
+    }
+    g.frame();
     const auto rising = g.host->captureFrame();
-    ASSERT_TRUE(g.frameUntil([&] { return book->bShowing; }, 300));
+    {
+        const Played::Undrawn undrawn(level);
+        ASSERT_TRUE(g.frameUntil([&] { return book->bShowing; }, 300));
+    }
+    g.frame();
     const auto risen = g.host->captureFrame();
     const glm::dvec3 top = g.onStage(*book->stonebookMesh());
     ASSERT_TRUE(PlayedGame::inView(top, 6));
