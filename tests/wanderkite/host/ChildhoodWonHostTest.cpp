@@ -174,13 +174,7 @@ TEST(ChildhoodWonOnTheHost, AWinOverAnUnreadableScoreFileNamesItKeepsItAndReturn
     ASSERT_TRUE(g.frameUntil([&] { return g.winAction()->bWon(); }, 80));
     const std::string shown = g.info().messageTextField()->text();
     EXPECT_NE(shown.find("score.dat"), std::string::npos) << shown;
-    bool bKept = false;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(score.parent_path())) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        bKept = bKept || std::string(std::istreambuf_iterator<char>(in), {}) == hostile;
-    }
-    EXPECT_TRUE(bKept) << "the unreadable score is lost";
+    EXPECT_TRUE(PlayedGame::bKeptIn(score.parent_path(), hostile)) << "the unreadable score is lost";
     g.expectWinThenGallery(10);
 }
 

@@ -25,6 +25,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace hostedgame {
@@ -200,6 +203,15 @@ struct PlayedGame : HostedGame {
         std::int32_t n = -1;
         const wk::amf::Value v = wk::amf::Amf3Reader(bytes.data(), bytes.size()).read();
         return v.asInt(n) ? n : -1;
+    }
+    // Whether a file under dir (at any depth) holds exactly these bytes.
+    static bool bKeptIn(const std::filesystem::path& dir, const std::string& bytes) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            if (std::string(std::istreambuf_iterator<char>(in), {}) == bytes) return true;
+        }
+        return false;
     }
     LevelActionWin* winAction() { return dynamic_cast<LevelActionWin*>(level().gameAction()); }
     // The level just won: the win message's four lines in the overlay, each colour drawn, the
