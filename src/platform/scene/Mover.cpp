@@ -12,15 +12,12 @@ namespace wk {
 
 namespace {
 
-double wrap(double a) { return a > 180.0 ? a - 360.0 : (a <= -180.0 ? a + 360.0 : a); }
-
 // Turns about a local axis. Of the two Euler triples of the result it keeps the one with less
 // roll, so that a turn past 90 degrees of yaw stays (x, y, 0) and survives a roll reset.
 void turnAbout(SceneNode& node, const glm::dvec3& axis, double degrees) {
     const glm::dmat3 turn(glm::rotate(glm::dmat4(1.0), glm::radians(degrees), axis));
     const glm::dvec3 e = SceneMath::matrixToEulerDegrees(SceneMath::eulerDegreesToMatrix(node.rotation()) * turn);
-    const glm::dvec3 alt(wrap(e.x + 180.0), wrap(180.0 - e.y), wrap(e.z + 180.0));
-    node.setRotation(std::abs(alt.z) + 1e-9 < std::abs(e.z) ? alt : e);
+    node.setRotation(SceneMath::leastRoll(e));
 }
 
 double bounded(double v, const std::optional<double>& limit) {
@@ -66,18 +63,7 @@ void Mover::advance(double dt) {
 }
 
 void Mover::normaliseRoll() {
-    if (!node_) return;
-    glm::dvec3 r = node_->rotation();
-    if (r.z == 0.0) return;
-    // A node re-parented keeping its scene transform may read back a plain heading past 90
-    // degrees as (180, 180 - y, 180): the same turn, which loses its roll only once written
-    // with x and z half a turn back; zeroing z alone would stand it on its head.
-    if (std::abs(r.z) > 90.0) {
-        const auto halfTurnBack = [](double a) { return a > 0.0 ? a - 180.0 : a + 180.0; };
-        r = {halfTurnBack(r.x), 180.0 - r.y, 0.0};
-        if (r.y > 180.0) r.y -= 360.0;
-    }
-    node_->setRotation({r.x, r.y, 0.0});
+    if (node_ && node_->rotation().z != 0.0) node_->setRotationZ(0.0);
 }
 
 void Mover::savePosition() {

@@ -61,7 +61,7 @@ public:
     // y, x and z axes, move along the offset direction, stretch, count the time. Past a set
     // duration it does nothing.
     void advance(double dt);
-    // Takes the node's roll away, keeping where it heads and its pitch.
+    // Sets the node's roll (Euler z) to 0, keeping x and y.
     void normaliseRoll();
     // Remembers the node's local position, and puts it back.
     void savePosition();

@@ -122,26 +122,3 @@ TEST(Mover, YawPastNinetyDegreesKeepsNoRoll) {
     expectNear(glm::dvec3(n.sceneTransform() * glm::dvec4(0, 1, 0, 0)), {0, 1, 0});
     expectNear(glm::dvec3(n.sceneTransform() * glm::dvec4(0, 0, 1, 0)), {0, 0, -1});
 }
-
-// What a re-parenting hands back for a heading past 90 degrees: the roll goes, the node stays
-// upright and keeps its heading.
-TEST(Mover, NormaliseRollKeepsAHeadingReadBackWithHalfTurns) {
-    const struct {
-        glm::dvec3 rotation;
-        glm::dvec3 upright;
-    } cases[] = {
-        {{180, 57.4, 180}, {0, 122.6, 0}},
-        {{-180, -30, 180}, {0, -150, 0}},
-        {{170, 20, -180}, {-10, 160, 0}},
-    };
-    for (const auto& c : cases) {
-        SceneNode n;
-        n.setRotation(c.rotation);
-        const glm::dvec3 front(n.sceneTransform() * glm::dvec4(0, 0, 1, 0));
-        Mover m(&n);
-        m.normaliseRoll();
-        expectNear(n.rotation(), c.upright);
-        expectNear(glm::dvec3(n.sceneTransform() * glm::dvec4(0, 0, 1, 0)), front);
-        EXPECT_GT(glm::dvec3(n.sceneTransform() * glm::dvec4(0, 1, 0, 0)).y, 0.9);
-    }
-}

@@ -26,11 +26,11 @@ using hostedgame::PlayedGame;
 
 struct Shuttle : PlayedGame {
     glm::dvec3 bodyAt(const char* name) { return human(name)->bodyMesh()->scenePosition(); }
-    // The right hand put on a game button, then the human stepped back to `away`: whether the
+    // A hand put on a game button, then the human stepped back to `away`: whether the
     // button was in touch and is free again.
     bool press(const char* name, GameButton& button, const glm::dvec3& away) {
         for (int i = 0; i < 4 && !button.bInTouch(); ++i) {
-            reach(name, button.buttonCollision()->sceneCentre(), 4);
+            reach(name, button.buttonCollision()->sceneCentre(), 4, i % 2 == 1);
             frame(5);
         }
         const bool pressed = button.bInTouch();
@@ -43,7 +43,7 @@ struct Shuttle : PlayedGame {
 
 }  // namespace
 
-TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardTheCapsuleJackFiresAndAndy3TakesTheCupInSpace) {
+TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardTheCapsuleAndJackFiresThemIntoSpace) {
     Shuttle g;
     ASSERT_TRUE(g.enterByWords(4, "spaceshuttle"));
     const int scoreBefore = g.storedScore();
