@@ -18,8 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
 
 using hostedgame::PlayedGame;
@@ -58,13 +56,14 @@ TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardTheCapsuleAndJackFiresThemIn
     auto* space = LevelScene::find<Space>(&level, "Space");
     ASSERT_TRUE(lift && arms && facility && rocket && apollo && cup && terrain && space);
 
-    // Kate climbs to the deck by the tower and swings the arms over to the capsule.
+    // Kate climbs to the deck by the tower and swings the arms over to the capsule. (Walks and
+    // waits with nothing to look at leave the 3D view undrawn.)
     g.command("[control]Kate");
     g.command("[run]");
-    for (const glm::dvec3& p : {glm::dvec3{-1050, 0, 2950}, {-1050, 0, 1000}, {1100, 0, 1100}, {1300, 0, 1300}, {1300, 0, 2000}, {2000, 0, 1880}, {2000, 0, 1960}}) {
-        const bool ok = g.walk("Kate", p, 10, 800);
-        ASSERT_TRUE(ok);
-    }
+    // Up the new steps to the platform, along the catwalk, and up to the deck facing the button.
+    for (const glm::dvec3& p : {glm::dvec3{-1050, 0, 2950}, {-1050, 0, 1000}, {1100, 0, 1100}, {1300, 0, 1300},
+                                {1300, 0, 2000}, {2000, 0, 1880}, {2000, 0, 1960}})
+        ASSERT_TRUE(g.walk("Kate", p, 10, 800)) << PlayedGame::at(p);
     ASSERT_TRUE(g.press("Kate", *facility->armsAwayButton, {2000, 0, 1880}));
     EXPECT_EQ(arms->armState(), 1) << "swinging";
     // The astronauts climb the steps to the lift; Andy3_OP sends it up with its button.
@@ -77,14 +76,19 @@ TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardTheCapsuleAndJackFiresThemIn
         g.command("[run]");
         for (const glm::dvec3& p : {glm::dvec3{-900, 0, 4290}, {-300, 0, 4290}, {-150, 0, 4330}, a.last}) {
             if (p == a.last) g.command("[walk]");
-            const bool ok = g.walk(a.name, p, 10, 800);
-            ASSERT_TRUE(ok);
+            ASSERT_TRUE(g.walk(a.name, p, 10, 800)) << a.name << " at " << PlayedGame::at(p);
         }
     }
     EXPECT_EQ(arms->armState(), 0) << "over at the capsule";
     ASSERT_TRUE(g.press("Andy3_OP", *lift->upButton(), {-100, 0, 4300}));
     for (const char* name : {"Andy3_OP", "Julia_OP"}) EXPECT_EQ(g.human(name)->bodyMesh()->parent(), lift->liftMesh()) << name;
-    ASSERT_TRUE(g.frameUntil([&] { return lift->liftMesh()->position().y == ElevatorLift::TOP_Y && lift->mover()->plan().offsetVelocity == 0.0; }, 900));
+    const auto atTop = [&] {
+        return lift->liftMesh()->position().y == ElevatorLift::TOP_Y && lift->mover()->plan().offsetVelocity == 0.0;
+    };
+    {
+        const PlayedGame::Undrawn undrawn(level);
+        ASSERT_TRUE(g.frameUntil(atTop, 900)) << "the lift at its top stop";
+    }
 
     // Over the arms to the capsule's door, where each is seated and let go.
     wk::Mesh* capsule = apollo->apollMesh();
@@ -100,18 +104,18 @@ TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardTheCapsuleAndJackFiresThemIn
 
     // Jack steps up to the fire console and presses its button.
     g.command("[control]Jack");
-    for (const glm::dvec3& p : {glm::dvec3{-32057, 0, -30}, {-32057, 0, -92}}) {
-        const bool ok = g.walk("Jack", p, 8, 400);
-        ASSERT_TRUE(ok);
-    }
+    for (const glm::dvec3& p : {glm::dvec3{-32057, 0, -30}, {-32057, 0, -92}})
+        ASSERT_TRUE(g.walk("Jack", p, 8, 400)) << PlayedGame::at(p);
     ASSERT_TRUE(g.press("Jack", *facility->fireSaturnVButton, {-32057, 0, 0}));
     ASSERT_EQ(rocket->fireState, 1);
-    const int ignition = level.levelTime() - 20 * 40;
+    // Ignition came with the hand's release, at the latest now: the stage ends are waited for from here.
+    const int ignition = level.levelTime();
 
     // The stack climbs: the foot of the tower drops down the frame the watching camera shows.
     const glm::dvec3 towerFoot(0, 0, 4290);
     const auto footOnStage = [&] {
-        return level.camera().projectToStage(towerFoot, wk::ViewRect{level.x(), level.y(), level.viewWidth(), level.viewHeight()});
+        return level.camera().projectToStage(towerFoot,
+                                             wk::ViewRect{level.x(), level.y(), level.viewWidth(), level.viewHeight()});
     };
     const glm::dvec3 footBefore = footOnStage();
     const double stackBefore = rocket->rocket3_mesh->scenePosition().y;
@@ -129,8 +133,9 @@ TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardTheCapsuleAndJackFiresThemIn
     ASSERT_EQ(rocket->fireState, 3);
     EXPECT_FALSE(terrain->terrain()->visible());
     EXPECT_GT(g.bodyAt("Andy3_OP").y, 500000);
-    EXPECT_GT(PlayedGame::changed(*groundShot, *g.host->captureFrame(), {hostedgame::W / 2.0, hostedgame::H * 0.75, 1}, 60), 1000)
-        << "the lower frame no longer the ground";
+    const glm::dvec3 lowerMiddle(hostedgame::W / 2.0, hostedgame::H * 0.75, 1);
+    EXPECT_GT(PlayedGame::changed(*groundShot, *g.host->captureFrame(), lowerMiddle, 60), 1000)
+        << "the space box where the ground was";
 
     // At the end of stage 3 the capsule flies free and the cup shows on the lunar module.
     g.runTo(ignition + SaturnV::ROCKET3_END + 80);
