@@ -60,7 +60,7 @@ TEST(SchoolPlayedOnTheHost, AnsweredGradedAndGraduatedAndyTakesTheCupAndWins) {
     ASSERT_TRUE(g.frameUntil([&] { return pencil->pencilMesh()->parent() == andy->bodyMesh(); }, 200));
     const glm::dvec3 line20 = middle(*paper->paperCollision_v[20]) + glm::dvec3(0.2, 0.3, 0);
     const auto tip = [&] { return firstEnd(*pencil->pencilTipCollision); };
-    g.bring("Andy2", "RHand", tip, {20, 100, -200}, 3, 1);
+    g.bring("Andy2", "RHand", tip, line20 + glm::dvec3(6, 24, 0), 3, 1);
     g.bring("Andy2", "RHand", tip, line20, 3, 2);
     g.command("[stand]");
     g.frame(60);
@@ -78,6 +78,8 @@ TEST(SchoolPlayedOnTheHost, AnsweredGradedAndGraduatedAndyTakesTheCupAndWins) {
     g.command("[left hand pick up]Stamp");
     ASSERT_TRUE(g.frameUntil([&] { return stamp->stampMesh()->parent() == lily->bodyMesh(); }, 200));
     g.command("[set rotate speed]1000");
+    // Down the aisle between the rows, then between Wang's chair and Andy2's desk; she stoops
+    // to reach the sheet.
     ASSERT_TRUE(g.walkTo("Lily", {-280, 0, -300}, 20, 400));
     ASSERT_TRUE(g.walkTo("Lily", {-65, 0, -300}, 20, 400));
     ASSERT_TRUE(g.walkTo("Lily", {-80, 0, -200}, 8, 400));
