@@ -80,10 +80,13 @@ TEST(SchoolPlayedOnTheHost, AnsweredGradedAndGraduatedAndyTakesTheCupAndWins) {
     g.command("[set rotate speed]1000");
     // Down the aisle between the rows, then between Wang's chair and Andy2's desk; she stoops
     // to reach the sheet.
+    // The 3D view is left undrawn while she walks (most of a frame's cost on a software renderer).
+    level.setDrawSuspended(true);
     ASSERT_TRUE(g.walkTo("Lily", {-280, 0, -300}, 20, 400));
     ASSERT_TRUE(g.walkTo("Lily", {-65, 0, -300}, 20, 400));
     ASSERT_TRUE(g.walkTo("Lily", {-80, 0, -200}, 8, 400));
     g.walkTo("Lily", {-50, 0, -200}, 6, 100);  // as near as the desk lets her
+    level.setDrawSuspended(false);
     g.frame(10);
     g.command("[move joint by]Hip,0,-20,0");
     g.frame(2);
@@ -102,11 +105,13 @@ TEST(SchoolPlayedOnTheHost, AnsweredGradedAndGraduatedAndyTakesTheCupAndWins) {
     g.frame(10);
     EXPECT_FALSE(robe->bodyMesh()->visible());
     EXPECT_FALSE(cup->prizecupMesh()->visible());
+    level.setDrawSuspended(true);
     ASSERT_TRUE(g.walkTo("Andy2", {30, 0, -300}, 10, 400));
     ASSERT_TRUE(g.walkTo("Andy2", {480, 0, -300}, 20, 600));
     EXPECT_NE(g.human("Andy2"), nullptr) << "gone before the door";
     const glm::dvec3 door = middle(*school->door1Collision);
     ASSERT_TRUE(g.walkTo("Andy2", {door.x, 0, door.z}, 20, 600));
+    level.setDrawSuspended(false);
     EXPECT_EQ(g.human("Andy2"), nullptr);
     EXPECT_TRUE(robe->bodyMesh()->visible());
     for (const char* name : {"Ken", "Kate"}) EXPECT_TRUE(g.human(name)->bodyMesh()->visible()) << name;
@@ -137,5 +142,5 @@ TEST(SchoolPlayedOnTheHost, AnsweredGradedAndGraduatedAndyTakesTheCupAndWins) {
     ASSERT_TRUE(g.frameUntil([&] { return g.winAction()->bWon(); }, 3));
     // The camera's new sight may name a new attention for a frame; the win message is back the next.
     ASSERT_TRUE(g.frameUntil([&] { return g.message().rfind("Congratulations!", 0) == 0; }, 10)) << g.message();
-    g.expectWinThenGallery(scoreBefore + 10);
+    g.expectWinThenGallery(scoreBefore + 10, false);
 }
