@@ -607,7 +607,9 @@ Value Amf3Reader::readComplex(std::uint8_t marker, std::uint32_t header, std::ui
     case kObject: return readObject(header, depth);
     case kByteArray: {
         need(count);
-        Value result = Value::byteArray(std::vector<std::uint8_t>(data_ + pos_, data_ + pos_ + count));
+        auto owner = makeShared<ByteArray>();
+        owner->bytes.assign(data_ + pos_, data_ + pos_ + count);
+        Value result(std::move(owner));
         pos_ += count;
         return result;
     }
@@ -620,7 +622,7 @@ Value Amf3Reader::readComplex(std::uint8_t marker, std::uint32_t header, std::ui
 }
 
 Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
-    auto owner = std::make_shared<Array>();
+    auto owner = makeShared<Array>();
     Array* array = owner.get();  // kept alive by result
     Value result(std::move(owner));
     for (;;) {
@@ -673,7 +675,7 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
     if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
 
     // Index traits_ afresh each time: nested objects may grow it and move its entries.
-    auto owner = std::make_shared<Object>();
+    auto owner = makeShared<Object>();
     Object* object = owner.get();  // kept alive by result
     object->alias = traits_[traitsIndex].alias;
     object->dynamic = traits_[traitsIndex].dynamic;
@@ -702,7 +704,7 @@ template <typename V>
 Value Amf3Reader::readNumberVector(std::uint32_t count) {
     using T = decltype(V{}.items)::value_type;
     constexpr std::size_t kItemBytes = sizeof(T) == 8 ? 8 : 4;
-    auto owner = std::make_shared<V>();
+    auto owner = makeShared<V>();
     V* vec = owner.get();  // kept alive by result
     Value result(std::move(owner));
     vec->fixed = readU8() != 0;
@@ -718,7 +720,7 @@ Value Amf3Reader::readNumberVector(std::uint32_t count) {
 }
 
 Value Amf3Reader::readObjectVector(std::uint32_t count, int depth) {
-    auto owner = std::make_shared<ObjectVector>();
+    auto owner = makeShared<ObjectVector>();
     ObjectVector* vec = owner.get();  // kept alive by result
     Value result(std::move(owner));
     vec->fixed = readU8() != 0;
@@ -730,7 +732,7 @@ Value Amf3Reader::readObjectVector(std::uint32_t count, int depth) {
 }
 
 Value Amf3Reader::readDictionary(std::uint32_t count, int depth) {
-    auto owner = std::make_shared<Dictionary>();
+    auto owner = makeShared<Dictionary>();
     Dictionary* dict = owner.get();  // kept alive by result
     Value result(std::move(owner));
     dict->weak = readU8() != 0;
