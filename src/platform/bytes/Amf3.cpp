@@ -55,6 +55,7 @@ void Amf3Writer::write(const Value& value) {
     traitsByAlias_.clear();
     lastTraits_ = -1;
     open_.clear();
+    depth_ = 0;
     used_ = out_.size();
     try {
         writeValue(value);
@@ -162,6 +163,11 @@ static std::uint64_t hashText(std::string_view s) {
         h = (h ^ w) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     }
+    // The table indexes by the low bits, which the multiplications fill only from the low bytes
+    // of each word: mix the high bytes down, or texts that differ at their end share a slot.
+    h ^= h >> 29;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 32;
     return h | 1;  // never 0, which marks an empty slot
 }
 
@@ -241,21 +247,26 @@ const std::uint32_t* Amf3Writer::IdentityTable::findOrInsert(const void* key, st
 // Writes the reference header and returns true when the value was written before; otherwise
 // enters it in the table and marks it open while its content is written.
 // A value held by one reference only cannot be met again, so it skips the table.
-bool Amf3Writer::writeObjectReference(const Value& value) {
-    const void* identity = value.identity();
-    if (!value.soleReference()) {
+// Nor can it be part of a cycle, which needs a second reference to each value on it, so only
+// shared values are kept among the open ones.
+Amf3Writer::Inline Amf3Writer::writeObjectReference(const Value& value) {
+    const bool sole = value.soleReference();
+    if (!sole) {
+        const void* identity = value.identity();
         if (const std::uint32_t* index = objects_.findOrInsert(identity, objectCount_)) {
             if (std::find(open_.begin(), open_.end(), identity) != open_.end())
                 writeFail("a value contains itself");
             writeU29(*index << 1);
-            return true;
+            return Inline::No;
         }
     }
-    if (static_cast<int>(open_.size()) >= kMaxWriteDepth)
+    if (depth_ >= kMaxWriteDepth)
         writeFail("value nested deeper than " + std::to_string(kMaxWriteDepth) + " levels");
     ++objectCount_;
-    open_.push_back(identity);
-    return false;
+    ++depth_;
+    if (sole) return Inline::Sole;
+    open_.push_back(value.identity());
+    return Inline::Shared;
 }
 
 void Amf3Writer::writeValue(const Value& value) {
@@ -297,7 +308,8 @@ void Amf3Writer::writeValue(const Value& value) {
     static constexpr std::uint8_t kMarkers[] = {kArray,      kObject,       kByteArray,   kIntVector,
                                                 kUintVector, kDoubleVector, kObjectVector, kDictionary};
     put(kMarkers[static_cast<int>(value.type()) - static_cast<int>(Type::Array)]);
-    if (writeObjectReference(value)) return;
+    const Inline inlined = writeObjectReference(value);
+    if (inlined == Inline::No) return;
 
     switch (value.type()) {
     case Type::Array: writeArray(*value.asArray()); break;
@@ -340,7 +352,8 @@ void Amf3Writer::writeValue(const Value& value) {
     case Type::Dictionary: writeDictionary(*value.asDictionary()); break;
     default: break;
     }
-    open_.pop_back();
+    --depth_;
+    if (inlined == Inline::Shared) open_.pop_back();
 }
 
 void Amf3Writer::writeArray(const Array& a) {
@@ -461,12 +474,30 @@ void Amf3Reader::needFailed() const {
 
 std::size_t Amf3Reader::available() const { return end_ - pos_; }
 
-std::uint8_t Amf3Reader::readU8() {
+[[gnu::always_inline]] inline std::uint8_t Amf3Reader::readU8() {
     need(1);
     return data_[pos_++];
 }
 
-std::uint32_t Amf3Reader::readU29() {
+[[gnu::always_inline]] inline std::uint32_t Amf3Reader::readU29() {
+    if (end_ - pos_ >= 4) [[likely]] {  // all four bytes it may take are there: no check per byte
+        const std::uint8_t* p = data_ + pos_;
+        if (!(p[0] & 0x80)) {
+            pos_ += 1;
+            return p[0];
+        }
+        if (!(p[1] & 0x80)) {
+            pos_ += 2;
+            return std::uint32_t{p[0] & 0x7Fu} << 7 | p[1];
+        }
+        if (!(p[2] & 0x80)) {
+            pos_ += 3;
+            return std::uint32_t{p[0] & 0x7Fu} << 14 | std::uint32_t{p[1] & 0x7Fu} << 7 | p[2];
+        }
+        pos_ += 4;
+        return std::uint32_t{p[0] & 0x7Fu} << 22 | std::uint32_t{p[1] & 0x7Fu} << 15 | std::uint32_t{p[2] & 0x7Fu} << 8 |
+               p[3];
+    }
     std::uint32_t n = 0;
     for (int i = 0; i < 3; ++i) {
         const std::uint8_t b = readU8();
@@ -516,16 +547,16 @@ std::string_view Amf3Reader::readStringBody() {
 
 // Checks a declared count before anything is allocated for it: each element takes at least
 // minBytesEach more bytes of input, and all counts together stay under the element limit.
-std::size_t Amf3Reader::checkCount(std::size_t count, std::size_t minBytesEach, const char* what) {
-    if (count > limits_.maxElements - std::min(elements_, limits_.maxElements))
+inline std::size_t Amf3Reader::checkCount(std::size_t count, std::size_t minBytesEach, const char* what) {
+    if (count > limits_.maxElements - std::min(elements_, limits_.maxElements)) [[unlikely]]
         fail(std::string(what) + " of " + std::to_string(count) + " elements exceeds the element limit");
-    if (minBytesEach > 0 && count > available() / minBytesEach)
+    if (minBytesEach > 0 && count > available() / minBytesEach) [[unlikely]]
         fail(std::string(what) + " of " + std::to_string(count) + " elements is longer than the data");
     elements_ += count;
     return count;
 }
 
-void Amf3Reader::countOne(const char* what) { checkCount(1, 0, what); }
+inline void Amf3Reader::countOne(const char* what) { checkCount(1, 0, what); }
 
 // The header of a complex value: a reference (low bit 0) to an earlier complete value, or
 // inline (low bit 1).

@@ -36,7 +36,8 @@ private:
     void writeStringBody(std::string_view s);  // UTF-8-vr: inline or reference
     void writeDouble(double d);
     void writeU32(std::uint32_t n);
-    bool writeObjectReference(const Value& value);
+    enum class Inline { No, Sole, Shared };  // written as a reference, or inline and how held
+    Inline writeObjectReference(const Value& value);
     int findTraits(const Object& o);
     void writeArray(const Array& a);
     void writeObject(const Object& o);
@@ -75,7 +76,8 @@ private:
     std::vector<const Object*> traits_;
     std::unordered_map<std::string_view, std::vector<std::uint32_t>> traitsByAlias_;
     int lastTraits_ = -1;  // runs of objects of one class are the common case
-    std::vector<const void*> open_;                           // values being written, for cycles
+    std::vector<const void*> open_;  // shared values being written, for cycles
+    int depth_ = 0;                  // complex values being written
 };
 
 // Limits of the reader. Files arrive by import, download and merge, so none is trusted.

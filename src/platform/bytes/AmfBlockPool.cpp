@@ -40,7 +40,9 @@ struct Cache {
     char* end;
     bool retired;  // the thread is ending: go through the depot
 };
-constinit thread_local Cache cache = {};
+// The pool lives in the program itself, never in a library loaded later: the initial-exec model
+// reaches it by one offset instead of a call per access.
+constinit thread_local Cache cache [[gnu::tls_model("initial-exec")]] = {};
 
 void pushAll(FreeBlock*& into, FreeBlock* list) {
     while (list) {
@@ -63,22 +65,23 @@ struct Retirer {
     }
 };
 
-void* refill(std::size_t c) {
+[[gnu::noinline]] void* refill(std::size_t c) {
     static thread_local Retirer retirer;
     (void)retirer;
     const std::size_t size = (c + 1) * AmfBlockPool::kGrain;
-    {
-        std::lock_guard lock(depot().mutex);
-        if (FreeBlock* const block = depot().lists[c]) {
-            depot().lists[c] = block->next;
-            if (!cache.retired) {  // the rest of the list moves to this thread
-                cache.lists[c] = depot().lists[c];
-                depot().lists[c] = nullptr;
-            }
-            return block;
-        }
-    }
     if (static_cast<std::size_t>(cache.end - cache.next) < size) {
+        // Blocks left by ended threads first, then a new chunk.
+        {
+            std::lock_guard lock(depot().mutex);
+            if (FreeBlock* const block = depot().lists[c]) {
+                depot().lists[c] = block->next;
+                if (!cache.retired) {  // the rest of the list moves to this thread
+                    cache.lists[c] = depot().lists[c];
+                    depot().lists[c] = nullptr;
+                }
+                return block;
+            }
+        }
         cache.next = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t{AmfBlockPool::kGrain}));
         cache.end = cache.next + kChunkBytes;
     }
