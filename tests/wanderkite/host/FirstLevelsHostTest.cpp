@@ -170,13 +170,7 @@ TEST(FirstLevelsOnTheHost, AnUnreadableScoreFileIsNamedAndKept) {
     const std::string shown = g.info().messageTextField()->text();
     EXPECT_NE(shown.find("score.dat"), std::string::npos) << shown;
     EXPECT_EQ(g.info().scoreTextField()->text(), "S:0,L:0");
-    bool bKept = false;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(score.parent_path())) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        bKept = bKept || std::string(std::istreambuf_iterator<char>(in), {}) == hostile;
-    }
-    EXPECT_TRUE(bKept) << "the unreadable score is lost";
+    EXPECT_TRUE(PlayedGame::bKeptIn(score.parent_path(), hostile)) << "the unreadable score is lost";
     const int t = g.level().levelTime();
     g.frame(5);
     EXPECT_EQ(g.level().levelTime(), t + 5 * 40);
