@@ -586,6 +586,8 @@ const Value& Amf3Reader::placed(const Place& place) const {
     fail("object reference to the value being read");  // the top value stays open to the end
 }
 
+void Amf3Reader::PlaceTable::addChunk() { chunks.push_back(std::make_unique<Place[]>(kChunk)); }
+
 Value Amf3Reader::readValue(int depth, Place place) {
     const std::size_t start = pos_;
     const std::uint8_t marker = readU8();
@@ -697,27 +699,27 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
         t.copyBytes = t.alias.size();
         for (const std::string& n : t.names) t.copyBytes += n.size();
         traitsIndex = traits_.size();
-        traits_.push_back(std::move(t));
+        traits_.push_back(std::make_unique<const Traits>(std::move(t)));
     }
+    const Traits& traits = *traits_[traitsIndex];
 
     // Each object copies its class name and member names; count them like strings so that a
     // shared traits entry cannot multiply a long name.
-    stringBytes_ += traits_[traitsIndex].copyBytes;
+    stringBytes_ += traits.copyBytes;
     if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
 
-    // Index traits_ afresh each time: nested objects may grow it and move its entries.
     auto owner = makeShared<Object>();
     Object* object = owner.get();  // kept alive by result
-    object->alias = traits_[traitsIndex].alias;
-    object->dynamic = traits_[traitsIndex].dynamic;
-    const std::size_t sealedCount = traits_[traitsIndex].names.size();
+    object->alias = traits.alias;
+    object->dynamic = traits.dynamic;
+    const std::size_t sealedCount = traits.names.size();
     Value result(std::move(owner));
 
     checkCount(sealedCount, 1, "object");
     object->sealed.reserve(sealedCount);
     for (std::size_t i = 0; i < sealedCount; ++i) {
         Value v = readValue(depth + 1, Place{object, Place::Sealed, i});
-        object->sealed.emplace_back(traits_[traitsIndex].names[i], std::move(v));
+        object->sealed.emplace_back(traits.names[i], std::move(v));
     }
     if (object->dynamic) {
         for (;;) {

@@ -165,14 +165,16 @@ private:
         }
         std::size_t size() const { return count; }
         void push_back(const Place& place) {
-            if (count == chunks.size() * kChunk) chunks.push_back(std::make_unique<Place[]>(kChunk));
+            if (count == chunks.size() * kChunk) [[unlikely]]
+                addChunk();
             chunks[count / kChunk][count % kChunk] = place;
             ++count;
         }
+        void addChunk();
         Place& operator[](std::size_t i) { return chunks[i / kChunk][i % kChunk]; }
     };
     PlaceTable objects_;
-    std::vector<Traits> traits_;
+    std::vector<std::unique_ptr<const Traits>> traits_;  // each in place while objects of it are read
 };
 
 }  // namespace wk::amf
