@@ -269,7 +269,8 @@ Amf3Writer::Inline Amf3Writer::writeObjectReference(const Value& value) {
     return Inline::Shared;
 }
 
-void Amf3Writer::writeValue(const Value& value) {
+// Most values are scalars: written in the caller's loop, without the frame of the complex path.
+[[gnu::always_inline]] inline void Amf3Writer::writeValue(const Value& value) {
     switch (value.type()) {
     case Type::Undefined: put(kUndefined); return;
     case Type::Null: put(kNull); return;
@@ -301,10 +302,12 @@ void Amf3Writer::writeValue(const Value& value) {
         put(kString);
         writeStringBody(*value.asString());
         return;
-    default: break;
+    default: writeComplex(value); return;
     }
+}
 
-    // Complex values share the object reference table.
+// Complex values share the object reference table.
+void Amf3Writer::writeComplex(const Value& value) {
     static constexpr std::uint8_t kMarkers[] = {kArray,      kObject,       kByteArray,   kIntVector,
                                                 kUintVector, kDoubleVector, kObjectVector, kDictionary};
     put(kMarkers[static_cast<int>(value.type()) - static_cast<int>(Type::Array)]);

@@ -27,6 +27,7 @@ public:
 
 private:
     void writeValue(const Value& value);
+    void writeComplex(const Value& value);
     std::uint8_t* room(std::size_t n);  // at least n writable bytes at the end of the output
     void grow(std::size_t n);
     void put(std::uint8_t b);
