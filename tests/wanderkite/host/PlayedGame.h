@@ -216,7 +216,8 @@ struct PlayedGame : HostedGame {
     LevelActionWin* winAction() { return dynamic_cast<LevelActionWin*>(level().gameAction()); }
     // The level just won: the win message's four lines in the overlay, each colour drawn, the
     // score file at `score`, then level 0 back once 10000 ms (250 renders) have run since the win.
-    void expectWinThenGallery(int score) {
+    // Without bDrawWhileWaiting the won level's 3D view is not drawn after the colours are read.
+    void expectWinThenGallery(int score, bool bDrawWhileWaiting = true) {
         LevelActionWin* action = winAction();
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->bWon());
@@ -228,6 +229,7 @@ struct PlayedGame : HostedGame {
         EXPECT_GT(ofColour(*shot, 0xFF9999), 20) << "Congratulations!";
         EXPECT_GT(ofColour(*shot, 0xCCFF00), 20) << "You Are the Best!";
         EXPECT_GT(ofColour(*shot, 0x66FFFF), 20) << "You Win! and the score";
+        if (!bDrawWhileWaiting) level().setDrawSuspended(true);
         const std::string won = level().uniqueName();
         int over = 0;
         for (int i = 0; i < 400 && level().uniqueName() == won; ++i) {
