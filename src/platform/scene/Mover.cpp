@@ -66,7 +66,16 @@ void Mover::advance(double dt) {
 }
 
 void Mover::normaliseRoll() {
-    if (node_ && node_->rotation().z != 0.0) node_->setRotationZ(0.0);
+    if (!node_ || node_->rotation().z == 0.0) return;
+    glm::dvec3 r = node_->rotation();
+    // A node placed from a matrix (re-parented keeping its scene placement) may hold a heading
+    // past 90 degrees as (x + 180, 180 - y, z + 180): take the twin with the smaller roll first,
+    // or dropping the roll would turn it upside down.
+    if (std::abs(r.z) > 90.0) {
+        const auto wrap = [](double d) { return d > 180.0 ? d - 360.0 : d <= -180.0 ? d + 360.0 : d; };
+        r = {wrap(r.x + 180.0), wrap(180.0 - r.y), wrap(r.z + 180.0)};
+    }
+    node_->setRotation({r.x, r.y, 0.0});
 }
 
 void Mover::savePosition() {
