@@ -15,12 +15,15 @@
 #include "obj/player/script/human/HumanPlayer.h"
 #include "obj/player/script/human/animators/HumanPlayerSkeletonAnimator.h"
 #include "obj/player/spirit/SpiritPlayer.h"
+#include "obj/world/button/GameButton.h"
+#include "platform/collision/CollisionShape.h"
 #include "say/GameSayManager.h"
 #include "say/GameSayUI.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -197,6 +200,51 @@ struct PlayedGame : HostedGame {
         std::int32_t n = -1;
         const wk::amf::Value v = wk::amf::Amf3Reader(bytes.data(), bytes.size()).read();
         return v.asInt(n) ? n : -1;
+    }
+    // The human walked by typed words to a point on the floor; whether it got within `near`.
+    bool walk(const char* name, const glm::dvec3& to, double near = 30, int maxFrames = 1500) {
+        HumanPlayer* h = human(name);
+        if (!h) return false;
+        command(std::string("[move to]") + at(to));
+        return frameUntil(
+            [&] {
+                const glm::dvec3 p = h->bodyMesh()->scenePosition();
+                return std::hypot(p.x - to.x, p.z - to.z) < near;
+            },
+            maxFrames);
+    }
+    // The right hand's sphere moved by typed joint words until it is within `near` of a point;
+    // true also when the human has left the level meanwhile (a touch that removes it).
+    bool reach(const char* name, const glm::dvec3& point, double near, bool bLeft = false) {
+        const auto hand = [bLeft](HumanPlayer& h) { return (bLeft ? h.lHandCollisionElement() : h.rHandCollisionElement())->sceneCentre(); };
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            HumanPlayer* h = human(name);
+            if (!h) return true;
+            const glm::dvec3 d = point - hand(*h);
+            if (glm::length(d) < near) return true;
+            const glm::dvec3 local(h->bodyMesh()->inverseSceneTransform() * glm::dvec4(d, 0.0));
+            command(std::string("[move joint by]") + (bLeft ? "LHand," : "RHand,") + at(local));
+            frame(2);
+        }
+        HumanPlayer* h = human(name);
+        return !h || glm::length(point - hand(*h)) < near;
+    }
+    // A button pressed by the right (or left) hand and let go: the hand moved onto it until it is in touch,
+    // then back to where it was on the body (which the press may carry away). Whether the button
+    // took the touch and was let go.
+    bool press(const char* name, GameButton& button, bool bLeft = false) {
+        HumanPlayer* h = human(name);
+        if (!h || !button.buttonMesh()) return false;
+        const wk::CollisionSphere* hand = bLeft ? h->lHandCollisionElement() : h->rHandCollisionElement();
+        const glm::dvec3 from(h->bodyMesh()->inverseSceneTransform() * glm::dvec4(hand->sceneCentre(), 1.0));
+        for (int attempt = 0; attempt < 6 && !button.bInTouch(); ++attempt) {
+            reach(name, button.buttonMesh()->scenePosition(), 4, bLeft);
+            frame(4);
+        }
+        if (!button.bInTouch()) return false;
+        reach(name, glm::dvec3(h->bodyMesh()->sceneTransform() * glm::dvec4(from, 1.0)), 8, bLeft);
+        frame(2);
+        return !button.bInTouch();
     }
     LevelActionWin* winAction() { return dynamic_cast<LevelActionWin*>(level().gameAction()); }
     // The level just won: the win message's four lines in the overlay, each colour drawn, the
