@@ -12,15 +12,12 @@ namespace wk {
 
 namespace {
 
-double wrap(double a) { return a > 180.0 ? a - 360.0 : (a <= -180.0 ? a + 360.0 : a); }
-
 // Turns about a local axis. Of the two Euler triples of the result it keeps the one with less
 // roll, so that a turn past 90 degrees of yaw stays (x, y, 0) and survives a roll reset.
 void turnAbout(SceneNode& node, const glm::dvec3& axis, double degrees) {
     const glm::dmat3 turn(glm::rotate(glm::dmat4(1.0), glm::radians(degrees), axis));
     const glm::dvec3 e = SceneMath::matrixToEulerDegrees(SceneMath::eulerDegreesToMatrix(node.rotation()) * turn);
-    const glm::dvec3 alt(wrap(e.x + 180.0), wrap(180.0 - e.y), wrap(e.z + 180.0));
-    node.setRotation(std::abs(alt.z) + 1e-9 < std::abs(e.z) ? alt : e);
+    node.setRotation(SceneMath::leastRoll(e));
 }
 
 double bounded(double v, const std::optional<double>& limit) {
@@ -67,14 +64,9 @@ void Mover::advance(double dt) {
 
 void Mover::normaliseRoll() {
     if (!node_ || node_->rotation().z == 0.0) return;
-    glm::dvec3 r = node_->rotation();
-    // A node placed from a matrix (re-parented keeping its scene placement) may hold a heading
-    // past 90 degrees as (x + 180, 180 - y, z + 180): take the twin with the smaller roll first,
-    // or dropping the roll would turn it upside down.
-    if (std::abs(r.z) > 90.0) {
-        const auto wrap = [](double d) { return d > 180.0 ? d - 360.0 : d <= -180.0 ? d + 360.0 : d; };
-        r = {wrap(r.x + 180.0), wrap(180.0 - r.y), wrap(r.z + 180.0)};
-    }
+    // Of the node's two Euler twins drop the roll of the one with less, or a heading past 90
+    // degrees held as (x + 180, 180 - y, z + 180) would turn it upside down.
+    const glm::dvec3 r = SceneMath::leastRoll(node_->rotation());
     node_->setRotation({r.x, r.y, 0.0});
 }
 

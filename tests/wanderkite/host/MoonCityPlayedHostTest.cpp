@@ -55,8 +55,19 @@ struct MoonCity : PlayedGame {
     }
     // The controlled truck steered by held keys towards a point until it is within `near` of it
     // or `done` holds; keys stay held. Whether it got there (or done).
+    // The 3D view is drawn only for the frame after.
     template <class Done>
     bool drive(const glm::dvec3& to, double near, Done&& done, int frames) {
+        bool bThere = false;
+        {
+            const Undrawn undrawn(level());
+            bThere = steer(to, near, done, frames);
+        }
+        frame();
+        return bThere;
+    }
+    template <class Done>
+    bool steer(const glm::dvec3& to, double near, Done&& done, int frames) {
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
             const glm::dvec3 p = truckBody()->scenePosition();
@@ -79,6 +90,7 @@ struct MoonCity : PlayedGame {
         key(SDLK_j, false);
         key(SDLK_l, false);
         key(SDLK_i, false);
+        const Undrawn undrawn(level());
         glm::dvec3 last = truckBody()->scenePosition();
         for (int i = 0; i < 200; ++i) {
             frame();
@@ -129,14 +141,16 @@ TEST(MoonCityPlayedOnTheHost, TheTrucksRedBallOpensTheFourObservatoriesAndAndy3T
     g.frame(10);
     ASSERT_EQ(helmet->helmetMesh()->parentJoint(), HumanSkeletonConst::SKELETONID_HEAD) << "worn";
     ASSERT_TRUE(g.walk("Andy3_OP", {560, 0, 40}, 6, 600));
+    g.command("[reset]");
+    g.frame(5);
     const glm::dvec3 home = body->scenePosition();
     ASSERT_TRUE(g.press("Andy3_OP", *helmet->transferButton()));
     g.frame(3);
     ASSERT_TRUE(g.onDeck(*body)) << "landed on the truck's deck";
 
     for (int i = 0; i < 4; ++i) {
-        // At the console, the left hand on the work button, the right on the drive button; the
-        // truck stands while he steps between them.
+        // At the console, a hand on the work button, then on the drive button; the truck stands
+        // while he steps between them.
         if (i > 0) {
             g.command("[reset]");
             g.frame(5);
@@ -144,7 +158,7 @@ TEST(MoonCityPlayedOnTheHost, TheTrucksRedBallOpensTheFourObservatoriesAndAndy3T
             ASSERT_FALSE(truck.bDrive) << i;
         }
         ASSERT_TRUE(g.stepTo("Andy3_OP", {-25, -20})) << i;
-        ASSERT_TRUE(g.press("Andy3_OP", *truck.workButton(), true)) << i;
+        ASSERT_TRUE(g.press("Andy3_OP", *truck.workButton())) << i;
         ASSERT_TRUE(truck.bWork && ball->visible()) << i;
         EXPECT_EQ(ball->scale().x, 16.0) << "a new ball";
         ASSERT_TRUE(g.stepTo("Andy3_OP", {25, -20})) << i;

@@ -10,9 +10,11 @@
 #include "platform/display/Shape2D.h"
 #include "platform/display/TextBlock.h"
 #include "level/common/LevelActionWin.h"
+#include "level/gallery/LevelActionGallery.h"
 #include "level/common/LevelScene.h"
 #include "obj/player/script/human/HumanBodyMesh.h"
 #include "obj/player/script/human/HumanPlayer.h"
+#include "obj/player/script/human/IHumanPlayerInputHandler.h"
 #include "obj/player/script/human/animators/HumanPlayerSkeletonAnimator.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "obj/world/button/GameButton.h"
@@ -25,6 +27,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace hostedgame {
@@ -201,22 +206,40 @@ struct PlayedGame : HostedGame {
         const wk::amf::Value v = wk::amf::Amf3Reader(bytes.data(), bytes.size()).read();
         return v.asInt(n) ? n : -1;
     }
+    // The 3D view left undrawn while no pixel is checked (most of the cost of a frame on a
+    // software renderer); drawn again, the next frame shows the level as it then is.
+    struct Undrawn {
+        explicit Undrawn(GameLevel& level) : level(level) { level.setDrawSuspended(true); }
+        ~Undrawn() { level.setDrawSuspended(false); }
+        GameLevel& level;
+    };
+
     // The human walked by typed words to a point on the floor; whether it got within `near`.
+    // The frame after the walk is drawn.
     bool walk(const char* name, const glm::dvec3& to, double near = 30, int maxFrames = 1500) {
         HumanPlayer* h = human(name);
         if (!h) return false;
         command(std::string("[move to]") + at(to));
-        return frameUntil(
-            [&] {
-                const glm::dvec3 p = h->bodyMesh()->scenePosition();
-                return std::hypot(p.x - to.x, p.z - to.z) < near;
-            },
-            maxFrames);
+        bool bThere = false;
+        {
+            const Undrawn undrawn(level());
+            bThere = frameUntil(
+                [&] {
+                    const glm::dvec3 p = h->bodyMesh()->scenePosition();
+                    return std::hypot(p.x - to.x, p.z - to.z) < near;
+                },
+                maxFrames);
+        }
+        frame();
+        return bThere;
     }
-    // The right hand's sphere moved by typed joint words until it is within `near` of a point;
+    // The right (or left) hand's sphere moved by typed joint words until it is within `near` of a point;
     // true also when the human has left the level meanwhile (a touch that removes it).
     bool reach(const char* name, const glm::dvec3& point, double near, bool bLeft = false) {
-        const auto hand = [bLeft](HumanPlayer& h) { return (bLeft ? h.lHandCollisionElement() : h.rHandCollisionElement())->sceneCentre(); };
+        const auto hand = [bLeft](HumanPlayer& h) {
+            return (bLeft ? h.lHandCollisionElement() : h.rHandCollisionElement())->sceneCentre();
+        };
+        const Undrawn undrawn(level());
         for (int attempt = 0; attempt < 6; ++attempt) {
             HumanPlayer* h = human(name);
             if (!h) return true;
@@ -229,27 +252,46 @@ struct PlayedGame : HostedGame {
         HumanPlayer* h = human(name);
         return !h || glm::length(point - hand(*h)) < near;
     }
-    // A button pressed by the right (or left) hand and let go: the hand moved onto it until it is in touch,
-    // then back to where it was on the body (which the press may carry away). Whether the button
-    // took the touch and was let go.
-    bool press(const char* name, GameButton& button, bool bLeft = false) {
+    // A button pressed by a hand (the nearer first, else the other) and let go: the hand moved
+    // onto it until it is in touch, then back to where it was on the body (which the press may
+    // carry away). Whether the button took the touch and was let go.
+    bool press(const char* name, GameButton& button) {
         HumanPlayer* h = human(name);
         if (!h || !button.buttonMesh()) return false;
-        const wk::CollisionSphere* hand = bLeft ? h->lHandCollisionElement() : h->rHandCollisionElement();
-        const glm::dvec3 from(h->bodyMesh()->inverseSceneTransform() * glm::dvec4(hand->sceneCentre(), 1.0));
-        for (int attempt = 0; attempt < 6 && !button.bInTouch(); ++attempt) {
-            reach(name, button.buttonMesh()->scenePosition(), 4, bLeft);
-            frame(4);
+        const glm::dvec3 at = button.buttonMesh()->scenePosition();
+        const bool bLeftFirst = glm::distance(h->lHandCollisionElement()->sceneCentre(), at) <
+                                glm::distance(h->rHandCollisionElement()->sceneCentre(), at);
+        for (const bool bLeft : {bLeftFirst, !bLeftFirst}) {
+            const wk::CollisionSphere* hand = bLeft ? h->lHandCollisionElement() : h->rHandCollisionElement();
+            const glm::dvec3 from(h->bodyMesh()->inverseSceneTransform() * glm::dvec4(hand->sceneCentre(), 1.0));
+            for (int attempt = 0; attempt < 6 && !button.bInTouch(); ++attempt) {
+                reach(name, at, 4, bLeft);
+                frame(4);
+            }
+            if (!button.bInTouch()) {
+                reach(name, glm::dvec3(h->bodyMesh()->sceneTransform() * glm::dvec4(from, 1.0)), 8, bLeft);
+                continue;
+            }
+            reach(name, glm::dvec3(h->bodyMesh()->sceneTransform() * glm::dvec4(from, 1.0)), 8, bLeft);
+            frame(2);
+            return !button.bInTouch();
         }
-        if (!button.bInTouch()) return false;
-        reach(name, glm::dvec3(h->bodyMesh()->sceneTransform() * glm::dvec4(from, 1.0)), 8, bLeft);
-        frame(2);
-        return !button.bInTouch();
+        return false;
+    }
+    // Whether a file under dir (at any depth) holds exactly these bytes.
+    static bool bKeptIn(const std::filesystem::path& dir, const std::string& bytes) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            if (std::string(std::istreambuf_iterator<char>(in), {}) == bytes) return true;
+        }
+        return false;
     }
     LevelActionWin* winAction() { return dynamic_cast<LevelActionWin*>(level().gameAction()); }
     // The level just won: the win message's four lines in the overlay, each colour drawn, the
     // score file at `score`, then level 0 back once 10000 ms (250 renders) have run since the win.
-    void expectWinThenGallery(int score) {
+    // Without bDrawWhileWaiting the won level's 3D view is not drawn after the colours are read.
+    void expectWinThenGallery(int score, bool bDrawWhileWaiting = true) {
         LevelActionWin* action = winAction();
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->bWon());
@@ -261,6 +303,7 @@ struct PlayedGame : HostedGame {
         EXPECT_GT(ofColour(*shot, 0xFF9999), 20) << "Congratulations!";
         EXPECT_GT(ofColour(*shot, 0xCCFF00), 20) << "You Are the Best!";
         EXPECT_GT(ofColour(*shot, 0x66FFFF), 20) << "You Win! and the score";
+        if (!bDrawWhileWaiting) level().setDrawSuspended(true);
         const std::string won = level().uniqueName();
         int over = 0;
         for (int i = 0; i < 400 && level().uniqueName() == won; ++i) {
@@ -273,5 +316,85 @@ struct PlayedGame : HostedGame {
         EXPECT_EQ(storedScore(), score);
     }
 };
+
+// A later gallery of the run (no tutorial hints over the view).
+struct LaterGallery {
+    LaterGallery() { LevelActionGallery::setCountForTest(0); }
+    ~LaterGallery() { LevelActionGallery::resetCountForTest(); }
+};
+
+// The signed horizontal angle in degrees from a body's facing to the direction of a point.
+inline double headingError(const wk::Entity& body, const glm::dvec3& to) {
+    const glm::dvec3 forward(body.sceneTransform() * glm::dvec4(0, 0, 1, 0));
+    const glm::dvec3 d = to - body.scenePosition();
+    return (std::atan2(d.x, d.z) - std::atan2(forward.x, forward.z)) * 180.0 / M_PI;
+}
+
+inline double wrapped(double degrees) { return std::remainder(degrees, 360.0); }
+
+// Jack walked with held keys towards a point: A or D held while he faces away from it, W while
+// he faces it, until `done` (looked at after every frame).
+template <class Done>
+bool walkJack(PlayedGame& g, HumanPlayer& jack, const glm::dvec3& to, Done&& done, int maxFrames) {
+    // Which of A and D turns towards positive angles is learnt from the first turn.
+    SDL_Keycode towardsPositive = SDLK_a;
+    GameLevel* const gallery = &g.level();
+    // A board took him into its level.
+    const auto bEntered = [&] { return g.game->levelRequestToBeCurrent() || &g.level() != gallery; };
+    int frames = 0;
+    while (frames < maxFrames && !done()) {
+        if (bEntered()) return false;
+        const double error = wrapped(headingError(*jack.bodyMesh(), to));
+        const bool bTurn = std::abs(error) > 8;
+        const SDL_Keycode key =
+            !bTurn ? SDLK_w : error > 0 ? towardsPositive : (towardsPositive == SDLK_a ? SDLK_d : SDLK_a);
+        sdlevents::key(SDL_KEYDOWN, key);
+        for (int i = 0; i < (bTurn ? 3 : 6) && !done() && !bEntered(); ++i, ++frames) g.frame();
+        sdlevents::key(SDL_KEYUP, key);
+        if (bEntered()) return false;
+        g.frame();
+        ++frames;
+        if (bTurn && std::abs(wrapped(headingError(*jack.bodyMesh(), to))) > std::abs(error) + 0.5)
+            towardsPositive = towardsPositive == SDLK_a ? SDLK_d : SDLK_a;
+    }
+    return done();
+}
+
+// Clicks on a human: his attention, then control, then attached so that the keys walk him.
+inline void attachByClicks(PlayedGame& g, HumanPlayer& h) {
+    for (int i = 0; i < 4 && h.humanPlayerInputHandler()->controlMode() != IHumanPlayerInputHandler::CONTROLMODE_ATTACH;
+         ++i) {
+        const glm::dvec3 at = g.jointOnStage(h, 3);
+        g.click(at.x, at.y);
+    }
+}
+
+// Frames until Andy has gone to a point and stopped there (his move words are done); whether he is within `near` of it.
+inline bool andyArrives(PlayedGame& g, const glm::dvec3& to, double near, int maxFrames) {
+    HumanPlayer* andy = g.human("Andy");
+    const auto away = [&] {
+        const glm::dvec3 p = andy->bodyMesh()->scenePosition();
+        return std::hypot(p.x - to.x, p.z - to.z);
+    };
+    const auto moving = [&] {
+        const std::string* w = andy->humanPlayerInputHandler()->keepOnWords();
+        return w && w->find("[move to]") != std::string::npos;
+    };
+    g.frameUntil([&] { return !moving(); }, maxFrames);
+    return away() < near;
+}
+
+inline std::string moveTo(const glm::dvec3& p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "[move to]%.0f,%.0f,%.0f", p.x, p.y, p.z);
+    return text;
+}
+
+inline bool holds(HumanPlayer& h, wk::Entity& e) {
+    for (const wk::SceneNode* n = e.parent(); n; n = n->parent())
+        if (n == h.bodyMesh()) return true;
+    return false;
+}
+
 
 }  // namespace hostedgame
