@@ -154,8 +154,12 @@ TEST(FirstLevelsOnTheHost, AnAssetMissingFromAPackIsNamedOnTheOverlayAndTheSchoo
         EXPECT_EQ(g.human("Wang_Robe"), nullptr);
         ASSERT_NE(g.human("Andy2"), nullptr);
         const int t = g.level().levelTime();
-        g.frame(20);
+        {
+            const hostedgame::Undrawn undrawn(g);
+            g.frame(20);
+        }
         EXPECT_EQ(g.level().levelTime(), t + 20 * 40);
+        g.frame();
         EXPECT_GT(g.humanShown("Andy2"), 10);
     }
 }
