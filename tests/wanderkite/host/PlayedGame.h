@@ -282,6 +282,22 @@ struct PlayedGame : HostedGame {
     }
 };
 
+// The current level's 3D view left undrawn while no pixel is checked (most of the cost of a frame
+// on a software renderer); the scene still updates and the last picture stays shown. Drawn again
+// at the end, so the next frame shows the level as it then is; a level that replaced it
+// meanwhile (the old one is gone) is drawn as usual.
+struct Undrawn {
+    explicit Undrawn(HostedGame& g) : g(g), level(&g.level()) { level->setDrawSuspended(true); }
+    ~Undrawn() {
+        if (g.game->currentGameLevel() == level || g.game->levelRequestToBeCurrent() == level)
+            level->setDrawSuspended(false);
+    }
+    Undrawn(const Undrawn&) = delete;
+    Undrawn& operator=(const Undrawn&) = delete;
+    HostedGame& g;
+    GameLevel* level;
+};
+
 // A later gallery of the run (no tutorial hints over the view).
 struct LaterGallery {
     LaterGallery() { LevelActionGallery::setCountForTest(0); }
