@@ -293,52 +293,6 @@ struct PlayedGame : HostedGame {
         const wk::amf::Value v = wk::amf::Amf3Reader(bytes.data(), bytes.size()).read();
         return v.asInt(n) ? n : -1;
     }
-    // The 3D view left undrawn while no pixel is checked (most of the cost of a frame on a
-    // software renderer); drawn again, the next frame shows the level as it then is.
-    struct Undrawn {
-        explicit Undrawn(GameLevel& level) : level(level) { level.setDrawSuspended(true); }
-        ~Undrawn() { level.setDrawSuspended(false); }
-        GameLevel& level;
-    };
-
-    // The human walked by typed words to a point on the floor; whether it got within `near`.
-    // The frame after the walk is drawn.
-    bool walk(const char* name, const glm::dvec3& to, double near = 30, int maxFrames = 1500) {
-        HumanPlayer* h = human(name);
-        if (!h) return false;
-        command(std::string("[move to]") + at(to));
-        bool bThere = false;
-        {
-            const Undrawn undrawn(level());
-            bThere = frameUntil(
-                [&] {
-                    const glm::dvec3 p = h->bodyMesh()->scenePosition();
-                    return std::hypot(p.x - to.x, p.z - to.z) < near;
-                },
-                maxFrames);
-        }
-        frame();
-        return bThere;
-    }
-    // The right (or left) hand's sphere moved by typed joint words until it is within `near` of a point;
-    // true also when the human has left the level meanwhile (a touch that removes it).
-    bool reach(const char* name, const glm::dvec3& point, double near, bool bLeft = false) {
-        const auto hand = [bLeft](HumanPlayer& h) {
-            return (bLeft ? h.lHandCollisionElement() : h.rHandCollisionElement())->sceneCentre();
-        };
-        const Undrawn undrawn(level());
-        for (int attempt = 0; attempt < 6; ++attempt) {
-            HumanPlayer* h = human(name);
-            if (!h) return true;
-            const glm::dvec3 d = point - hand(*h);
-            if (glm::length(d) < near) return true;
-            const glm::dvec3 local(h->bodyMesh()->inverseSceneTransform() * glm::dvec4(d, 0.0));
-            command(std::string("[move joint by]") + (bLeft ? "LHand," : "RHand,") + at(local));
-            frame(2);
-        }
-        HumanPlayer* h = human(name);
-        return !h || glm::length(point - hand(*h)) < near;
-    }
     // A button pressed by a hand (the nearer first, else the other) and let go: the hand moved
     // onto it until it is in touch, then back to where it was on the body (which the press may
     // carry away). Whether the button took the touch and was let go.
