@@ -4,6 +4,7 @@
 #include <memory>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace wk {
 
@@ -44,7 +45,7 @@ private:
     unsigned white();
     // Lets go of an entry's GL texture, deleting it when no other entry samples it.
     void release(Entry& e);
-    static void upload(const Image& image, bool mipmap, unsigned name);
+    void upload(const Image& image, bool mipmap, unsigned name);
 
     struct CubeEntry {
         unsigned name = 0;
@@ -71,6 +72,9 @@ private:
     std::unordered_map<unsigned, int> users_;  // entries sampling each GL name
     std::unordered_map<const CubeTexture*, CubeEntry> cubes_;
     unsigned white_ = 0;
+    bool storageKnown_ = false;
+    bool storage_ = false;  // immutable texture storage is there
+    std::vector<std::uint32_t> mipScratch_[2];  // the level being made and the one above it
 };
 
 }  // namespace wk
