@@ -26,7 +26,9 @@ void GpuTextureCache::clear() {
 
 void GpuTextureCache::evict(std::uint64_t frame, std::uint64_t maxAge) {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame - it->second.lastUsedFrame > maxAge) {
+        // A texture holds its image, so an image gone means its texture went or shows another
+        // one: the upload can go at once (a level's textures die with the level).
+        if (frame - it->second.lastUsedFrame > maxAge || (it->second.name != 0 && it->second.image.expired())) {
             release(it->second);
             it = entries_.erase(it);
         } else {

@@ -27,6 +27,7 @@ public:
     unsigned get(const Texture* texture, std::uint64_t frame, bool& mipmapped);
     // GL cube map for a sky box texture (faces +x, -x, +y, -y, +z, -z); 0 when a face is missing.
     unsigned getCube(const CubeTexture* cube, std::uint64_t frame);
+    // Frees uploads not used since frame - maxAge, and those whose image is gone.
     void evict(std::uint64_t frame, std::uint64_t maxAge);
     void clear();
     std::size_t size() const { return entries_.size(); }

@@ -98,4 +98,22 @@ TEST(GpuTextureCache, AssetTexturesCarryTheirWholeMipChain) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A texture dropped with its image (a level left) frees its upload at the next eviction, however
+// recently it was drawn; one still shown stays.
+TEST(GpuTextureCache, UploadsOfDroppedImagesGoAtTheNextEviction) {
+    WK_REQUIRE_GL();
+    wk::GpuTextureCache cache;
+    auto kept = wk::Texture::fromAsset("kept", std::make_shared<wk::Image>(4, 4, true, 0xFF808080u), true);
+    auto dropped = wk::Texture::fromAsset("dropped", std::make_shared<wk::Image>(4, 4, true, 0xFF808080u), true);
+    bool mip = false;
+    const unsigned keptName = cache.get(kept.get(), 1, mip);
+    const unsigned droppedName = cache.get(dropped.get(), 1, mip);
+    dropped.reset();
+    cache.evict(2, 1000);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_FALSE(glIsTexture(droppedName));
+    EXPECT_TRUE(glIsTexture(keptName));
+    EXPECT_EQ(cache.get(kept.get(), 3, mip), keptName);
+}
+
 }  // namespace
