@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace wk {
 
@@ -41,6 +42,7 @@ private:
     static void destroy(Entry& e);
 
     std::unordered_map<const SubGeometry*, Entry> entries_;
+    std::vector<std::uint32_t> indexScratch_;
 };
 
 }  // namespace wk
