@@ -183,14 +183,16 @@ void saturnV(OutputFiles& out) {
 
 void apollo(OutputFiles& out) {
     MeshBuilder hull, inner;
-    // Service module (0..700), command module cone above it; the interior floor is at 824.
+    // Service module (0..700), command module cone above it; the interior floor is at 824. The
+    // nose ends at 1070: the turned lunar module comes to rest upside down with its origin 1464 up
+    // (a 2024 rise from 560 below) and so its top at 1079, the cup hanging into the nose (1014..1074).
     hull.frustum({0, 0, 0}, {0, 700, 0}, 200, 200, 20);
     hull.frustum({0, -120, 0}, {0, 0, 0}, 110, 60, 12);  // engine bell
     hull.frustum({0, 700, 0}, {0, 780, 0}, 200, 260, 20);
-    hull.frustum({0, 780, 0}, {0, 1150, 0}, 260, 50, 20);
+    hull.frustum({0, 780, 0}, {0, 1070, 0}, 260, 50, 20);
     hull.box({-50, 830, 195}, {50, 930, 240});  // hatch frame facing +z
     const std::size_t first = inner.vertexCount();
-    inner.frustum({0, 800, 0}, {0, 1120, 0}, 240, 60, 20);
+    inner.frustum({0, 800, 0}, {0, 1050, 0}, 240, 45, 20);
     inner.invertSince(first);
     inner.box({-180, 810, -180}, {180, 824, 180});  // floor deck
     writeModel(out, "g_apollo",
@@ -217,19 +219,20 @@ void seniorChair(OutputFiles& out) {
 void lunarModule(OutputFiles& out) {
     MeshBuilder outside, inside;
     outside.setUvUnit(100);
-    outside.frustum({0, 80, 0}, {0, 250, 0}, 200, 200, 8);  // descent stage
-    outside.frustum({0, 250, 0}, {0, 480, 0}, 170, 140, 8); // ascent stage
-    outside.frustum({0, 480, 0}, {0, 500, 0}, 140, 60, 8);
+    // Everything stays below 390: the cup hangs upside down from 450 to 390 over the top, in
+    // sight, and after the half turn the top docks on the capsule's nose.
+    outside.frustum({0, 70, 0}, {0, 210, 0}, 200, 200, 8);  // descent stage
+    outside.frustum({0, 210, 0}, {0, 370, 0}, 170, 140, 8); // ascent stage
+    outside.frustum({0, 370, 0}, {0, 385, 0}, 140, 60, 8);
     for (int i = 0; i < 4; ++i) {
         const float a = glm::half_pi<float>() * i + glm::quarter_pi<float>();
         const glm::vec3 d(std::cos(a), 0, std::sin(a));
-        outside.frustum(d * 180.0f + glm::vec3(0, 180, 0), d * 300.0f + glm::vec3(0, 10, 0), 8, 8, 6);
+        outside.frustum(d * 180.0f + glm::vec3(0, 160, 0), d * 300.0f + glm::vec3(0, 10, 0), 8, 8, 6);
         outside.frustum(d * 300.0f, d * 300.0f + glm::vec3(0, 10, 0), 30, 30, 10);
     }
-    outside.frustum({0, 500, 0}, {0, 560, 0}, 5, 5, 4);  // antenna
     inside.setUvUnit(60);
     const std::size_t first = inside.vertexCount();
-    inside.frustum({0, 260, 0}, {0, 470, 0}, 160, 130, 8);
+    inside.frustum({0, 220, 0}, {0, 360, 0}, 160, 130, 8);
     inside.invertSince(first);
     writeModel(out, "g_lunarmodule", {outside.build("lunarmodule_geom"), inside.build("lunarmoduleinner_geom")});
 }

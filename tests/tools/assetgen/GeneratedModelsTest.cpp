@@ -454,4 +454,27 @@ TEST(GeneratedModels, TheArmsWalkwayIsWrittenInItsJointsFrame) {
     EXPECT_FLOAT_EQ(hi.x, 110.0f);
 }
 
+// The level hangs the cup upside down from 450 in the lunar module's space (60 high at its scale)
+// and turns the module onto the capsule's nose, its origin 1464 above the capsule's: the cup must
+// hang in sight over the module's top, and the module's top must clear the nose.
+TEST(GeneratedModels, TheCupHangsOverTheLunarModuleWhichDocksOnTheCapsuleNose) {
+    const auto top = [](const char* file, const char* geometry) {
+        tinygltf::Model m;
+        std::string error;
+        EXPECT_TRUE(loadModel(file, m, error)) << error;
+        const tinygltf::Mesh* mesh = findMesh(m, geometry);
+        float hi = -1e9f;
+        if (!mesh) return hi;
+        for (const auto& primitive : mesh->primitives)
+            for (const glm::vec3& p : readAccessor<glm::vec3>(m, primitive.attributes.at("POSITION"))) hi = std::max(hi, p.y);
+        return hi;
+    };
+    const float module = std::max(top("g_lunarmodule.glb", "lunarmodule_geom"), top("g_lunarmodule.glb", "lunarmoduleinner_geom"));
+    EXPECT_LT(module, 390.0f) << "the cup's rim";
+    EXPECT_GT(module, 300.0f);
+    const float nose = std::max(top("g_apollo.glb", "apollo_geom"), top("g_apollo.glb", "apolloinner_geom"));
+    EXPECT_LE(nose, 1464.0f - module) << "the docked module's top";
+    EXPECT_GE(nose, 1014.0f) << "the cup's foot inside the nose";
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "gameobject/Apollo.h"
 #include "gameobject/ElevatorLift.h"
 #include "gameobject/LaunchFacility.h"
+#include "gameobject/LunarModule.h"
 #include "gameobject/PrizeCup.h"
 #include "gameobject/SaturnV.h"
 #include "gameobject/Space.h"
@@ -41,7 +42,7 @@ struct Shuttle : PlayedGame {
 
 }  // namespace
 
-TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardTheCapsuleAndJackFiresThemIntoSpace) {
+TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardJackFiresThemIntoSpaceAndAndy3TakesTheCup) {
     Shuttle g;
     ASSERT_TRUE(g.enterByWords(4, "spaceshuttle"));
     const int scoreBefore = g.storedScore();
@@ -143,4 +144,27 @@ TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardTheCapsuleAndJackFiresThemIn
     EXPECT_TRUE(cup->prizecupMesh()->visible());
     EXPECT_EQ(capsule->parent(), &level.scene());
     EXPECT_EQ(g.storedScore(), scoreBefore) << "no win before Andy3_OP holds the cup";
+
+    // The lunar module turns over onto the capsule's nose, the cup hanging into it over the
+    // riders' heads; Andy3_OP stands up from his seat and takes it: the level is won.
+    auto* module = LevelScene::find<LunarModule>(&level, "LunarModule");
+    ASSERT_TRUE(module && module->mover());
+    {
+        const PlayedGame::Undrawn undrawn(level);
+        ASSERT_TRUE(g.frameUntil([&] { return module->mover()->plan().executed >= LunarModule::ROTATE_MS; }, 1600));
+    }
+    const glm::dvec3 cupInCapsule(capsule->inverseSceneTransform() * glm::dvec4(cup->prizecupMesh()->scenePosition(), 1.0));
+    EXPECT_LT(std::hypot(cupInCapsule.x, cupInCapsule.z), 10) << PlayedGame::at(cupInCapsule);
+    EXPECT_NEAR(cupInCapsule.y, 1014, 5) << "over the floor at 824, under the nose";
+    HumanPlayer* andy = g.human("Andy3_OP");
+    g.command("[control]Andy3_OP");
+    g.command("[stand]");
+    {
+        const PlayedGame::Undrawn undrawn(level);
+        g.frame(100);
+    }
+    g.command("[right hand pick up]Cup");
+    ASSERT_TRUE(g.frameUntil([&] { return cup->prizecupMesh()->parent() == andy->bodyMesh(); }, 100));
+    ASSERT_TRUE(g.frameUntil([&] { return g.winAction()->bWon(); }, 3));
+    g.expectWinThenGallery(scoreBefore + 10, false);
 }
