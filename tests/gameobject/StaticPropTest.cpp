@@ -329,3 +329,27 @@ TEST(StaticPropTest, AHiddenSchoolBusStillKeepsCharactersOff) {
     bus->schoolbusMesh()->setVisible(false);
     EXPECT_TRUE(std::isnan(paths->checkForTargetY(mid.x, mid.z, 0, 1000, 1000)));
 }
+
+TEST(StaticPropTest, APavilionIsClimbedByItsStepsFromTheGroundToItsFloor) {
+    CatalogueWorld w;
+    wk::Entity floor;
+    floor.setBounds(wk::BoundingVolume::box(glm::dvec3(-5000, -1, -5000), glm::dvec3(5000, 1, 5000)));
+    wk::PathSurface ground({-5000, 0, -5000, 5000, 0, -5000, 5000, 0, 5000, -5000, 0, 5000}, {0, 1, 2, 0, 2, 3});
+    ground.attachTo(floor);
+    w.level().scene().attach(floor);
+    w.add<Pavilion>("Pavilion");
+    GamePathManager* paths = w.level().gamePathManager();
+    // A walker that steps up and down at most 140 (a character's reach), 5 at a time from the bank
+    // in over the steps: no rise over 40, no fall back to the ground, and the floor at the end.
+    double y = 0;
+    for (double x = 500; x >= 0; x -= 5) {
+        const double next = paths->checkForTargetY(x, 0, y, 140, 140);
+        ASSERT_FALSE(std::isnan(next)) << x;
+        EXPECT_LE(next - y, 40.0) << x;
+        EXPECT_GE(next, y) << x;
+        y = next;
+    }
+    EXPECT_EQ(y, 170.0);
+    // Beside the steps the floor is out of reach from the ground.
+    EXPECT_EQ(paths->checkForTargetY(200, 200, 0, 140, 140), 0.0);
+}

@@ -270,11 +270,16 @@ void pavilion(OutputFiles& out) {
     mb.quad({300, 450, 300}, {300, 450, -300}, {0, 620, 0}, {0, 620, 0});
     mb.box({-250, 170, -250}, {250, 200, -240});  // railings
     mb.box({-250, 170, 240}, {250, 200, 250});
-    // Steps down to the bank.
-    for (int i = 0; i < 4; ++i) mb.box({250, 0, -60}, {290.0f + 40 * (3 - i), 40.0f * (i + 1), 60});
-    writeModel(out, "g_pavilion",
-               {mb.build("pavilion_geom"), path("pavilionpath0_geom", {{-245, -245, 245, 245, 170}, {250, -60, 330, 60, 120},
-                                                                        {330, -60, 410, 60, 40}})});
+    // Steps down to the bank. The walk path has one tread per step, each meeting the next with no
+    // gap, so that a walker climbs 40 at a time: through a gap the ground, 170 below the floor,
+    // would catch him and the floor be out of his reach.
+    std::vector<Rect> walk{{-250, -250, 250, 250, 170}};
+    for (int i = 0; i < 4; ++i) {
+        const float outer = 290.0f + 40 * (3 - i), top = 40.0f * (i + 1);
+        mb.box({250, 0, -60}, {outer, top, 60});
+        walk.push_back({outer - 40, -60, outer, 60, top});
+    }
+    writeModel(out, "g_pavilion", {mb.build("pavilion_geom"), path("pavilionpath0_geom", walk)});
 }
 
 void wheels(MeshBuilder& mb, float x, const std::vector<float>& zs, float r, float w) {

@@ -4,6 +4,7 @@
 #include "game/GameLevel.h"
 #include "game/MainGame.h"
 #include "obj/player/script/human/HumanPlayer.h"
+#include "obj/player/script/human/IHumanPlayerInputHandler.h"
 #include "obj/system/GameObjectManager.h"
 #include "platform/device/Device.h"
 
@@ -93,12 +94,9 @@ void GameLevelSentence::sessionTT() {
     bool bSaid = false;
     for (const std::string& name : *names) {
         HumanPlayer* human = findSpeaker(name);
-        if (!human) continue;
-        const std::optional<std::vector<std::string>> refs = human->getReferenceSentence_v();
-        if (!refs) continue;
-        const auto it = std::find(refs->begin(), refs->end(), line);
-        if (it == refs->end()) continue;
-        const std::string said = *it;
+        // Asked without building the speaker's list: this runs on every tick of a stalled plot.
+        if (!human || !human->humanPlayerInputHandler()->bHoldsReferenceSentence(line)) continue;
+        const std::string said = line;
         human->handleWords(&said);
         bSaid = true;
     }

@@ -136,7 +136,9 @@ void AssetLoader::loadAll(std::span<const Job> jobs, unsigned maxThreads) {
 void AssetLoader::parse(const std::string& name, std::span<const std::uint8_t> bytes) {
     const std::size_t before = pending_.size();
     try {
-        if (GltfParser::looksLikeGlb(bytes)) {
+        if (bytes.empty()) {
+            throw PlatformError(name + ": the file is missing");
+        } else if (GltfParser::looksLikeGlb(bytes)) {
             parseModel(name, bytes);
         } else if (ImageCodec::sniff(bytes) == ImageFormat::Png || ImageCodec::sniff(bytes) == ImageFormat::Jpeg) {
             parseImage(name, bytes);

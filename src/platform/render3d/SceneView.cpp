@@ -36,6 +36,10 @@ void SceneView::draw() {
         return;
     }
     camera_->setAspectRatio(static_cast<double>(w) / static_cast<double>(h));
+    if (drawSuspended_) {
+        scene_->applyPendingUpdates();
+        return;
+    }
     if (!SDL_GL_GetCurrentContext()) {
         scene_->applyPendingUpdates();
         renderer_.renderNull(w, h, backgroundColor_);

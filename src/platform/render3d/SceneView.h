@@ -48,6 +48,10 @@ public:
     void draw();
     // Frees the GL objects; a later draw() makes them again.
     void dispose();
+    // While suspended, draw() only applies the scene's pending updates, as it does without a GL
+    // context, and the last picture stays shown: for runs that check no pixels for a while.
+    bool drawSuspended() const { return drawSuspended_; }
+    void setDrawSuspended(bool suspended) { drawSuspended_ = suspended; }
 
     // Closest hit under a point of the view (view pixels, origin at its top-left), through the
     // scene's ray cast. Returns out.hit().
@@ -75,6 +79,7 @@ private:
     int antiAlias_ = 0;
     std::uint32_t backgroundColor_ = 0x000000;
     bool drawn_ = false;
+    bool drawSuspended_ = false;
 };
 
 }  // namespace wk

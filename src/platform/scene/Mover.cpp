@@ -12,15 +12,12 @@ namespace wk {
 
 namespace {
 
-double wrap(double a) { return a > 180.0 ? a - 360.0 : (a <= -180.0 ? a + 360.0 : a); }
-
 // Turns about a local axis. Of the two Euler triples of the result it keeps the one with less
 // roll, so that a turn past 90 degrees of yaw stays (x, y, 0) and survives a roll reset.
 void turnAbout(SceneNode& node, const glm::dvec3& axis, double degrees) {
     const glm::dmat3 turn(glm::rotate(glm::dmat4(1.0), glm::radians(degrees), axis));
     const glm::dvec3 e = SceneMath::matrixToEulerDegrees(SceneMath::eulerDegreesToMatrix(node.rotation()) * turn);
-    const glm::dvec3 alt(wrap(e.x + 180.0), wrap(180.0 - e.y), wrap(e.z + 180.0));
-    node.setRotation(std::abs(alt.z) + 1e-9 < std::abs(e.z) ? alt : e);
+    node.setRotation(SceneMath::leastRoll(e));
 }
 
 double bounded(double v, const std::optional<double>& limit) {

@@ -17,6 +17,9 @@ public:
     static glm::dmat3 eulerDegreesToMatrix(const glm::dvec3& degrees);
     // Inverse of eulerDegreesToMatrix for a pure rotation, with y in [-90, 90].
     static glm::dvec3 matrixToEulerDegrees(const glm::dmat3& rotation);
+    // Of the two Euler triples of one rotation, (x, y, z) and (x + 180, 180 - y, z + 180), the one
+    // with less roll, so that a view facing backwards reads (x, y, 0) and survives a roll reset.
+    static glm::dvec3 leastRoll(const glm::dvec3& eulerDegrees);
 
     static glm::dmat4 compose(const glm::dvec3& position, const glm::dvec3& eulerDegrees,
                               const glm::dvec3& scale);

@@ -64,12 +64,7 @@ void SceneNode::lookAt(const glm::dvec3& point, const glm::dvec3& up) {
     if (glm::length(r) < 1e-12) r = glm::dvec3(1.0, 0.0, 0.0);
     r = glm::normalize(r);
     const glm::dvec3 u = glm::cross(f, r);
-    // Of the two Euler triples of this rotation take the one with less roll, so that looking
-    // behind gives (x, y, 0) rather than (x + 180, 180 - y, 180) and survives a roll reset.
-    const glm::dvec3 e = SceneMath::matrixToEulerDegrees(glm::dmat3(r, u, f));
-    const auto wrap = [](double a) { return a > 180.0 ? a - 360.0 : (a <= -180.0 ? a + 360.0 : a); };
-    const glm::dvec3 alt(wrap(e.x + 180.0), wrap(180.0 - e.y), wrap(e.z + 180.0));
-    setRotation(std::abs(alt.z) + 1e-9 < std::abs(e.z) ? alt : e);
+    setRotation(SceneMath::leastRoll(SceneMath::matrixToEulerDegrees(glm::dmat3(r, u, f))));
 }
 
 const glm::dmat4& SceneNode::localTransform() const {
@@ -162,6 +157,9 @@ void SceneNode::attach(SceneNode& child, bool keepSceneTransform, int jointIndex
         // Solve against the same frame the child will be placed in, so it does not move.
         SceneMath::decompose(glm::inverse(child.parentFrame()) * oldScene, child.position_,
                              child.rotation_, child.scale_);
+        // A camera re-hung facing backwards must not come out rolled over: the spirit's camera
+        // resets roll, which would turn it upside down.
+        child.rotation_ = SceneMath::leastRoll(child.rotation_);
         child.localDirty_ = true;
     }
     child.setSceneRecursive(scene_);

@@ -20,12 +20,14 @@ std::string assetId(std::string_view name) {
 
 class EmbedAssetList_wander_kite_desktop::Context : public AssetLoaderContext {
 public:
-    explicit Context(const wk::AssetPack& pack) {
+    Context(const wk::AssetPack& pack, std::vector<std::string>& missing) {
         for (const std::string& file : EmbedAssetPackage_wander_kite::fileNames()) {
             const std::string packed = EmbedAssetPackage_wander_kite::packedName(file);
             auto bytes = pack.read(packed);
+            // A level asking for it gets no bytes and names the file; the rest of the game runs.
             if (!bytes) {
-                throw wk::PlatformError("asset pack \"" + pack.path() + "\" lacks the asset file \"" + packed + "\"");
+                missing.push_back(packed);
+                continue;
             }
             byId_.emplace(assetId(file), std::move(*bytes));
         }
@@ -49,7 +51,15 @@ private:
 };
 
 EmbedAssetList_wander_kite_desktop::EmbedAssetList_wander_kite_desktop(const wk::AssetPack& pack)
-    : context_(std::make_unique<Context>(pack)) {}
+    : packPath_(pack.path()), context_(std::make_unique<Context>(pack, missing_)) {}
+
+std::string EmbedAssetList_wander_kite_desktop::missingMessage() const {
+    if (missing_.empty()) return {};
+    std::string message = "asset pack \"" + packPath_ + "\" lacks the asset file";
+    if (missing_.size() > 1) message += "s";
+    for (std::size_t i = 0; i < missing_.size(); ++i) message += (i ? ", \"" : " \"") + missing_[i] + "\"";
+    return message;
+}
 
 EmbedAssetList_wander_kite_desktop::~EmbedAssetList_wander_kite_desktop() = default;
 

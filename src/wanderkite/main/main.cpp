@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
         const std::unique_ptr<wk::AssetPack> pack = wk::AssetPack::open(packPath ? packPath : WK_ASSET_PACK);
         EmbedFileList_wander_kite embedFiles(*pack);
         EmbedAssetList_wander_kite_desktop embedAssets(*pack);
+        const std::string lacks = embedAssets.missingMessage();
+        if (!lacks.empty()) std::fprintf(stderr, "wanderkite: %s\n", lacks.c_str());
 
         wk::Host host(options);
         WanderkiteDesktop game(&embedFiles, &embedAssets);

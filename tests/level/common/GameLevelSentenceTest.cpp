@@ -3,6 +3,7 @@
 #include "bench/animation/AllocationCount.h"
 
 #include "level/childhood/LevelSentenceChildhood_en.h"
+#include "obj/player/script/human/IHumanPlayerInputHandler.h"
 #include "level/common/GameLevelSentence.h"
 #include "level/gallery/LevelSentenceGallery_en.h"
 #include "level/school/LevelSentenceSchool_en.h"
@@ -221,7 +222,7 @@ TEST(GameLevelSentenceTest, TheDriversTicksAllocateNothingOnceWarm) {
     EXPECT_EQ(allocationCount() - before, 0) << "a stalled opening";
     EXPECT_EQ(stalled.autoSayLevelTime(), 0);
 
-    w.human("Jack");
+    auto& jack = w.human("Jack");
     LevelSentenceGallery_en tutorial(&w.level());
     Driver t{w, tutorial};
     t.runTo(8400);
@@ -229,6 +230,36 @@ TEST(GameLevelSentenceTest, TheDriversTicksAllocateNothingOnceWarm) {
     t.runTo(12000);
     EXPECT_EQ(allocationCount() - before, 0) << "the tutorial's ticks";
     EXPECT_EQ(tutorial.plotNode(), 0);
+
+    // After the opening, a present speaker that holds another line but not this one: searched
+    // every tick.
+    LevelSentenceGallery_en opened(&w.level());
+    opened.tutorialTime = 0;
+    Driver o{w, opened};
+    o.runTo(40);
+    ASSERT_GT(opened.autoSayLevelTime(), 0);
+    const std::vector<std::string> other = {"A line of some other table, long enough to be stored apart."};
+    jack.populateSentence(&other);
+    o.runTo(8400);
+    before = allocationCount();
+    o.runTo(12000);
+    EXPECT_EQ(allocationCount() - before, 0) << "a present speaker without the line";
+    EXPECT_EQ(opened.plotNode(), 0);
+}
+
+// The speaker holds its offered lines and "[act]" with each of its custom clips' names, as its
+// reference list does; nothing else.
+TEST(GameLevelSentenceTest, HoldingAReferenceSentenceAgreesWithTheList) {
+    LevelWorld w;
+    auto& jack = w.human("Jack");
+    const std::vector<std::string> offered = {"Hello there.", "Good bye."};
+    jack.populateSentence(&offered);
+    IHumanPlayerInputHandler& input = *jack.humanPlayerInputHandler();
+    const std::vector<std::string> list = input.getReferenceSentence_v();
+    for (const std::string& line : list) EXPECT_TRUE(input.bHoldsReferenceSentence(line)) << line;
+    for (const char* line : {"Hello there", "[act]", "[act]no such clip", "", "Good bye.."})
+        EXPECT_FALSE(input.bHoldsReferenceSentence(line)) << line;
+    EXPECT_TRUE(input.bHoldsReferenceSentence("Good bye."));
 }
 
 }  // namespace

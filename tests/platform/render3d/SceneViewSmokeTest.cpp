@@ -46,6 +46,18 @@ protected:
     const glm::dvec3 feet{SmokeScene::kHumanX, SmokeScene::kHumanY, 0};
 };
 
+// A suspended view renders nothing (a queued snapshot waits) and keeps its picture; resumed, it
+// draws the scene as it now is.
+TEST_F(SceneViewSmoke, SuspendedDrawsRenderNothingUntilResumed) {
+    EXPECT_EQ(snapshot()->getPixel32(2, 2), 0xFF000040u);
+    view.setDrawSuspended(true);
+    view.setBackgroundColor(0x400000);
+    const auto waiting = snapshot();
+    EXPECT_EQ(waiting->getPixel32(2, 2), 0xFFFF00FFu);
+    view.setDrawSuspended(false);
+    EXPECT_EQ(snapshot()->getPixel32(2, 2), 0xFF400000u);
+}
+
 TEST_F(SceneViewSmoke, RendersTexturedAndSkinnedMeshesWithLight) {
     const auto image = snapshot();
     if (const char* out = std::getenv("WK_RENDER3D_DUMP")) {

@@ -159,6 +159,26 @@ TEST(Attachment, KeepSceneTransformNeverMovesTheChild) {
     }
 }
 
+// Re-hung facing backwards (yaw past 90), the child reads (x, y, 0): clearing its roll, as the
+// camera controller does every tick, leaves it upright and looking the same way.
+TEST(Attachment, KeepSceneTransformFacingBackwardsHasNoRoll) {
+    for (double yaw : {0.0, 30.0, 90.0, 150.0, 180.0}) {
+        SceneNode parent, child;
+        Scene scene;
+        parent.setRotation({0, yaw, 0});
+        scene.attach(parent);
+        parent.attach(child);
+        child.setPosition({0, 125, 275});
+        child.lookAt({0, 100, 0});
+        const glm::dmat4 before = child.sceneTransform();
+        scene.attach(child, true);
+        expectNearMat(child.sceneTransform(), before, 1e-9);
+        EXPECT_NEAR(child.rotation().z, 0.0, 1e-9) << yaw;
+        child.setRotationZ(0.0);
+        expectNearMat(child.sceneTransform(), before, 1e-9);
+    }
+}
+
 TEST(Attachment, WithoutKeepTheLocalValuesStay) {
     SceneNode a, b, child;
     a.setPosition({10, 0, 0});

@@ -104,13 +104,30 @@ TEST_F(EmbedListsTest, AssetContextAnswersByNameOrId) {
     for (const char* n : {"g_nothing.awd", "t_samplepic1.png", "Kate_s.dat", ""}) EXPECT_TRUE(ctx->bytesFor(n).empty()) << n;
 }
 
+// An asset file the pack lacks is named, answered as no bytes, and the others are still served;
+// a missing picture stops the start as before.
 TEST_F(EmbedListsTest, MissingAssetFileIsReportedByName) {
-    const auto pack = makePack(true, "g_stamp.glb");
+    {
+        const auto pack = makePack(true, "g_stamp.glb");
+        const EmbedAssetList_wander_kite_desktop list(*pack);
+        EXPECT_EQ(list.missingFiles(), std::vector<std::string>{"g_stamp.glb"});
+        EXPECT_NE(list.missingMessage().find("\"g_stamp.glb\""), std::string::npos) << list.missingMessage();
+        EXPECT_NE(list.missingMessage().find("test.pack"), std::string::npos) << list.missingMessage();
+        const AssetLoaderContext* ctx = list.getAssetLoaderContext();
+        EXPECT_TRUE(ctx->bytesFor("g_stamp.awd").empty());
+        EXPECT_FALSE(ctx->bytesFor("g_button.awd").empty());
+    }
+    {
+        const auto pack = makePack(true);
+        EXPECT_TRUE(EmbedAssetList_wander_kite_desktop(*pack).missingMessage().empty());
+    }
+    const std::string picture = EmbedAssetPackage_wander_kite::pictureNames().front();
+    const auto pack = makePack(true, picture);
     try {
         EmbedAssetList_wander_kite_desktop list(*pack);
         FAIL() << "expected an error";
     } catch (const wk::PlatformError& e) {
-        EXPECT_NE(e.message().find("g_stamp.glb"), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find(picture), std::string::npos) << e.message();
         EXPECT_NE(e.message().find("test.pack"), std::string::npos) << e.message();
     }
 }

@@ -21,21 +21,37 @@ namespace {
 using hostedgame::PlayedGame;
 
 struct Played : PlayedGame {
+    // The 3D view left undrawn while no pixel is checked (most of the cost of a frame on a
+    // software renderer); drawn again, the next frame shows the level as it then is.
+    struct Undrawn {
+        explicit Undrawn(GameLevel& level) : level(level) { level.setDrawSuspended(true); }
+        ~Undrawn() { level.setDrawSuspended(false); }
+        GameLevel& level;
+    };
+
     // The human walked by typed words to a point on the floor; whether it got within `near`.
+    // The frame after the walk is drawn.
     bool walk(const char* name, const glm::dvec3& to, double near = 30, int maxFrames = 1500) {
         HumanPlayer* h = human(name);
         if (!h) return false;
         command(std::string("[move to]") + at(to));
-        return frameUntil(
-            [&] {
-                const glm::dvec3 p = h->bodyMesh()->scenePosition();
-                return std::hypot(p.x - to.x, p.z - to.z) < near;
-            },
-            maxFrames);
+        bool bThere = false;
+        {
+            const Undrawn undrawn(level());
+            bThere = frameUntil(
+                [&] {
+                    const glm::dvec3 p = h->bodyMesh()->scenePosition();
+                    return std::hypot(p.x - to.x, p.z - to.z) < near;
+                },
+                maxFrames);
+        }
+        frame();
+        return bThere;
     }
     // The right hand's sphere moved by typed joint words until it is within `near` of a point;
     // true also when the human has left the level meanwhile (a touch that removes it).
     bool reach(const char* name, const glm::dvec3& point, double near) {
+        const Undrawn undrawn(level());
         for (int attempt = 0; attempt < 6; ++attempt) {
             HumanPlayer* h = human(name);
             if (!h) return true;
@@ -97,15 +113,24 @@ TEST(IslandPlayedOnTheHost, TheBranchCarriedToTheMoaiRaisesTheBookAndWins) {
     EXPECT_FALSE(book->bShowing);
 
     // Half way up and at the top the book changes the frame where the camera sees it.
-    ASSERT_TRUE(g.frameUntil([&] { return book->stonebookMesh()->scenePosition().y > bookAt.y + 100; }, 300));
+    // The frames between are not drawn.
+    {
+        const Played::Undrawn undrawn(level);
+        ASSERT_TRUE(g.frameUntil([&] { return book->stonebookMesh()->scenePosition().y > bookAt.y + 100; }, 300));
+    }
+    g.frame();
     const auto rising = g.host->captureFrame();
-    ASSERT_TRUE(g.frameUntil([&] { return book->bShowing; }, 300));
+    {
+        const Played::Undrawn undrawn(level);
+        ASSERT_TRUE(g.frameUntil([&] { return book->bShowing; }, 300));
+    }
+    g.frame();
     const auto risen = g.host->captureFrame();
     const glm::dvec3 top = g.onStage(*book->stonebookMesh());
     ASSERT_TRUE(PlayedGame::inView(top, 6));
     EXPECT_GT(PlayedGame::changed(*before, *risen, top, 10), 40) << "the risen book";
     EXPECT_GT(PlayedGame::changed(*rising, *risen, top, 10), 20) << "the book still rising";
-    g.expectWinThenGallery(scoreBefore + 10);
+    g.expectWinThenGallery(scoreBefore + 10, false);
 }
 
 // The lab as the start camera sees it: brighter at noon than at 18:30, and at night brighter
@@ -213,7 +238,7 @@ TEST(CompanyPlayedOnTheHost, ColleaguesClockOutTheLampLightsAndAndy3TakesTheCup)
     ASSERT_TRUE(g.reach("Andy3", lamp->desklampCollision()->sceneCentre(), 6));
     ASSERT_TRUE(g.frameUntil([&] { return lamp->desklampMesh()->materialSetting() == lamp->ms_desklamp_on; }, 5));
 
-    // He leaves his desk and stands with his back to the time clock, the camera before him.
+    // He leaves his desk and walks towards the time clock.
     g.command("[reset]");
     g.command("[stand]");
     g.frame(5);
@@ -221,8 +246,34 @@ TEST(CompanyPlayedOnTheHost, ColleaguesClockOutTheLampLightsAndAndy3TakesTheCup)
     EXPECT_TRUE(g.walk("Andy3", {-400, 10, 710}, 30, 300));
     EXPECT_TRUE(g.walk("Andy3", {300, 10, -300}, 30, 600));
     EXPECT_TRUE(g.walk("Andy3", {200, 10, -200}, 30, 200));
+    // Controlled without "[attach]", the camera stays in the scene and does not ride him; his
+    // front view then looks back at him, upright.
+    wk::Camera& camera = level.camera();
+    EXPECT_EQ(camera.parent(), &level.scene());
+    EXPECT_EQ(camera.parentJoint(), -1);
     g.command("[switch view]");
     g.frame(5);
+    {
+        HumanPlayer* andy3 = g.human("Andy3");
+        glm::dvec3 head;
+        andy3->skeletonAnimator()->getSceneSkeletonTranslation(13, *andy3->bodyMesh(), head);
+        const glm::dmat4& m = camera.sceneTransform();
+        EXPECT_EQ(camera.parent(), &level.scene());
+        EXPECT_GT(glm::dvec3(m * glm::dvec4(0, 1, 0, 0)).y, 0.9) << "upright";
+        EXPECT_GT(glm::dot(glm::normalize(glm::dvec3(m * glm::dvec4(0, 0, 1, 0))), glm::normalize(head - camera.scenePosition())), 0.9)
+            << "facing him";
+        EXPECT_GT(g.humanShown("Andy3"), 10);
+    }
+    // Detached, the keys fly the camera: held L turns it until the time clock is in the middle.
+    sdlevents::key(SDL_KEYDOWN, SDLK_l);
+    EXPECT_TRUE(g.frameUntil(
+        [&] {
+            const glm::dvec3 p = g.onStage(*machine->attendancemachineMesh());
+            return p.z > 0 && std::abs(p.x - hostedgame::W / 2) < 60;
+        },
+        200));
+    sdlevents::key(SDL_KEYUP, SDLK_l);
+    g.frame(2);
 
     for (const Leaving& c : colleagues) {
         HumanPlayer* h = g.human(c.name);
@@ -275,5 +326,5 @@ TEST(CompanyPlayedOnTheHost, ColleaguesClockOutTheLampLightsAndAndy3TakesTheCup)
     g.command("[right hand pick up]Cup");
     ASSERT_TRUE(g.frameUntil([&] { return cup->prizecupMesh()->parent() == andy3->bodyMesh(); }, 100));
     ASSERT_TRUE(g.frameUntil([&] { return g.winAction()->bWon(); }, 3));
-    g.expectWinThenGallery(scoreBefore + 10);
+    g.expectWinThenGallery(scoreBefore + 10, false);
 }

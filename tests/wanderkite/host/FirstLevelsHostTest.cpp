@@ -108,43 +108,50 @@ TEST(FirstLevelsOnTheHost, TheSchoolStartsWithItsStudentsPapersAndPencils) {
     EXPECT_GE(pencils, 2);
 }
 
-// A pack whose texture of Wang's hair cannot be read, so that the school's loaded assets lack it:
-// entering the school names it and the class on the overlay, Wang and his twin stay out, and the
-// classroom runs on.
+// A pack without the texture of Wang's hair, and one where it cannot be read, so that the
+// school's loaded assets lack it: the game starts, entering the school names it and the class on
+// the overlay, Wang and his twin stay out, and the classroom runs on.
 TEST(FirstLevelsOnTheHost, AnAssetMissingFromAPackIsNamedOnTheOverlayAndTheSchoolRunsOn) {
-    wktest::TemporaryFolder packFolder;
-    const std::string packPath = (std::filesystem::path(packFolder.path()) / "less.pack").string();
-    {
-        const auto full = wk::AssetPack::open(WK_ASSET_PACK);
-        wk::AssetPackWriter writer;
-        for (const std::string& name : full->names()) {
-            std::vector<std::uint8_t> bytes = *full->read(name);
-            if (name == "t_asia_hair.png") bytes.assign({'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
-            writer.add(name, std::move(bytes));
+    for (const bool bDropped : {true, false}) {
+        SCOPED_TRACE(bDropped ? "file left out" : "file unreadable");
+        wktest::TemporaryFolder packFolder;
+        const std::string packPath = (std::filesystem::path(packFolder.path()) / "less.pack").string();
+        {
+            const auto full = wk::AssetPack::open(WK_ASSET_PACK);
+            wk::AssetPackWriter writer;
+            for (const std::string& name : full->names()) {
+                std::vector<std::uint8_t> bytes = *full->read(name);
+                if (name == "t_asia_hair.png") {
+                    if (bDropped) continue;
+                    bytes.assign({'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+                }
+                writer.add(name, std::move(bytes));
+            }
+            writer.write(packPath);
         }
-        writer.write(packPath);
+        PlayedGame g({}, packPath);
+        EXPECT_EQ(g.assets.missingFiles(), bDropped ? std::vector<std::string>{"t_asia_hair.png"} : std::vector<std::string>{});
+        ASSERT_TRUE(g.runUntilLevel("gallery", 3));
+        ASSERT_TRUE(g.game->requestToBeCurrent(2));
+        // The error shows on the overlay as the school starts (the spirit's first words replace it
+        // on the next render).
+        std::string shown;
+        for (int i = 0; i < 400 && !(g.level().uniqueName() == "school" && g.level().renderCount() > 3); ++i) {
+            g.frame();
+            if (g.info().messageTextField()->visible() && g.message().find("cannot be born") != std::string::npos)
+                shown = g.message();
+        }
+        ASSERT_EQ(g.level().uniqueName(), "school");
+        EXPECT_NE(shown.find("t_asia_hair"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("HumanPlayer_Wang"), std::string::npos) << shown;
+        EXPECT_EQ(g.human("Wang"), nullptr);
+        EXPECT_EQ(g.human("Wang_Robe"), nullptr);
+        ASSERT_NE(g.human("Andy2"), nullptr);
+        const int t = g.level().levelTime();
+        g.frame(20);
+        EXPECT_EQ(g.level().levelTime(), t + 20 * 40);
+        EXPECT_GT(g.humanShown("Andy2"), 10);
     }
-    PlayedGame g({}, packPath);
-    ASSERT_TRUE(g.runUntilLevel("gallery", 3));
-    ASSERT_TRUE(g.game->requestToBeCurrent(2));
-    // The error shows on the overlay as the school starts (the spirit's first words replace it on
-    // the next render).
-    std::string shown;
-    for (int i = 0; i < 400 && !(g.level().uniqueName() == "school" && g.level().renderCount() > 3); ++i) {
-        g.frame();
-        if (g.info().messageTextField()->visible() && g.message().find("cannot be born") != std::string::npos)
-            shown = g.message();
-    }
-    ASSERT_EQ(g.level().uniqueName(), "school");
-    EXPECT_NE(shown.find("t_asia_hair"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("HumanPlayer_Wang"), std::string::npos) << shown;
-    EXPECT_EQ(g.human("Wang"), nullptr);
-    EXPECT_EQ(g.human("Wang_Robe"), nullptr);
-    ASSERT_NE(g.human("Andy2"), nullptr);
-    const int t = g.level().levelTime();
-    g.frame(20);
-    EXPECT_EQ(g.level().levelTime(), t + 20 * 40);
-    EXPECT_GT(g.humanShown("Andy2"), 10);
 }
 
 }  // namespace
@@ -170,13 +177,7 @@ TEST(FirstLevelsOnTheHost, AnUnreadableScoreFileIsNamedAndKept) {
     const std::string shown = g.info().messageTextField()->text();
     EXPECT_NE(shown.find("score.dat"), std::string::npos) << shown;
     EXPECT_EQ(g.info().scoreTextField()->text(), "S:0,L:0");
-    bool bKept = false;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(score.parent_path())) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        bKept = bKept || std::string(std::istreambuf_iterator<char>(in), {}) == hostile;
-    }
-    EXPECT_TRUE(bKept) << "the unreadable score is lost";
+    EXPECT_TRUE(PlayedGame::bKeptIn(score.parent_path(), hostile)) << "the unreadable score is lost";
     const int t = g.level().levelTime();
     g.frame(5);
     EXPECT_EQ(g.level().levelTime(), t + 5 * 40);

@@ -22,50 +22,13 @@
 
 namespace {
 
+using hostedgame::LaterGallery;
 using hostedgame::PlayedGame;
-
-// A later gallery of the run (no tutorial hints over the view).
-struct LaterGallery {
-    LaterGallery() { LevelActionGallery::setCountForTest(0); }
-    ~LaterGallery() { LevelActionGallery::resetCountForTest(); }
-};
-
-// The signed horizontal angle in degrees from a body's facing to the direction of a point.
-double headingError(const wk::Entity& body, const glm::dvec3& to) {
-    const glm::dvec3 forward(body.sceneTransform() * glm::dvec4(0, 0, 1, 0));
-    const glm::dvec3 d = to - body.scenePosition();
-    return (std::atan2(d.x, d.z) - std::atan2(forward.x, forward.z)) * 180.0 / M_PI;
-}
-
-double wrapped(double degrees) { return std::remainder(degrees, 360.0); }
-
-// Jack walked with held keys towards a point: A or D held while he faces away from it, W while
-// he faces it, until `done` (looked at after every frame).
-template <class Done>
-bool walkJack(PlayedGame& g, HumanPlayer& jack, const glm::dvec3& to, Done&& done, int maxFrames) {
-    // Which of A and D turns towards positive angles is learnt from the first turn.
-    SDL_Keycode towardsPositive = SDLK_a;
-    GameLevel* const gallery = &g.level();
-    // A board took him into its level.
-    const auto bEntered = [&] { return g.game->levelRequestToBeCurrent() || &g.level() != gallery; };
-    int frames = 0;
-    while (frames < maxFrames && !done()) {
-        if (bEntered()) return false;
-        const double error = wrapped(headingError(*jack.bodyMesh(), to));
-        const bool bTurn = std::abs(error) > 8;
-        const SDL_Keycode key =
-            !bTurn ? SDLK_w : error > 0 ? towardsPositive : (towardsPositive == SDLK_a ? SDLK_d : SDLK_a);
-        sdlevents::key(SDL_KEYDOWN, key);
-        for (int i = 0; i < (bTurn ? 3 : 6) && !done() && !bEntered(); ++i, ++frames) g.frame();
-        sdlevents::key(SDL_KEYUP, key);
-        if (bEntered()) return false;
-        g.frame();
-        ++frames;
-        if (bTurn && std::abs(wrapped(headingError(*jack.bodyMesh(), to))) > std::abs(error) + 0.5)
-            towardsPositive = towardsPositive == SDLK_a ? SDLK_d : SDLK_a;
-    }
-    return done();
-}
+using hostedgame::andyArrives;
+using hostedgame::attachByClicks;
+using hostedgame::holds;
+using hostedgame::moveTo;
+using hostedgame::walkJack;
 
 TEST(LevelGoalsOnTheHost, JackWalkedToTheFirstBoardEntersTheChildhoodScoring10) {
     LaterGallery later;
@@ -73,12 +36,7 @@ TEST(LevelGoalsOnTheHost, JackWalkedToTheFirstBoardEntersTheChildhoodScoring10) 
     ASSERT_TRUE(g.runUntilLevel("gallery", 3));
     HumanPlayer* jack = g.human("Jack");
     ASSERT_NE(jack, nullptr);
-    // Clicks on Jack: his attention, then control, then attached so that the keys walk him.
-    for (int i = 0; i < 4 && jack->humanPlayerInputHandler()->controlMode() != IHumanPlayerInputHandler::CONTROLMODE_ATTACH;
-         ++i) {
-        const glm::dvec3 at = g.jointOnStage(*jack, 3);
-        g.click(at.x, at.y);
-    }
+    attachByClicks(g, *jack);
     ASSERT_EQ(g.spirit().ref_ControlFGOName(), "Jack");
     ASSERT_EQ(jack->humanPlayerInputHandler()->controlMode(), IHumanPlayerInputHandler::CONTROLMODE_ATTACH);
 
@@ -135,33 +93,6 @@ TEST(LevelGoalsOnTheHost, JackWalkedToTheFirstBoardEntersTheChildhoodScoring10) 
 }  // namespace
 
 namespace {
-
-// Frames until Andy has gone to a point and stopped there (his move words are done); whether he is within `near` of it.
-bool andyArrives(PlayedGame& g, const glm::dvec3& to, double near, int maxFrames) {
-    HumanPlayer* andy = g.human("Andy");
-    const auto away = [&] {
-        const glm::dvec3 p = andy->bodyMesh()->scenePosition();
-        return std::hypot(p.x - to.x, p.z - to.z);
-    };
-    const auto moving = [&] {
-        const std::string* w = andy->humanPlayerInputHandler()->keepOnWords();
-        return w && w->find("[move to]") != std::string::npos;
-    };
-    g.frameUntil([&] { return !moving(); }, maxFrames);
-    return away() < near;
-}
-
-std::string moveTo(const glm::dvec3& p) {
-    char text[96];
-    std::snprintf(text, sizeof text, "[move to]%.0f,%.0f,%.0f", p.x, p.y, p.z);
-    return text;
-}
-
-bool holds(HumanPlayer& h, wk::Entity& e) {
-    for (const wk::SceneNode* n = e.parent(); n; n = n->parent())
-        if (n == h.bodyMesh()) return true;
-    return false;
-}
 
 std::string fileText(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -10,9 +10,11 @@
 #include "platform/display/Shape2D.h"
 #include "platform/display/TextBlock.h"
 #include "level/common/LevelActionWin.h"
+#include "level/gallery/LevelActionGallery.h"
 #include "level/common/LevelScene.h"
 #include "obj/player/script/human/HumanBodyMesh.h"
 #include "obj/player/script/human/HumanPlayer.h"
+#include "obj/player/script/human/IHumanPlayerInputHandler.h"
 #include "obj/player/script/human/animators/HumanPlayerSkeletonAnimator.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "say/GameSayManager.h"
@@ -21,7 +23,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace hostedgame {
@@ -198,10 +204,20 @@ struct PlayedGame : HostedGame {
         const wk::amf::Value v = wk::amf::Amf3Reader(bytes.data(), bytes.size()).read();
         return v.asInt(n) ? n : -1;
     }
+    // Whether a file under dir (at any depth) holds exactly these bytes.
+    static bool bKeptIn(const std::filesystem::path& dir, const std::string& bytes) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            if (std::string(std::istreambuf_iterator<char>(in), {}) == bytes) return true;
+        }
+        return false;
+    }
     LevelActionWin* winAction() { return dynamic_cast<LevelActionWin*>(level().gameAction()); }
     // The level just won: the win message's four lines in the overlay, each colour drawn, the
     // score file at `score`, then level 0 back once 10000 ms (250 renders) have run since the win.
-    void expectWinThenGallery(int score) {
+    // Without bDrawWhileWaiting the won level's 3D view is not drawn after the colours are read.
+    void expectWinThenGallery(int score, bool bDrawWhileWaiting = true) {
         LevelActionWin* action = winAction();
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->bWon());
@@ -213,6 +229,7 @@ struct PlayedGame : HostedGame {
         EXPECT_GT(ofColour(*shot, 0xFF9999), 20) << "Congratulations!";
         EXPECT_GT(ofColour(*shot, 0xCCFF00), 20) << "You Are the Best!";
         EXPECT_GT(ofColour(*shot, 0x66FFFF), 20) << "You Win! and the score";
+        if (!bDrawWhileWaiting) level().setDrawSuspended(true);
         const std::string won = level().uniqueName();
         int over = 0;
         for (int i = 0; i < 400 && level().uniqueName() == won; ++i) {
@@ -225,5 +242,85 @@ struct PlayedGame : HostedGame {
         EXPECT_EQ(storedScore(), score);
     }
 };
+
+// A later gallery of the run (no tutorial hints over the view).
+struct LaterGallery {
+    LaterGallery() { LevelActionGallery::setCountForTest(0); }
+    ~LaterGallery() { LevelActionGallery::resetCountForTest(); }
+};
+
+// The signed horizontal angle in degrees from a body's facing to the direction of a point.
+inline double headingError(const wk::Entity& body, const glm::dvec3& to) {
+    const glm::dvec3 forward(body.sceneTransform() * glm::dvec4(0, 0, 1, 0));
+    const glm::dvec3 d = to - body.scenePosition();
+    return (std::atan2(d.x, d.z) - std::atan2(forward.x, forward.z)) * 180.0 / M_PI;
+}
+
+inline double wrapped(double degrees) { return std::remainder(degrees, 360.0); }
+
+// Jack walked with held keys towards a point: A or D held while he faces away from it, W while
+// he faces it, until `done` (looked at after every frame).
+template <class Done>
+bool walkJack(PlayedGame& g, HumanPlayer& jack, const glm::dvec3& to, Done&& done, int maxFrames) {
+    // Which of A and D turns towards positive angles is learnt from the first turn.
+    SDL_Keycode towardsPositive = SDLK_a;
+    GameLevel* const gallery = &g.level();
+    // A board took him into its level.
+    const auto bEntered = [&] { return g.game->levelRequestToBeCurrent() || &g.level() != gallery; };
+    int frames = 0;
+    while (frames < maxFrames && !done()) {
+        if (bEntered()) return false;
+        const double error = wrapped(headingError(*jack.bodyMesh(), to));
+        const bool bTurn = std::abs(error) > 8;
+        const SDL_Keycode key =
+            !bTurn ? SDLK_w : error > 0 ? towardsPositive : (towardsPositive == SDLK_a ? SDLK_d : SDLK_a);
+        sdlevents::key(SDL_KEYDOWN, key);
+        for (int i = 0; i < (bTurn ? 3 : 6) && !done() && !bEntered(); ++i, ++frames) g.frame();
+        sdlevents::key(SDL_KEYUP, key);
+        if (bEntered()) return false;
+        g.frame();
+        ++frames;
+        if (bTurn && std::abs(wrapped(headingError(*jack.bodyMesh(), to))) > std::abs(error) + 0.5)
+            towardsPositive = towardsPositive == SDLK_a ? SDLK_d : SDLK_a;
+    }
+    return done();
+}
+
+// Clicks on a human: his attention, then control, then attached so that the keys walk him.
+inline void attachByClicks(PlayedGame& g, HumanPlayer& h) {
+    for (int i = 0; i < 4 && h.humanPlayerInputHandler()->controlMode() != IHumanPlayerInputHandler::CONTROLMODE_ATTACH;
+         ++i) {
+        const glm::dvec3 at = g.jointOnStage(h, 3);
+        g.click(at.x, at.y);
+    }
+}
+
+// Frames until Andy has gone to a point and stopped there (his move words are done); whether he is within `near` of it.
+inline bool andyArrives(PlayedGame& g, const glm::dvec3& to, double near, int maxFrames) {
+    HumanPlayer* andy = g.human("Andy");
+    const auto away = [&] {
+        const glm::dvec3 p = andy->bodyMesh()->scenePosition();
+        return std::hypot(p.x - to.x, p.z - to.z);
+    };
+    const auto moving = [&] {
+        const std::string* w = andy->humanPlayerInputHandler()->keepOnWords();
+        return w && w->find("[move to]") != std::string::npos;
+    };
+    g.frameUntil([&] { return !moving(); }, maxFrames);
+    return away() < near;
+}
+
+inline std::string moveTo(const glm::dvec3& p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "[move to]%.0f,%.0f,%.0f", p.x, p.y, p.z);
+    return text;
+}
+
+inline bool holds(HumanPlayer& h, wk::Entity& e) {
+    for (const wk::SceneNode* n = e.parent(); n; n = n->parent())
+        if (n == h.bodyMesh()) return true;
+    return false;
+}
+
 
 }  // namespace hostedgame

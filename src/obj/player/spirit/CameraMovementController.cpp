@@ -158,7 +158,6 @@ void CameraMovementController::moveForMove(const glm::dvec3& lookAtPosition, dou
     const glm::dmat4 scene = wk::SceneMath::compose(scenePosition, sceneAngles, glm::dvec3(1.0));
     glm::dvec3 position, angles, scale;
     wk::SceneMath::decompose(glm::inverse(camera->parentFrame()) * scene, position, angles, scale);
-    const glm::dvec3 alt(wrapDegrees(angles.x + 180.0), wrapDegrees(180.0 - angles.y), wrapDegrees(angles.z + 180.0));
     camera->setPosition(position);
-    camera->setRotation(std::abs(alt.z) + 1e-9 < std::abs(angles.z) ? alt : angles);
+    camera->setRotation(wk::SceneMath::leastRoll(angles));
 }

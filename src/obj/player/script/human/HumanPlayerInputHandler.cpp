@@ -31,6 +31,7 @@
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <string_view>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -181,6 +182,17 @@ const std::vector<std::string>& HumanPlayerInputHandler::getReferenceSentence_v(
         for (const auto& clip : animator->humanAnimationSet()->customAnim_v())
             sentences_.push_back(std::string(Keyword::Act_) + clip->name());
     return sentences_;
+}
+
+bool HumanPlayerInputHandler::bHoldsReferenceSentence(const std::string& sentence) const {
+    if (std::find(populatedSentences_.begin(), populatedSentences_.end(), sentence) != populatedSentences_.end()) return true;
+    const std::string_view act = Keyword::Act_;
+    if (sentence.compare(0, act.size(), act) != 0) return false;
+    const std::string_view clipName = std::string_view(sentence).substr(act.size());
+    if (HumanPlayerSkeletonAnimator* animator = humanPlayer_->skeletonAnimator())
+        for (const auto& clip : animator->humanAnimationSet()->customAnim_v())
+            if (clip->name() == clipName) return true;
+    return false;
 }
 
 void HumanPlayerInputHandler::populateSentence(const std::vector<std::string>* sentences) {

@@ -42,6 +42,7 @@ public:
     void setHotkey_n(std::optional<std::string> words) override { hotkey_n_ = std::move(words); }
     void actOnTimeTick() override;
     const std::vector<std::string>& getReferenceSentence_v() override;
+    bool bHoldsReferenceSentence(const std::string& sentence) const override;
     void notifyCheckFocusUsage() override;
     bool handleInputWords() override;
     bool handleGameOpt() override;

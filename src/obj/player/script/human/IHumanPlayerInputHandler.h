@@ -37,6 +37,8 @@ public:
     virtual void setHotkey_n(std::optional<std::string> words) = 0;
     virtual void actOnTimeTick() = 0;
     virtual const std::vector<std::string>& getReferenceSentence_v() = 0;
+    // Whether getReferenceSentence_v() would hold the sentence, without building the list.
+    virtual bool bHoldsReferenceSentence(const std::string& sentence) const = 0;
     virtual void notifyCheckFocusUsage() = 0;
     virtual bool handleInputWords() = 0;
     virtual bool handleGameOpt() = 0;

@@ -5,6 +5,7 @@
 #include "obj/player/script/human/HumanPlayerMotionHandler.h"
 #include "obj/player/script/human/IHumanPlayerInputHandler.h"
 #include "obj/player/script/human/animators/HumanPlayerSkeletonAnimator.h"
+#include "obj/player/spirit/CameraMovementController.h"
 #include "obj/player/spirit/SpiritPlayer.h"
 #include "platform/display/Matrix2D.h"
 #include "platform/scene/Camera.h"
@@ -95,6 +96,46 @@ TEST(HumanPlayerCamera, AttachingKeepsTheCameraWhereItIsAndDetachingGivesItBack)
     EXPECT_EQ(v.camera().parent(), &v.jw.level().scene());
     expectNear(v.camera().scenePosition(), atView, 1e-6, "detached");
     EXPECT_EQ(v.camera().nearPlane(), 24);
+}
+
+// "[control]" alone gives detached control: the keys fly the camera, which stays in the scene and
+// does not ride the body. The front view put there by "[switch view]" looks back at him upright,
+// also after the spirit's camera clears its roll; attached, the camera rides along.
+TEST(HumanPlayerCamera, DetachedControlLeavesTheCameraInTheSceneAndTheFrontViewUpright) {
+    Views v;
+    ASSERT_TRUE(v.jw.bLoaded);
+    ASSERT_EQ(v.jack->humanPlayerInputHandler()->controlMode(), IHumanPlayerInputHandler::CONTROLMODE_DETACH);
+    v.tick();
+    EXPECT_EQ(v.camera().parent(), &v.jw.level().scene());
+    EXPECT_EQ(v.camera().parentJoint(), -1);
+    const glm::dvec3 before = v.camera().scenePosition();
+    v.jack->bodyMesh()->setPosition({400, 20, -100});
+    v.tick();
+    expectNear(v.camera().scenePosition(), before, 1e-9, "not riding while detached");
+
+    for (double yaw : {0.0, 30.0, 100.0, 180.0}) {
+        v.jack->bodyMesh()->setRotation({0, yaw, 0});
+        const std::string words = Keyword::Switch_FOV;
+        v.jack->handleWords(&words);
+        ASSERT_EQ(v.handler->viewModeBase(), 0);
+        v.tick();
+        EXPECT_EQ(v.camera().parent(), &v.jw.level().scene()) << yaw;
+        v.jw.level().gameObjectManager()->getSpiritPlayer()->cameraMovementController()->normaliseRoll();
+        const glm::dmat4& m = v.camera().sceneTransform();
+        const glm::dvec3 target(v.jack->bodyMesh()->sceneTransform() * glm::dvec4(0, v.h, 0, 1));
+        const glm::dvec3 spot(v.jack->bodyMesh()->sceneTransform() * glm::dvec4(0, 1.25 * v.h, 2.75 * v.h, 1));
+        expectNear(v.camera().scenePosition(), spot, 1e-6, "in front of him");
+        const glm::dvec3 ahead = glm::normalize(glm::dvec3(m * glm::dvec4(0, 0, 1, 0)));
+        EXPECT_NEAR(glm::dot(ahead, glm::normalize(target - spot)), 1.0, 1e-9) << "facing him at yaw " << yaw;
+        EXPECT_GT(glm::dvec3(m * glm::dvec4(0, 1, 0, 0)).y, 0.9) << "upright at yaw " << yaw;
+    }
+
+    v.attach();
+    const glm::dvec3 attached = v.camera().scenePosition();
+    EXPECT_EQ(v.camera().parent(), v.jack->bodyMesh());
+    v.jack->bodyMesh()->setPosition({450, 20, -100});
+    v.tick();
+    expectNear(v.camera().scenePosition(), attached + glm::dvec3(50, 0, 0), 1e-6, "riding while attached");
 }
 
 // One table of taps: the first after attaching only snaps to view 0; I steps forwards, K back,
