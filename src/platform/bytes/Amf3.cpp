@@ -55,6 +55,7 @@ void Amf3Writer::write(const Value& value) {
     traitsByAlias_.clear();
     lastTraits_ = -1;
     open_.clear();
+    depth_ = 0;
     used_ = out_.size();
     try {
         writeValue(value);
@@ -162,6 +163,11 @@ static std::uint64_t hashText(std::string_view s) {
         h = (h ^ w) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     }
+    // The table indexes by the low bits, which the multiplications fill only from the low bytes
+    // of each word: mix the high bytes down, or texts that differ at their end share a slot.
+    h ^= h >> 29;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 32;
     return h | 1;  // never 0, which marks an empty slot
 }
 
@@ -241,24 +247,30 @@ const std::uint32_t* Amf3Writer::IdentityTable::findOrInsert(const void* key, st
 // Writes the reference header and returns true when the value was written before; otherwise
 // enters it in the table and marks it open while its content is written.
 // A value held by one reference only cannot be met again, so it skips the table.
-bool Amf3Writer::writeObjectReference(const Value& value) {
-    const void* identity = value.identity();
-    if (!value.soleReference()) {
+// Nor can it be part of a cycle, which needs a second reference to each value on it, so only
+// shared values are kept among the open ones.
+Amf3Writer::Inline Amf3Writer::writeObjectReference(const Value& value) {
+    const bool sole = value.soleReference();
+    if (!sole) {
+        const void* identity = value.identity();
         if (const std::uint32_t* index = objects_.findOrInsert(identity, objectCount_)) {
             if (std::find(open_.begin(), open_.end(), identity) != open_.end())
                 writeFail("a value contains itself");
             writeU29(*index << 1);
-            return true;
+            return Inline::No;
         }
     }
-    if (static_cast<int>(open_.size()) >= kMaxWriteDepth)
+    if (depth_ >= kMaxWriteDepth)
         writeFail("value nested deeper than " + std::to_string(kMaxWriteDepth) + " levels");
     ++objectCount_;
-    open_.push_back(identity);
-    return false;
+    ++depth_;
+    if (sole) return Inline::Sole;
+    open_.push_back(value.identity());
+    return Inline::Shared;
 }
 
-void Amf3Writer::writeValue(const Value& value) {
+// Most values are scalars: written in the caller's loop, without the frame of the complex path.
+[[gnu::always_inline]] inline void Amf3Writer::writeValue(const Value& value) {
     switch (value.type()) {
     case Type::Undefined: put(kUndefined); return;
     case Type::Null: put(kNull); return;
@@ -290,14 +302,17 @@ void Amf3Writer::writeValue(const Value& value) {
         put(kString);
         writeStringBody(*value.asString());
         return;
-    default: break;
+    default: writeComplex(value); return;
     }
+}
 
-    // Complex values share the object reference table.
+// Complex values share the object reference table.
+void Amf3Writer::writeComplex(const Value& value) {
     static constexpr std::uint8_t kMarkers[] = {kArray,      kObject,       kByteArray,   kIntVector,
                                                 kUintVector, kDoubleVector, kObjectVector, kDictionary};
     put(kMarkers[static_cast<int>(value.type()) - static_cast<int>(Type::Array)]);
-    if (writeObjectReference(value)) return;
+    const Inline inlined = writeObjectReference(value);
+    if (inlined == Inline::No) return;
 
     switch (value.type()) {
     case Type::Array: writeArray(*value.asArray()); break;
@@ -340,7 +355,8 @@ void Amf3Writer::writeValue(const Value& value) {
     case Type::Dictionary: writeDictionary(*value.asDictionary()); break;
     default: break;
     }
-    open_.pop_back();
+    --depth_;
+    if (inlined == Inline::Shared) open_.pop_back();
 }
 
 void Amf3Writer::writeArray(const Array& a) {
@@ -461,12 +477,30 @@ void Amf3Reader::needFailed() const {
 
 std::size_t Amf3Reader::available() const { return end_ - pos_; }
 
-std::uint8_t Amf3Reader::readU8() {
+[[gnu::always_inline]] inline std::uint8_t Amf3Reader::readU8() {
     need(1);
     return data_[pos_++];
 }
 
-std::uint32_t Amf3Reader::readU29() {
+[[gnu::always_inline]] inline std::uint32_t Amf3Reader::readU29() {
+    if (end_ - pos_ >= 4) [[likely]] {  // all four bytes it may take are there: no check per byte
+        const std::uint8_t* p = data_ + pos_;
+        if (!(p[0] & 0x80)) {
+            pos_ += 1;
+            return p[0];
+        }
+        if (!(p[1] & 0x80)) {
+            pos_ += 2;
+            return std::uint32_t{p[0] & 0x7Fu} << 7 | p[1];
+        }
+        if (!(p[2] & 0x80)) {
+            pos_ += 3;
+            return std::uint32_t{p[0] & 0x7Fu} << 14 | std::uint32_t{p[1] & 0x7Fu} << 7 | p[2];
+        }
+        pos_ += 4;
+        return std::uint32_t{p[0] & 0x7Fu} << 22 | std::uint32_t{p[1] & 0x7Fu} << 15 | std::uint32_t{p[2] & 0x7Fu} << 8 |
+               p[3];
+    }
     std::uint32_t n = 0;
     for (int i = 0; i < 3; ++i) {
         const std::uint8_t b = readU8();
@@ -516,16 +550,16 @@ std::string_view Amf3Reader::readStringBody() {
 
 // Checks a declared count before anything is allocated for it: each element takes at least
 // minBytesEach more bytes of input, and all counts together stay under the element limit.
-std::size_t Amf3Reader::checkCount(std::size_t count, std::size_t minBytesEach, const char* what) {
-    if (count > limits_.maxElements - std::min(elements_, limits_.maxElements))
+inline std::size_t Amf3Reader::checkCount(std::size_t count, std::size_t minBytesEach, const char* what) {
+    if (count > limits_.maxElements - std::min(elements_, limits_.maxElements)) [[unlikely]]
         fail(std::string(what) + " of " + std::to_string(count) + " elements exceeds the element limit");
-    if (minBytesEach > 0 && count > available() / minBytesEach)
+    if (minBytesEach > 0 && count > available() / minBytesEach) [[unlikely]]
         fail(std::string(what) + " of " + std::to_string(count) + " elements is longer than the data");
     elements_ += count;
     return count;
 }
 
-void Amf3Reader::countOne(const char* what) { checkCount(1, 0, what); }
+inline void Amf3Reader::countOne(const char* what) { checkCount(1, 0, what); }
 
 // The header of a complex value: a reference (low bit 0) to an earlier complete value, or
 // inline (low bit 1).
@@ -554,6 +588,8 @@ const Value& Amf3Reader::placed(const Place& place) const {
     }
     fail("object reference to the value being read");  // the top value stays open to the end
 }
+
+void Amf3Reader::PlaceTable::addChunk() { chunks.push_back(std::make_unique<Place[]>(kChunk)); }
 
 Value Amf3Reader::readValue(int depth, Place place) {
     const std::size_t start = pos_;
@@ -607,7 +643,9 @@ Value Amf3Reader::readComplex(std::uint8_t marker, std::uint32_t header, std::ui
     case kObject: return readObject(header, depth);
     case kByteArray: {
         need(count);
-        Value result = Value::byteArray(std::vector<std::uint8_t>(data_ + pos_, data_ + pos_ + count));
+        auto owner = makeShared<ByteArray>();
+        owner->bytes.assign(data_ + pos_, data_ + pos_ + count);
+        Value result(std::move(owner));
         pos_ += count;
         return result;
     }
@@ -620,7 +658,7 @@ Value Amf3Reader::readComplex(std::uint8_t marker, std::uint32_t header, std::ui
 }
 
 Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
-    auto owner = std::make_shared<Array>();
+    auto owner = makeShared<Array>();
     Array* array = owner.get();  // kept alive by result
     Value result(std::move(owner));
     for (;;) {
@@ -664,27 +702,27 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
         t.copyBytes = t.alias.size();
         for (const std::string& n : t.names) t.copyBytes += n.size();
         traitsIndex = traits_.size();
-        traits_.push_back(std::move(t));
+        traits_.push_back(std::make_unique<const Traits>(std::move(t)));
     }
+    const Traits& traits = *traits_[traitsIndex];
 
     // Each object copies its class name and member names; count them like strings so that a
     // shared traits entry cannot multiply a long name.
-    stringBytes_ += traits_[traitsIndex].copyBytes;
+    stringBytes_ += traits.copyBytes;
     if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
 
-    // Index traits_ afresh each time: nested objects may grow it and move its entries.
-    auto owner = std::make_shared<Object>();
+    auto owner = makeShared<Object>();
     Object* object = owner.get();  // kept alive by result
-    object->alias = traits_[traitsIndex].alias;
-    object->dynamic = traits_[traitsIndex].dynamic;
-    const std::size_t sealedCount = traits_[traitsIndex].names.size();
+    object->alias = traits.alias;
+    object->dynamic = traits.dynamic;
+    const std::size_t sealedCount = traits.names.size();
     Value result(std::move(owner));
 
     checkCount(sealedCount, 1, "object");
     object->sealed.reserve(sealedCount);
     for (std::size_t i = 0; i < sealedCount; ++i) {
         Value v = readValue(depth + 1, Place{object, Place::Sealed, i});
-        object->sealed.emplace_back(traits_[traitsIndex].names[i], std::move(v));
+        object->sealed.emplace_back(traits.names[i], std::move(v));
     }
     if (object->dynamic) {
         for (;;) {
@@ -702,7 +740,7 @@ template <typename V>
 Value Amf3Reader::readNumberVector(std::uint32_t count) {
     using T = decltype(V{}.items)::value_type;
     constexpr std::size_t kItemBytes = sizeof(T) == 8 ? 8 : 4;
-    auto owner = std::make_shared<V>();
+    auto owner = makeShared<V>();
     V* vec = owner.get();  // kept alive by result
     Value result(std::move(owner));
     vec->fixed = readU8() != 0;
@@ -718,7 +756,7 @@ Value Amf3Reader::readNumberVector(std::uint32_t count) {
 }
 
 Value Amf3Reader::readObjectVector(std::uint32_t count, int depth) {
-    auto owner = std::make_shared<ObjectVector>();
+    auto owner = makeShared<ObjectVector>();
     ObjectVector* vec = owner.get();  // kept alive by result
     Value result(std::move(owner));
     vec->fixed = readU8() != 0;
@@ -730,7 +768,7 @@ Value Amf3Reader::readObjectVector(std::uint32_t count, int depth) {
 }
 
 Value Amf3Reader::readDictionary(std::uint32_t count, int depth) {
-    auto owner = std::make_shared<Dictionary>();
+    auto owner = makeShared<Dictionary>();
     Dictionary* dict = owner.get();  // kept alive by result
     Value result(std::move(owner));
     dict->weak = readU8() != 0;

@@ -27,6 +27,7 @@ public:
 
 private:
     void writeValue(const Value& value);
+    void writeComplex(const Value& value);
     std::uint8_t* room(std::size_t n);  // at least n writable bytes at the end of the output
     void grow(std::size_t n);
     void put(std::uint8_t b);
@@ -36,7 +37,8 @@ private:
     void writeStringBody(std::string_view s);  // UTF-8-vr: inline or reference
     void writeDouble(double d);
     void writeU32(std::uint32_t n);
-    bool writeObjectReference(const Value& value);
+    enum class Inline { No, Sole, Shared };  // written as a reference, or inline and how held
+    Inline writeObjectReference(const Value& value);
     int findTraits(const Object& o);
     void writeArray(const Array& a);
     void writeObject(const Object& o);
@@ -75,7 +77,8 @@ private:
     std::vector<const Object*> traits_;
     std::unordered_map<std::string_view, std::vector<std::uint32_t>> traitsByAlias_;
     int lastTraits_ = -1;  // runs of objects of one class are the common case
-    std::vector<const void*> open_;                           // values being written, for cycles
+    std::vector<const void*> open_;  // shared values being written, for cycles
+    int depth_ = 0;                  // complex values being written
 };
 
 // Limits of the reader. Files arrive by import, download and merge, so none is trusted.
@@ -163,14 +166,16 @@ private:
         }
         std::size_t size() const { return count; }
         void push_back(const Place& place) {
-            if (count == chunks.size() * kChunk) chunks.push_back(std::make_unique<Place[]>(kChunk));
+            if (count == chunks.size() * kChunk) [[unlikely]]
+                addChunk();
             chunks[count / kChunk][count % kChunk] = place;
             ++count;
         }
+        void addChunk();
         Place& operator[](std::size_t i) { return chunks[i / kChunk][i % kChunk]; }
     };
     PlaceTable objects_;
-    std::vector<Traits> traits_;
+    std::vector<std::unique_ptr<const Traits>> traits_;  // each in place while objects of it are read
 };
 
 }  // namespace wk::amf

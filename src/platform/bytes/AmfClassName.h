@@ -32,8 +32,13 @@ public:
     std::size_t size() const { return view().size(); }
 
     friend bool operator==(const ClassName& a, const ClassName& b) {
-        if (!a.long_ && !b.long_)  // the common case: three words compared, unused bytes are zero
-            return std::memcmp(&a.short_, &b.short_, sizeof(Short)) == 0;
+        if (!a.long_ && !b.long_) {  // the common case: three words compared, unused bytes are zero
+            static_assert(sizeof(Short) == 24);
+            std::uint64_t x[3], y[3];
+            std::memcpy(x, &a.short_, sizeof x);
+            std::memcpy(y, &b.short_, sizeof y);
+            return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2])) == 0;
+        }
         return a.view() == b.view();
     }
     friend bool operator==(const ClassName& a, std::string_view b) { return a.view() == b; }

@@ -40,6 +40,10 @@ Value& Value::operator=(Value&& other) noexcept {
     return *this;
 }
 
+static Members members(std::vector<Member> from) {
+    return Members(std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
 Value Value::null() {
     Value v;
     v.type_ = Type::Null;
@@ -47,50 +51,50 @@ Value Value::null() {
 }
 
 Value Value::array(std::vector<Value> dense, std::vector<std::pair<std::string, Value>> associative) {
-    auto a = std::make_shared<Array>();
+    auto a = makeShared<Array>();
     a->dense = std::move(dense);
-    a->associative = std::move(associative);
+    a->associative = members(std::move(associative));
     return Value(std::move(a));
 }
 
 Value Value::object(std::string alias, std::vector<std::pair<std::string, Value>> sealed) {
-    auto o = std::make_shared<Object>();
+    auto o = makeShared<Object>();
     o->alias = std::move(alias);
-    o->sealed = std::move(sealed);
+    o->sealed = members(std::move(sealed));
     return Value(std::move(o));
 }
 
 Value Value::dynamicObject(std::vector<std::pair<std::string, Value>> members) {
-    auto o = std::make_shared<Object>();
+    auto o = makeShared<Object>();
     o->dynamic = true;
-    o->dynamicMembers = std::move(members);
+    o->dynamicMembers = amf::members(std::move(members));
     return Value(std::move(o));
 }
 
 Value Value::byteArray(std::vector<std::uint8_t> bytes) {
-    auto b = std::make_shared<ByteArray>();
+    auto b = makeShared<ByteArray>();
     b->bytes = std::move(bytes);
     return Value(std::move(b));
 }
 
 Value Value::intVector(std::vector<std::int32_t> items, bool fixed) {
-    return Value(std::make_shared<IntVector>(IntVector{fixed, std::move(items)}));
+    return Value(makeShared<IntVector>(IntVector{fixed, std::move(items)}));
 }
 
 Value Value::uintVector(std::vector<std::uint32_t> items, bool fixed) {
-    return Value(std::make_shared<UintVector>(UintVector{fixed, std::move(items)}));
+    return Value(makeShared<UintVector>(UintVector{fixed, std::move(items)}));
 }
 
 Value Value::doubleVector(std::vector<double> items, bool fixed) {
-    return Value(std::make_shared<DoubleVector>(DoubleVector{fixed, std::move(items)}));
+    return Value(makeShared<DoubleVector>(DoubleVector{fixed, std::move(items)}));
 }
 
 Value Value::objectVector(std::string typeName, std::vector<Value> items, bool fixed) {
-    return Value(std::make_shared<ObjectVector>(ObjectVector{fixed, std::move(typeName), std::move(items)}));
+    return Value(makeShared<ObjectVector>(ObjectVector{fixed, std::move(typeName), std::move(items)}));
 }
 
 Value Value::dictionary(std::vector<std::pair<Value, Value>> entries, bool weak) {
-    return Value(std::make_shared<Dictionary>(Dictionary{weak, std::move(entries)}));
+    return Value(makeShared<Dictionary>(Dictionary{weak, std::move(entries)}));
 }
 
 bool Value::wholeDouble(std::int32_t& out) const {

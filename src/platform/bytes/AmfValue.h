@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bytes/AmfBlockPool.h"
 #include "platform/bytes/AmfClassName.h"
 
 namespace wk::amf {
@@ -177,10 +178,18 @@ private:
 };
 
 using Member = std::pair<std::string, Value>;
+// Member lists come from the block pool: most objects hold a few members.
+using Members = std::vector<Member, PoolAllocator<Member>>;
+
+// A complex value in one block from the pool, as the reader and the builders make them.
+template <typename T, typename... Args>
+std::shared_ptr<T> makeShared(Args&&... args) {
+    return std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Args>(args)...);
+}
 
 struct Array {
     std::vector<Value> dense;
-    std::vector<Member> associative;  // insertion order kept
+    Members associative;  // insertion order kept
 
     const Value* find(std::string_view key) const;
     void set(std::string_view key, Value value);  // replaces in place or appends
@@ -189,8 +198,8 @@ struct Array {
 struct Object {
     ClassName alias;  // "" for an anonymous object
     bool dynamic = false;
-    std::vector<Member> sealed;           // in traits order
-    std::vector<Member> dynamicMembers;   // in insertion order
+    Members sealed;          // in traits order
+    Members dynamicMembers;  // in insertion order
 
     // Sealed members first, then dynamic ones.
     const Value* member(std::string_view name) const;

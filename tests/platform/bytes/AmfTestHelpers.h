@@ -84,7 +84,7 @@ private:
             if (!equal(x[i], y[i])) return false;
         return true;
     }
-    bool members(const std::vector<Member>& x, const std::vector<Member>& y) {
+    bool members(const Members& x, const Members& y) {
         if (x.size() != y.size()) return false;
         for (std::size_t i = 0; i < x.size(); ++i)
             if (x[i].first != y[i].first || !equal(x[i].second, y[i].second)) return false;

@@ -157,6 +157,45 @@ struct PlayedGame : HostedGame {
         std::snprintf(buffer, sizeof buffer, "%.0f,%.0f,%.0f", p.x, p.y, p.z);
         return buffer;
     }
+    // A scene offset as typed into joint words: "x,y,z" to a hundredth of a unit.
+    static std::string by(const glm::dvec3& d) {
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "%.2f,%.2f,%.2f", d.x, d.y, d.z);
+        return buffer;
+    }
+    // The human walked by typed "[move to]" words to a point on the floor; whether it got within
+    // `near` of it, or left the level on the way (a walk that removes it).
+    bool walkTo(const std::string& name, const glm::dvec3& to, double near = 30, int maxFrames = 1500) {
+        if (!human(name)) return false;
+        command("[move to]" + at(to));
+        return frameUntil(
+            [&] {
+                HumanPlayer* h = human(name);
+                if (!h) return true;
+                const glm::dvec3 p = h->bodyMesh()->scenePosition();
+                return std::hypot(p.x - to.x, p.z - to.z) < near;
+            },
+            maxFrames);
+    }
+    // A hand ("RHand" or "LHand") moved by typed "[move joint by]" words, in body-local units and
+    // at most `step` scene units a time, until `point()` (the hand, or a point of what it holds) is
+    // within `near` of `target`; true also when the human has left the level meanwhile (a touch
+    // that removes it).
+    template <class Point>
+    bool bring(const std::string& name, const char* hand, Point&& point, const glm::dvec3& target, double near,
+               int attempts = 6, double step = 1e9) {
+        for (int attempt = 0;; ++attempt) {
+            HumanPlayer* h = human(name);
+            if (!h) return true;
+            glm::dvec3 d = target - point();
+            if (glm::length(d) < near) return true;
+            if (attempt == attempts) return false;
+            if (glm::length(d) > step) d *= step / glm::length(d);
+            const glm::dvec3 local(h->bodyMesh()->inverseSceneTransform() * glm::dvec4(d, 0.0));
+            command(std::string("[move joint by]") + hand + "," + by(local));
+            frame(2);
+        }
+    }
     // From the gallery's first frames into the level of that index by typed "[level+]" words.
     bool enterByWords(int index, const std::string& name) {
         if (!runUntilLevel("gallery", 3, 400)) return false;
