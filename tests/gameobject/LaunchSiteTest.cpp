@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace catalogue;
 
@@ -207,6 +208,46 @@ TEST(LaunchSiteTest, TheFacilityCarriesBothButtonsOnTheGantry) {
     ASSERT_EQ(paths.size(), 2u);
     EXPECT_FALSE(static_cast<wk::PathSurface*>(paths[0])->pass);
     EXPECT_TRUE(static_cast<wk::PathSurface*>(paths[1])->pass);
+}
+
+// The walks to the arms button and the lift's, stepped 5 units at a time (the fire console, far
+// out of this small world's partition, is walked in the played host test): every step
+// finds ground within a walker's climb (128) of the last, and the route ends where its button
+// is within a standing hand's reach (at most 80 above the floor).
+TEST(LaunchSiteTest, TheWalksToTheButtonsMeetAndEndInReach) {
+    CatalogueWorld w;
+    addButtonElement(w);
+    LaunchFacility* f = w.add<LaunchFacility>("LaunchFacility");
+    auto* lift = w.add<ElevatorLift>("ElevatorLift");
+    ASSERT_EQ(w.message(), "");
+    lift->liftMesh()->setPosition({0, ElevatorLift::BOTTOM_Y, 4290});
+    GamePathManager* paths = w.level().gamePathManager();
+    const struct {
+        const char* what;
+        std::vector<glm::dvec2> route;
+        double startY;
+        GameButton* button;
+    } walks[] = {
+        {"up to the arms deck", {{-1050, 2750}, {-1050, 1000}, {1100, 1100}, {1300, 1300}, {1300, 2000}, {2000, 1960}}, 100,
+         f->armsAwayButton.get()},
+        {"up to the lift", {{-770, 4290}, {-300, 4290}, {-182, 4436}}, 120, lift->upButton()},
+    };
+    for (const auto& walk : walks) {
+        double y = walk.startY;
+        for (std::size_t i = 1; i < walk.route.size(); ++i) {
+            const glm::dvec2 a = walk.route[i - 1], b = walk.route[i];
+            const int steps = static_cast<int>(glm::distance(a, b) / 5.0) + 1;
+            for (int k = 1; k <= steps; ++k) {
+                const glm::dvec2 p = a + (b - a) * (static_cast<double>(k) / steps);
+                const double next = paths->checkForTargetY(p.x, p.y, y, 128, 128);
+                ASSERT_FALSE(std::isnan(next)) << walk.what << " stopped at " << p.x << "," << p.y << " from " << y;
+                y = next;
+            }
+        }
+        const double above = walk.button->buttonMesh()->scenePosition().y - y;
+        EXPECT_GT(above, 40) << walk.what;
+        EXPECT_LE(above, 80) << walk.what;
+    }
 }
 
 TEST(LaunchSiteTest, TheArmsSwingIn200TicksAndCarryTheirWalkway) {

@@ -14,23 +14,35 @@ namespace {
 void launchFacility(OutputFiles& out) {
     MeshBuilder gantry, tower, control, hq;
     // Launch platform under the rocket (top at 1661), stairs up from the ground by the lift, and
-    // the arms-button deck at about 1760.
+    // the arms-button deck at 1800, its button in reach of a standing hand.
     gantry.box({-1200, 0, -1200}, {1200, 1661, 1200});
-    gantry.box({1800, 1661, 1800}, {2200, 1760, 2200});
-    gantry.box({1190, 1661, 1900}, {1800, 1700, 2100});  // catwalk from the platform to the deck
+    gantry.box({1800, 1661, 1800}, {2200, 1800, 2200});
+    // Catwalk from the platform's corner to the deck.
+    gantry.box({1190, 1661, 1190}, {1400, 1700, 1900});
+    gantry.box({1190, 1661, 1900}, {1800, 1700, 2100});
     // Steps from the start area (west of the tower) up to a landing level with the lift floor
-    // at its bottom stop (560 + 62), each rise 100.
+    // at its bottom stop (560 + 85), each rise 105.
     std::vector<Rect> walk;
     for (int i = 0; i < 5; ++i) {
-        const float y = 122.0f + 100.0f * i;
+        const float y = 120.0f + 105.0f * i;
         const float x0 = -810.0f + 80.0f * i;
         gantry.box({x0, 0, 4200}, {x0 + 80, y, 4380});
         walk.push_back({x0, 4200, x0 + 80, 4380, y});
     }
-    gantry.box({-410, 0, 4200}, {-245, 622, 4380});
-    walk.push_back({-410, 4200, -245, 4380, 622});
+    gantry.box({-410, 0, 4200}, {-245, 645, 4380});
+    // Steps from the ground north of the platform up its west edge, each rise 100: the way to the
+    // arms-button deck.
+    for (int i = 0; i < 16; ++i) {
+        const float y = 100.0f + 100.0f * i;
+        const float z0 = 2700.0f - 100.0f * i;
+        gantry.box({-1150, 0, z0}, {-950, y, z0 + 100});
+        walk.push_back({-1150, z0, -950, z0 + 100, y});
+    }
+    // The landing's walk reaches over the lift floor's edge, so nobody is stopped in the gap.
+    walk.push_back({-410, 4200, -220, 4380, 645});
     walk.push_back({-1200, -1200, 1200, 1200, 1661});
-    walk.push_back({1800, 1800, 2200, 2200, 1760});
+    walk.push_back({1800, 1800, 2200, 2200, 1800});
+    walk.push_back({1190, 1190, 1400, 1900, 1700});
     walk.push_back({1190, 1900, 1800, 2100, 1700});
     // Control centre floor at 250 around (-32165, 0), with the fire console.
     control.box({-32800, 0, -700}, {-31500, 250, 700});
@@ -38,8 +50,16 @@ void launchFacility(OutputFiles& out) {
     wall(control, -32800, -700, -31700, -700, 250, 350, 30);
     wall(control, -32800, 700, -31700, 700, 250, 350, 30);
     control.box({-32800, 600, -700}, {-31500, 630, 700});
-    control.box({-32120, 250, -200}, {-32040, 340, -40});
-    walk.push_back({-32790, -690, -31510, 690, 250});
+    // The fire console, its button over the front edge, and a step before it that brings a
+    // standing hand up to the button.
+    control.box({-32120, 250, -260}, {-32000, 340, -125});
+    control.box({-32200, 250, -125}, {-31950, 280, 100});
+    // The floor's walk goes round the step's.
+    walk.push_back({-32790, -690, -31510, -125, 250});
+    walk.push_back({-32790, 100, -31510, 690, 250});
+    walk.push_back({-32790, -125, -32200, 100, 250});
+    walk.push_back({-31950, -125, -31510, 100, 250});
+    walk.push_back({-32200, -125, -31950, 100, 280});
     // Lattice tower around the lift shaft at z 4290.
     for (float x : {-340.0f, 300.0f})
         for (float z : {3950.0f, 4590.0f}) tower.box({x, 0, z}, {x + 40, 11600, z + 40});
@@ -82,9 +102,9 @@ void towerArms(OutputFiles& out) {
     const int s = file.addSkeleton(skel);
     file.addGeometry(mb.build("towerarms_geom"), s);
     // The walkway hangs on joint 3, so it is written in that joint's frame: the deck's top, from
-    // the door at the joint's origin back to the lift.
+    // the door at the joint's origin back over the lift floor's edge.
     const glm::vec3 end = skel.translations[1] + skel.translations[2] + skel.translations[3];
-    file.addGeometry(path("towerarmspath_geom", {{-110, 200 - end.z, 110, 4040 - end.z, 10862 - end.y}}));
+    file.addGeometry(path("towerarmspath_geom", {{-110, 200 - end.z, 110, 4075 - end.z, 10862 - end.y}}));
     ClipDef clip;
     clip.name = "anim_towerarms_away";
     clip.loop = false;
@@ -98,16 +118,17 @@ void towerArms(OutputFiles& out) {
 
 void elevator(OutputFiles& out) {
     MeshBuilder mb;
-    mb.frustum({0, 0, 0}, {0, 62, 0}, 250, 250, 16);  // platform, floor at 62
+    // Platform, floor at 85: its buttons (at 140 and 160) are then in reach of a standing hand.
+    mb.frustum({0, 0, 0}, {0, 85, 0}, 250, 250, 16);
     for (int i = 0; i < 4; ++i) {
         const float a = glm::half_pi<float>() * i + glm::quarter_pi<float>();
-        const glm::vec3 p(240 * std::cos(a), 62, 240 * std::sin(a));
+        const glm::vec3 p(240 * std::cos(a), 85, 240 * std::sin(a));
         mb.frustum(p, p + glm::vec3(0, 340, 0), 6, 6, 6);
     }
     mb.torus({0, 402, 0}, {0, 1, 0}, 240, 8, 24, 4);
     mb.torus({0, 160, 0}, {0, 1, 0}, 245, 4, 24, 4);
     mb.box({-195, 100, 160}, {-175, 200, 190});  // button panel
-    writeModel(out, "g_elevator", {mb.build("elevatorlift_geom"), path("elevatorliftpath_geom", {{-230, -230, 230, 230, 62}})});
+    writeModel(out, "g_elevator", {mb.build("elevatorlift_geom"), path("elevatorliftpath_geom", {{-230, -230, 230, 230, 85}})});
 }
 
 // A flame hanging below its origin, UVs 0..1 over the whole flame (the sheet cell is picked in code).

@@ -444,11 +444,12 @@ TEST(GeneratedModels, TheArmsWalkwayIsWrittenInItsJointsFrame) {
         lo = glm::min(lo, p + joint3);
         hi = glm::max(hi, p + joint3);
     }
-    // Moved by the joint at rest it lies on the deck, from the capsule door back to the lift.
+    // Moved by the joint at rest it lies on the deck, from the capsule door back over the edge
+    // of the lift's floor (which starts at 4060), so nobody stops in a gap.
     EXPECT_FLOAT_EQ(lo.y, 10862.0f);
     EXPECT_FLOAT_EQ(hi.y, 10862.0f);
     EXPECT_FLOAT_EQ(lo.z, 200.0f);
-    EXPECT_FLOAT_EQ(hi.z, 4040.0f);
+    EXPECT_FLOAT_EQ(hi.z, 4075.0f);
     EXPECT_FLOAT_EQ(lo.x, -110.0f);
     EXPECT_FLOAT_EQ(hi.x, 110.0f);
 }

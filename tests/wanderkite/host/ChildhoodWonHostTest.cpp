@@ -44,6 +44,8 @@ void jackIntoTheFirstBoard(PlayedGame& g) {
     HumanPlayer* jack = g.human("Jack");
     ASSERT_NE(jack, nullptr);
     hostedgame::attachByClicks(g, *jack);
+    // The walks undrawn; the board's level is drawn from its start.
+    const hostedgame::Undrawn undrawn(g);
     auto* gallery = LevelScene::find<Gallery>(&g.level(), "Gallery");
     ASSERT_NE(gallery, nullptr);
     glm::dvec3 lo, hi;
@@ -68,6 +70,8 @@ void fishAndGoForTheCup(PlayedGame& g) {
     auto* cup = LevelScene::find<PrizeCup>(&g.level(), "Cup");
     ASSERT_TRUE(rod && tin && cup);
     wk::Mesh* tinMesh = tin->fishingtinMesh();
+    // No pixel is read until the win: the whole play undrawn, drawn again for the win's frames.
+    const hostedgame::Undrawn undrawn(g);
     g.command("[control]Andy");
     ASSERT_EQ(g.spirit().ref_ControlFGOName(), "Andy");
 
@@ -158,7 +162,7 @@ TEST(ChildhoodWonOnTheHost, TypedWordsCatchAFishTakeTheCupAndWinThenTheGalleryIs
     ASSERT_EQ(g.storedScore(), 10);
     fishAndGoForTheCup(g);
     ASSERT_TRUE(g.frameUntil([&] { return g.winAction()->bWon(); }, 80)) << "Andy holding the cup wins";
-    g.expectWinThenGallery(20);
+    g.expectWinThenGallery(20, false);
 }
 
 // The story's "score.dat" spoilt on the disk while the childhood is played: at the win the store
@@ -175,7 +179,7 @@ TEST(ChildhoodWonOnTheHost, AWinOverAnUnreadableScoreFileNamesItKeepsItAndReturn
     const std::string shown = g.info().messageTextField()->text();
     EXPECT_NE(shown.find("score.dat"), std::string::npos) << shown;
     EXPECT_TRUE(PlayedGame::bKeptIn(score.parent_path(), hostile)) << "the unreadable score is lost";
-    g.expectWinThenGallery(10);
+    g.expectWinThenGallery(10, false);
 }
 
 }  // namespace

@@ -20,51 +20,7 @@ namespace {
 
 using hostedgame::PlayedGame;
 
-struct Played : PlayedGame {
-    // The 3D view left undrawn while no pixel is checked (most of the cost of a frame on a
-    // software renderer); drawn again, the next frame shows the level as it then is.
-    struct Undrawn {
-        explicit Undrawn(GameLevel& level) : level(level) { level.setDrawSuspended(true); }
-        ~Undrawn() { level.setDrawSuspended(false); }
-        GameLevel& level;
-    };
-
-    // The human walked by typed words to a point on the floor; whether it got within `near`.
-    // The frame after the walk is drawn.
-    bool walk(const char* name, const glm::dvec3& to, double near = 30, int maxFrames = 1500) {
-        HumanPlayer* h = human(name);
-        if (!h) return false;
-        command(std::string("[move to]") + at(to));
-        bool bThere = false;
-        {
-            const Undrawn undrawn(level());
-            bThere = frameUntil(
-                [&] {
-                    const glm::dvec3 p = h->bodyMesh()->scenePosition();
-                    return std::hypot(p.x - to.x, p.z - to.z) < near;
-                },
-                maxFrames);
-        }
-        frame();
-        return bThere;
-    }
-    // The right hand's sphere moved by typed joint words until it is within `near` of a point;
-    // true also when the human has left the level meanwhile (a touch that removes it).
-    bool reach(const char* name, const glm::dvec3& point, double near) {
-        const Undrawn undrawn(level());
-        for (int attempt = 0; attempt < 6; ++attempt) {
-            HumanPlayer* h = human(name);
-            if (!h) return true;
-            const glm::dvec3 d = point - h->rHandCollisionElement()->sceneCentre();
-            if (glm::length(d) < near) return true;
-            const glm::dvec3 local(h->bodyMesh()->inverseSceneTransform() * glm::dvec4(d, 0.0));
-            command("[move joint by]RHand," + at(local));
-            frame(2);
-        }
-        HumanPlayer* h = human(name);
-        return !h || glm::length(point - h->rHandCollisionElement()->sceneCentre()) < near;
-    }
-};
+using Played = PlayedGame;
 
 }  // namespace
 

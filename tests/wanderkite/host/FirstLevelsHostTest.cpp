@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -39,8 +40,11 @@ TEST(FirstLevelsOnTheHost, JacksThreeLinesFollowTheTutorialInHisBanner) {
     };
     EXPECT_TRUE(offered(lines[0]));
     int saidAt = 90040;
+    // The frames between the looks at the banner undrawn.
+    std::optional<hostedgame::Undrawn> undrawn(g);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
+        if (!undrawn) undrawn.emplace(g);
         g.runTo(saidAt + 200 * 40);
         EXPECT_NE(jack->getSayingWords(), lines[i]) << "not before the 201st tick";
         g.frame();
@@ -54,6 +58,7 @@ TEST(FirstLevelsOnTheHost, JacksThreeLinesFollowTheTutorialInHisBanner) {
         wk::Mesh* banner = jack->humanPlayerSayWordsHandler()->saySprite3D();
         ASSERT_NE(banner, nullptr);
         g.level().requestLevelPause();
+        undrawn.reset();
         g.frame();
         EXPECT_GT(g.coverage(*banner), 150) << "the banner is drawn";
         g.level().requestLevelResume();
@@ -61,6 +66,7 @@ TEST(FirstLevelsOnTheHost, JacksThreeLinesFollowTheTutorialInHisBanner) {
     }
     EXPECT_EQ(saidAt, 90040 + 3 * 201 * 40);
     // Nothing after the last line: the banner ends with its 8000 ms and no other line follows.
+    undrawn.emplace(g);
     g.frame(205);
     EXPECT_EQ(jack->getSayingWords(), "");
     g.runTo(saidAt + 3 * 8040);
@@ -148,8 +154,12 @@ TEST(FirstLevelsOnTheHost, AnAssetMissingFromAPackIsNamedOnTheOverlayAndTheSchoo
         EXPECT_EQ(g.human("Wang_Robe"), nullptr);
         ASSERT_NE(g.human("Andy2"), nullptr);
         const int t = g.level().levelTime();
-        g.frame(20);
+        {
+            const hostedgame::Undrawn undrawn(g);
+            g.frame(20);
+        }
         EXPECT_EQ(g.level().levelTime(), t + 20 * 40);
+        g.frame();
         EXPECT_GT(g.humanShown("Andy2"), 10);
     }
 }

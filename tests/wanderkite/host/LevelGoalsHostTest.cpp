@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -41,6 +42,8 @@ TEST(LevelGoalsOnTheHost, JackWalkedToTheFirstBoardEntersTheChildhoodScoring10) 
     ASSERT_EQ(jack->humanPlayerInputHandler()->controlMode(), IHumanPlayerInputHandler::CONTROLMODE_ATTACH);
 
     // A drag across the floor turns the view round Jack until it looks past him at the board.
+    // The drag and the walks undrawn, each ending in a drawn frame where the board is looked at.
+    std::optional<hostedgame::Undrawn> undrawn(g);
     for (int i = 0; i < 6; ++i) {
         const glm::dvec3 cam = g.level().camera().scenePosition() - jack->bodyMesh()->scenePosition();
         if (cam.z < -100) break;
@@ -72,14 +75,20 @@ TEST(LevelGoalsOnTheHost, JackWalkedToTheFirstBoardEntersTheChildhoodScoring10) 
     }, 600));
     ASSERT_TRUE(walkJack(g, *jack, centre, [&] { return distance() < 165; }, 900)) << distance();
     ASSERT_EQ(board->scale().x, 1.0);
+    undrawn.reset();
+    g.frame();
     const int plain = g.coverage(*board);
+    undrawn.emplace(g);
     ASSERT_TRUE(walkJack(g, *jack, centre, [&] { return board->scale().x > 1.5; }, 300)) << distance();
+    undrawn.reset();
+    g.frame();
     const int enlarged = g.coverage(*board);
     EXPECT_GT(enlarged, 3 * plain) << enlarged << " against " << plain;
 
     // On into the board: +10 and the childhood.
     // The walk ends when the board takes him (Jack goes with the gallery).
     GameLevel* const galleryLevel = &g.level();
+    undrawn.emplace(g);
     ASSERT_FALSE(walkJack(g, *jack, centre, [] { return false; }, 600));
     ASSERT_TRUE(g.game->levelRequestToBeCurrent() || &g.level() != galleryLevel);
     // The overlay is hidden while the switch runs, so the message is set rather than drawn here.
@@ -109,6 +118,8 @@ TEST(LevelGoalsOnTheHost, AndyTakesTheRodByTypedWordsAndTheNextVisitReplaysThem)
     auto* rod = LevelScene::find<Fishingrod>(&g.level(), "Fishingrod");
     ASSERT_NE(rod, nullptr);
     const glm::dvec3 spot = rod->fishingrodMesh()->scenePosition() + glm::dvec3(-40, 0, 0);
+    // Nothing here is read off the screen: each level's frames undrawn.
+    std::optional<hostedgame::Undrawn> undrawn(g);
     g.command("[control]Andy");
     ASSERT_EQ(g.spirit().ref_ControlFGOName(), "Andy");
     g.command("[set move speed]10");
@@ -132,6 +143,7 @@ TEST(LevelGoalsOnTheHost, AndyTakesTheRodByTypedWordsAndTheNextVisitReplaysThem)
 
     ASSERT_TRUE(g.game->requestToBeCurrent(0));
     ASSERT_TRUE(g.runUntilLevel("gallery", 2));
+    undrawn.emplace(g);
     const std::string script = fileText(g.storyFile("levelscript_1_i.dat"));
     for (const std::string words : {"[set move speed]10", "[move to]", "[right hand pick up]Fishingrod"})
         EXPECT_NE(script.find(words), std::string::npos) << words;
@@ -139,6 +151,7 @@ TEST(LevelGoalsOnTheHost, AndyTakesTheRodByTypedWordsAndTheNextVisitReplaysThem)
     // The second visit: no input, and Andy takes the rod at the same level time.
     ASSERT_TRUE(g.game->requestToBeCurrent(1));
     ASSERT_TRUE(g.runUntilLevel("childhood", 1));
+    undrawn.emplace(g);
     rod = LevelScene::find<Fishingrod>(&g.level(), "Fishingrod");
     ASSERT_TRUE(g.frameUntil([&] { return holds(*g.human("Andy"), *rod->fishingrodMesh()); }, tookAt / 40 + 60));
     EXPECT_NEAR(g.level().levelTime(), tookAt, 400);

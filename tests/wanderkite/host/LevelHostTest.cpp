@@ -70,6 +70,8 @@ TEST(GalleryOnTheHost, TheTutorialHintsComeInOrderInTheOverlay) {
         {60040, GameLevelSentence::tutorialHint(60040, false, displayTime)},
         {85000, "Have fun!"},
     };
+    // The hints are the overlay's: the 3D view undrawn throughout.
+    const hostedgame::Undrawn undrawn(gg.g);
     gg.runTo(40);
     for (const Window& w : windows) {
         gg.runTo(w.t);

@@ -7,6 +7,7 @@
 #include "tests/wanderkite/host/HostedGame.h"
 
 #include "game/GameInfoManager.h"
+#include "platform/collision/CollisionShape.h"
 #include "platform/display/Shape2D.h"
 #include "platform/display/TextBlock.h"
 #include "level/common/LevelActionWin.h"
@@ -64,6 +65,53 @@ struct PlayedGame : HostedGame {
             frame();
         }
         return done();
+    }
+
+    // The 3D view left undrawn while no pixel is checked (most of the cost of a frame on a
+    // software renderer); drawn again, the next frame shows the level as it then is.
+    struct Undrawn {
+        explicit Undrawn(GameLevel& level) : level(level) { level.setDrawSuspended(true); }
+        ~Undrawn() { level.setDrawSuspended(false); }
+        GameLevel& level;
+    };
+
+    // The human walked by typed words to a point on the floor; whether it got within `near`.
+    // The frame after the walk is drawn.
+    bool walk(const char* name, const glm::dvec3& to, double near = 30, int maxFrames = 1500) {
+        HumanPlayer* h = human(name);
+        if (!h) return false;
+        command(std::string("[move to]") + at(to));
+        bool bThere = false;
+        {
+            const Undrawn undrawn(level());
+            bThere = frameUntil(
+                [&] {
+                    const glm::dvec3 p = h->bodyMesh()->scenePosition();
+                    return std::hypot(p.x - to.x, p.z - to.z) < near;
+                },
+                maxFrames);
+        }
+        frame();
+        return bThere;
+    }
+    // The right (or left) hand's sphere moved by typed joint words until it is within `near` of a
+    // point; true also when the human has left the level meanwhile (a touch that removes it).
+    bool reach(const char* name, const glm::dvec3& point, double near, bool bLeft = false) {
+        const auto hand = [bLeft](HumanPlayer& h) {
+            return (bLeft ? h.lHandCollisionElement() : h.rHandCollisionElement())->sceneCentre();
+        };
+        const Undrawn undrawn(level());
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            HumanPlayer* h = human(name);
+            if (!h) return true;
+            const glm::dvec3 d = point - hand(*h);
+            if (glm::length(d) < near) return true;
+            const glm::dvec3 local(h->bodyMesh()->inverseSceneTransform() * glm::dvec4(d, 0.0));
+            command(std::string(bLeft ? "[move joint by]LHand," : "[move joint by]RHand,") + at(local));
+            frame(2);
+        }
+        HumanPlayer* h = human(name);
+        return !h || glm::length(point - hand(*h)) < near;
     }
 
     // Words typed into the command (R) or sentence (U) dialog over whatever the field held, and
@@ -280,6 +328,22 @@ struct PlayedGame : HostedGame {
         EXPECT_LE(over, LevelActionWin::RETURN_DELAY + 400) << "the gallery came back late";
         EXPECT_EQ(storedScore(), score);
     }
+};
+
+// The current level's 3D view left undrawn while no pixel is checked (most of the cost of a frame
+// on a software renderer); the scene still updates and the last picture stays shown. Drawn again
+// at the end, so the next frame shows the level as it then is; a level that replaced it
+// meanwhile (the old one is gone) is drawn as usual.
+struct Undrawn {
+    explicit Undrawn(HostedGame& g) : g(g), level(&g.level()) { level->setDrawSuspended(true); }
+    ~Undrawn() {
+        if (g.game->currentGameLevel() == level || g.game->levelRequestToBeCurrent() == level)
+            level->setDrawSuspended(false);
+    }
+    Undrawn(const Undrawn&) = delete;
+    Undrawn& operator=(const Undrawn&) = delete;
+    HostedGame& g;
+    GameLevel* level;
 };
 
 // A later gallery of the run (no tutorial hints over the view).
