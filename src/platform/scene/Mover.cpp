@@ -63,7 +63,11 @@ void Mover::advance(double dt) {
 }
 
 void Mover::normaliseRoll() {
-    if (node_ && node_->rotation().z != 0.0) node_->setRotationZ(0.0);
+    if (!node_ || node_->rotation().z == 0.0) return;
+    // Of the node's two Euler twins drop the roll of the one with less, or a heading past 90
+    // degrees held as (x + 180, 180 - y, z + 180) would turn it upside down.
+    const glm::dvec3 r = SceneMath::leastRoll(node_->rotation());
+    node_->setRotation({r.x, r.y, 0.0});
 }
 
 void Mover::savePosition() {

@@ -61,7 +61,7 @@ public:
     // y, x and z axes, move along the offset direction, stretch, count the time. Past a set
     // duration it does nothing.
     void advance(double dt);
-    // Sets the node's roll (Euler z) to 0, keeping x and y.
+    // Sets the node's roll (Euler z) to 0, keeping x and y (of the Euler twin with |z| <= 90).
     void normaliseRoll();
     // Remembers the node's local position, and puts it back.
     void savePosition();

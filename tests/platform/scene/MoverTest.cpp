@@ -122,3 +122,21 @@ TEST(Mover, YawPastNinetyDegreesKeepsNoRoll) {
     expectNear(glm::dvec3(n.sceneTransform() * glm::dvec4(0, 1, 0, 0)), {0, 1, 0});
     expectNear(glm::dvec3(n.sceneTransform() * glm::dvec4(0, 0, 1, 0)), {0, 0, -1});
 }
+
+// A heading read back from a matrix (a rider put back on the scene root keeping its placement)
+// comes as x and z near 180: dropping the roll keeps it upright and facing the same way.
+TEST(Mover, HeadingReadFromAMatrixStaysUprightWhenTheRollGoes) {
+    for (const double yaw : {150.0, -120.0, 95.0, 179.0}) {
+        SceneNode root, parent, rider;
+        root.attach(parent);
+        parent.setRotation({0, yaw, 0});
+        parent.attach(rider);
+        root.attach(rider, true);
+        const glm::dvec3 front(rider.sceneTransform() * glm::dvec4(0, 0, 1, 0));
+        Mover m(&rider);
+        m.normaliseRoll();
+        expectNear(glm::dvec3(rider.sceneTransform() * glm::dvec4(0, 1, 0, 0)), {0, 1, 0});
+        expectNear(glm::dvec3(rider.sceneTransform() * glm::dvec4(0, 0, 1, 0)), front);
+        EXPECT_EQ(rider.rotation().z, 0.0) << yaw;
+    }
+}

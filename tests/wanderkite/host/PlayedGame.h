@@ -18,6 +18,8 @@
 #include "obj/player/script/human/IHumanPlayerInputHandler.h"
 #include "obj/player/script/human/animators/HumanPlayerSkeletonAnimator.h"
 #include "obj/player/spirit/SpiritPlayer.h"
+#include "obj/world/button/GameButton.h"
+#include "platform/collision/CollisionShape.h"
 #include "say/GameSayManager.h"
 #include "say/GameSayUI.h"
 
@@ -290,6 +292,32 @@ struct PlayedGame : HostedGame {
         std::int32_t n = -1;
         const wk::amf::Value v = wk::amf::Amf3Reader(bytes.data(), bytes.size()).read();
         return v.asInt(n) ? n : -1;
+    }
+    // A button pressed by a hand (the nearer first, else the other) and let go: the hand moved
+    // onto it until it is in touch, then back to where it was on the body (which the press may
+    // carry away). Whether the button took the touch and was let go.
+    bool press(const char* name, GameButton& button) {
+        HumanPlayer* h = human(name);
+        if (!h || !button.buttonMesh()) return false;
+        const glm::dvec3 at = button.buttonMesh()->scenePosition();
+        const bool bLeftFirst = glm::distance(h->lHandCollisionElement()->sceneCentre(), at) <
+                                glm::distance(h->rHandCollisionElement()->sceneCentre(), at);
+        for (const bool bLeft : {bLeftFirst, !bLeftFirst}) {
+            const wk::CollisionSphere* hand = bLeft ? h->lHandCollisionElement() : h->rHandCollisionElement();
+            const glm::dvec3 from(h->bodyMesh()->inverseSceneTransform() * glm::dvec4(hand->sceneCentre(), 1.0));
+            for (int attempt = 0; attempt < 6 && !button.bInTouch(); ++attempt) {
+                reach(name, at, 4, bLeft);
+                frame(4);
+            }
+            if (!button.bInTouch()) {
+                reach(name, glm::dvec3(h->bodyMesh()->sceneTransform() * glm::dvec4(from, 1.0)), 8, bLeft);
+                continue;
+            }
+            reach(name, glm::dvec3(h->bodyMesh()->sceneTransform() * glm::dvec4(from, 1.0)), 8, bLeft);
+            frame(2);
+            return !button.bInTouch();
+        }
+        return false;
     }
     // Whether a file under dir (at any depth) holds exactly these bytes.
     static bool bKeptIn(const std::filesystem::path& dir, const std::string& bytes) {
