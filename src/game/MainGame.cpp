@@ -8,6 +8,7 @@
 #include "game/GameVideoManager.h"
 #include "gamepad/GamepadManager.h"
 #include "obj/system/GameObjectManager.h"
+#include "platform/core/MemoryRelease.h"
 #include "platform/core/PlatformError.h"
 #include "platform/display/FrameClip.h"
 #include "platform/stage/Stage.h"
@@ -20,6 +21,9 @@
 namespace {
 // Below the level's frame loop (priority 2), so a take-over runs after the old level's frame.
 constexpr int kTakeOverPriority = 0;
+// Frames into a level when the memory the level before it freed goes back to the system: by then
+// the renderer has dropped that level's textures too, and no first frame waits for it.
+constexpr int kReturnFreedMemoryAt = 128;
 }  // namespace
 
 MainGame::MainGame(std::string uniqueName) : uniqueName_(std::move(uniqueName)) {}
@@ -181,6 +185,7 @@ void MainGame::takeOver() {
 }
 
 void MainGame::notifyLevelRender() {
+    if (currentGameLevel_ && currentGameLevel_->renderCount() == kReturnFreedMemoryAt) wk::MemoryRelease::returnFreePages();
     if (currentGameLevel_ && currentGameLevel_->renderCount() == 0) {
         if (startupPhase_ == 2) {
             if (gameInit_ && contains(*gameInit_)) removeChild(*gameInit_);

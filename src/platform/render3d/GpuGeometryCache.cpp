@@ -172,7 +172,9 @@ bool GpuGeometryCache::fill(const SubGeometry& part, Arrays& e) {
     }
 
     // Indices that point past the vertices are dropped rather than read out of bounds.
-    std::vector<std::uint32_t> indices;
+    // Kept between uploads: a part the game reshapes every frame uploads without allocating.
+    std::vector<std::uint32_t>& indices = indexScratch_;
+    indices.clear();
     indices.reserve(part.indices.size());
     for (std::size_t t = 0; t + 2 < part.indices.size(); t += 3) {
         const std::uint32_t a = part.indices[t], b = part.indices[t + 1], c = part.indices[t + 2];

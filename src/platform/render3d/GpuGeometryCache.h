@@ -58,6 +58,7 @@ private:
     static void destroy(Entry& e);
 
     std::unordered_map<const SubGeometry*, Entry> entries_;
+    std::vector<std::uint32_t> indexScratch_;
 };
 
 }  // namespace wk

@@ -1,6 +1,7 @@
 #include "platform/render3d/GpuTextureCache.h"
 
 #include "platform/image/Image.h"
+#include "platform/image/MipChain.h"
 #include "platform/scene/Texture.h"
 
 #include <epoxy/gl.h>
@@ -25,7 +26,9 @@ void GpuTextureCache::clear() {
 
 void GpuTextureCache::evict(std::uint64_t frame, std::uint64_t maxAge) {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame - it->second.lastUsedFrame > maxAge) {
+        // A texture holds its image, so an image gone means its texture went or shows another
+        // one: the upload can go at once (a level's textures die with the level).
+        if (frame - it->second.lastUsedFrame > maxAge || (it->second.name != 0 && it->second.image.expired())) {
             release(it->second);
             it = entries_.erase(it);
         } else {
@@ -67,9 +70,35 @@ void GpuTextureCache::upload(const Image& image, bool mipmap, unsigned name) {
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // 0xAARRGGBB words are BGRA with the reversed packed type on every byte order.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, image.pixels());
-    if (mipmap) glGenerateMipmap(GL_TEXTURE_2D);
+    int width = image.width(), height = image.height();
+    const int levels = mipmap ? MipChain::levelsBelow(width, height) : 0;
+    // Every name is uploaded once, so storage of all levels is made in one go where it can be.
+    if (!storageKnown_) {
+        storage_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+        storageKnown_ = true;
+    }
+    const bool storage = storage_;
+    if (storage) glTexStorage2D(GL_TEXTURE_2D, levels + 1, GL_RGBA8, width, height);
+    const auto level = [storage](int index, int w, int h, const std::uint32_t* pixels) {
+        if (storage) {
+            glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+        }
+    };
+    level(0, width, height, image.pixels());
+    // The levels are made here rather than by glGenerateMipmap: a software driver draws and
+    // waits for each level, which made the first frame of a level mostly mipmapping.
+    const std::uint32_t* above = image.pixels();
+    for (int i = 1; i <= levels; ++i) {
+        std::vector<std::uint32_t>& below = mipScratch_[i % 2];
+        int belowWidth = 0, belowHeight = 0;
+        MipChain::halve(above, width, height, below, belowWidth, belowHeight);
+        level(i, belowWidth, belowHeight, below.data());
+        above = below.data();
+        width = belowWidth;
+        height = belowHeight;
+    }
 }
 
 unsigned GpuTextureCache::get(const Texture* texture, std::uint64_t frame, bool& mipmapped) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace wk {
 
@@ -26,6 +27,7 @@ public:
     unsigned get(const Texture* texture, std::uint64_t frame, bool& mipmapped);
     // GL cube map for a sky box texture (faces +x, -x, +y, -y, +z, -z); 0 when a face is missing.
     unsigned getCube(const CubeTexture* cube, std::uint64_t frame);
+    // Frees uploads not used since frame - maxAge, and those whose image is gone.
     void evict(std::uint64_t frame, std::uint64_t maxAge);
     void clear();
     std::size_t size() const { return entries_.size(); }
@@ -44,7 +46,7 @@ private:
     unsigned white();
     // Lets go of an entry's GL texture, deleting it when no other entry samples it.
     void release(Entry& e);
-    static void upload(const Image& image, bool mipmap, unsigned name);
+    void upload(const Image& image, bool mipmap, unsigned name);
 
     struct CubeEntry {
         unsigned name = 0;
@@ -71,6 +73,9 @@ private:
     std::unordered_map<unsigned, int> users_;  // entries sampling each GL name
     std::unordered_map<const CubeTexture*, CubeEntry> cubes_;
     unsigned white_ = 0;
+    bool storageKnown_ = false;
+    bool storage_ = false;  // immutable texture storage is there
+    std::vector<std::uint32_t> mipScratch_[2];  // the level being made and the one above it
 };
 
 }  // namespace wk

@@ -75,4 +75,45 @@ TEST(GpuTextureCache, AnEvictedSharerLeavesTheUploadToTheOthers) {
     EXPECT_EQ(texel(name), 0xFF808080u);
 }
 
+// Mip-mapped uploads carry every level down to 1 x 1, each the halving of the one above.
+TEST(GpuTextureCache, AssetTexturesCarryTheirWholeMipChain) {
+    WK_REQUIRE_GL();
+    wk::GpuTextureCache cache;
+    auto image = std::make_shared<wk::Image>(4, 2, true, 0xFF000000u);
+    image->fillRect({0, 0, 2, 2}, 0xFFFFFFFFu);
+    const auto texture = wk::Texture::fromAsset("stripes", image, true);
+    bool mip = false;
+    const unsigned name = cache.get(texture.get(), 1, mip);
+    ASSERT_TRUE(mip);
+    glBindTexture(GL_TEXTURE_2D, name);
+    const std::vector<std::vector<std::uint32_t>> levels = {
+        {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u, 0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u, 0xFF000000u},
+        {0xFFFFFFFFu, 0xFF000000u},
+        {0xFF808080u}};
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        std::vector<std::uint32_t> pixels(levels[level].size());
+        glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+        EXPECT_EQ(pixels, levels[level]) << "level " << level;
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A texture dropped with its image (a level left) frees its upload at the next eviction, however
+// recently it was drawn; one still shown stays.
+TEST(GpuTextureCache, UploadsOfDroppedImagesGoAtTheNextEviction) {
+    WK_REQUIRE_GL();
+    wk::GpuTextureCache cache;
+    auto kept = wk::Texture::fromAsset("kept", std::make_shared<wk::Image>(4, 4, true, 0xFF808080u), true);
+    auto dropped = wk::Texture::fromAsset("dropped", std::make_shared<wk::Image>(4, 4, true, 0xFF808080u), true);
+    bool mip = false;
+    const unsigned keptName = cache.get(kept.get(), 1, mip);
+    const unsigned droppedName = cache.get(dropped.get(), 1, mip);
+    dropped.reset();
+    cache.evict(2, 1000);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_FALSE(glIsTexture(droppedName));
+    EXPECT_TRUE(glIsTexture(keptName));
+    EXPECT_EQ(cache.get(kept.get(), 3, mip), keptName);
+}
+
 }  // namespace
