@@ -51,9 +51,9 @@ public:
 
 private:
     void upload(const SubGeometry& part, Entry& e);
-    static void makeCoarser(const SubGeometry& part, Entry& e);
+    void makeCoarser(const SubGeometry& part, Entry& e);
     // Fills arrays with part's vertices and indices; returns whether it is skinned.
-    static bool fill(const SubGeometry& part, Arrays& arrays);
+    bool fill(const SubGeometry& part, Arrays& arrays);
     static void destroy(Arrays& arrays);
     static void destroy(Entry& e);
 
