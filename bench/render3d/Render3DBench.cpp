@@ -39,6 +39,7 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     state.counters["process_cpu_ms"] = (processCpuMs() - cpu) / static_cast<double>(state.iterations());
     state.counters["drawn"] = frame.renderer.lastStats().opaque;
+    state.counters["triangles"] = static_cast<double>(frame.renderer.lastStats().triangles);
 }
 // Argument: multisample count (0 = none, 4 = the game's anti-aliasing).
 BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,13 @@
 #include "platform/render3d/GpuGeometryCache.h"
 
+#include "platform/render3d/ClusterSimplifier.h"
 #include "platform/render3d/MeshShaders.h"
 #include "platform/scene/Geometry.h"
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace wk {
@@ -20,11 +23,19 @@ std::size_t bytesOf(const std::vector<T>& v) {
 
 GpuGeometryCache::~GpuGeometryCache() { clear(); }
 
+void GpuGeometryCache::destroy(Arrays& a) {
+    if (a.vao) glDeleteVertexArrays(1, &a.vao);
+    if (a.buffer) glDeleteBuffers(1, &a.buffer);
+    if (a.indexBuffer) glDeleteBuffers(1, &a.indexBuffer);
+    a.vao = a.buffer = a.indexBuffer = 0;
+    a.indexCount = 0;
+}
+
 void GpuGeometryCache::destroy(Entry& e) {
-    if (e.vao) glDeleteVertexArrays(1, &e.vao);
-    if (e.buffer) glDeleteBuffers(1, &e.buffer);
-    if (e.indexBuffer) glDeleteBuffers(1, &e.indexBuffer);
-    e.vao = e.buffer = e.indexBuffer = 0;
+    destroy(static_cast<Arrays&>(e));
+    for (Detail& d : e.coarser) destroy(d);
+    e.coarser.clear();
+    e.coarserMade = false;
 }
 
 void GpuGeometryCache::clear() {
@@ -52,23 +63,58 @@ const GpuGeometryCache::Entry& GpuGeometryCache::get(const SubGeometry& part, st
     return e;
 }
 
+const GpuGeometryCache::Detail* GpuGeometryCache::coarser(const SubGeometry& part, float maxCellSize) {
+    const auto it = entries_.find(&part);
+    if (it == entries_.end() || it->second.skinned || part.triangleCount() < ClusterSimplifier::kMinTriangles) return nullptr;
+    Entry& e = it->second;
+    if (!e.coarserMade) makeCoarser(part, e);
+    for (auto d = e.coarser.rbegin(); d != e.coarser.rend(); ++d)
+        if (d->cellSize <= maxCellSize) return &*d;
+    return nullptr;
+}
+
+void GpuGeometryCache::makeCoarser(const SubGeometry& part, Entry& e) {
+    e.coarserMade = true;
+    const glm::vec3 size = part.boundsMax() - part.boundsMin();
+    const float extent = std::max({size.x, size.y, size.z});
+    if (!(extent > 0.0f)) return;
+    std::size_t triangles = part.triangleCount();
+    // Each copy halves the cells; one that keeps most of the previous one's triangles is dropped.
+    for (const float across : {32.0f, 16.0f, 8.0f}) {
+        const std::unique_ptr<SubGeometry> copy = ClusterSimplifier::simplify(part, extent / across);
+        if (!copy || copy->triangleCount() * 4 > triangles * 3) continue;
+        triangles = copy->triangleCount();
+        Detail d;
+        d.cellSize = extent / across;
+        fill(*copy, d);
+        e.coarser.push_back(d);
+    }
+}
+
 void GpuGeometryCache::upload(const SubGeometry& part, Entry& e) {
+    for (Detail& d : e.coarser) destroy(d);
+    e.coarser.clear();
+    e.coarserMade = false;
+    e.version = part.version();
+    e.vertexCount = part.vertexCount();
+    e.sourceIndexCount = part.indices.size();
+    e.skinned = fill(part, e);
+}
+
+bool GpuGeometryCache::fill(const SubGeometry& part, Arrays& e) {
     if (e.vao == 0) {
         glGenVertexArrays(1, &e.vao);
         glGenBuffers(1, &e.buffer);
         glGenBuffers(1, &e.indexBuffer);
     }
     const std::size_t n = part.vertexCount();
-    e.version = part.version();
-    e.vertexCount = n;
-    e.sourceIndexCount = part.indices.size();
 
     // Attributes shorter than the positions are treated as absent: a constant stands in.
     const bool hasNormals = part.normals.size() == n;
     const bool hasTangents = part.tangents.size() == n;
     const bool hasUv0 = part.uv0.size() == n;
     const bool hasUv1 = part.uv1.size() == n;
-    e.skinned = n > 0 && part.jointIndices.size() == n && part.jointWeights.size() == n;
+    const bool skinned = n > 0 && part.jointIndices.size() == n && part.jointWeights.size() == n;
 
     std::size_t size = bytesOf(part.positions);
     const std::size_t normalsAt = size;
@@ -80,8 +126,8 @@ void GpuGeometryCache::upload(const SubGeometry& part, Entry& e) {
     const std::size_t uv1At = size;
     if (hasUv1) size += bytesOf(part.uv1);
     const std::size_t jointsAt = size;
-    const std::size_t weightsAt = jointsAt + (e.skinned ? bytesOf(part.jointIndices) : 0);
-    if (e.skinned) size = weightsAt + bytesOf(part.jointWeights);
+    const std::size_t weightsAt = jointsAt + (skinned ? bytesOf(part.jointIndices) : 0);
+    if (skinned) size = weightsAt + bytesOf(part.jointWeights);
 
     glBindVertexArray(e.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.buffer);
@@ -95,7 +141,7 @@ void GpuGeometryCache::upload(const SubGeometry& part, Entry& e) {
     if (hasTangents) put(tangentsAt, part.tangents);
     if (hasUv0) put(uv0At, part.uv0);
     if (hasUv1) put(uv1At, part.uv1);
-    if (e.skinned) {
+    if (skinned) {
         put(jointsAt, part.jointIndices);
         put(weightsAt, part.jointWeights);
     }
@@ -115,7 +161,7 @@ void GpuGeometryCache::upload(const SubGeometry& part, Entry& e) {
     floatAttribute(MeshShaders::kTangent, hasTangents, 3, tangentsAt, 1, 0, 0);
     floatAttribute(MeshShaders::kUv0, hasUv0, 2, uv0At, 0, 0, 0);
     floatAttribute(MeshShaders::kUv1, hasUv1, 2, uv1At, 0, 0, 0);
-    if (e.skinned) {
+    if (skinned) {
         glEnableVertexAttribArray(MeshShaders::kJoints);
         glVertexAttribIPointer(MeshShaders::kJoints, 4, GL_UNSIGNED_SHORT, 0, offset(jointsAt));
         glEnableVertexAttribArray(MeshShaders::kWeights);
@@ -138,6 +184,7 @@ void GpuGeometryCache::upload(const SubGeometry& part, Entry& e) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytesOf(indices)), indices.data(), GL_STATIC_DRAW);
     e.indexCount = static_cast<std::int32_t>(indices.size());
     glBindVertexArray(0);
+    return skinned;
 }
 
 }  // namespace wk

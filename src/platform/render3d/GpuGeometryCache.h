@@ -11,14 +11,23 @@ class SubGeometry;
 // Vertex arrays of the sub-geometries a renderer draws, uploaded on first use and again when the
 // sub-geometry's version or sizes change. Entries unused for a while are freed, so geometries the
 // game dropped do not hold GPU memory (and a recycled address is caught by the size check).
+// Dense parts drawn small also get coarser copies (made on first need, see ClusterSimplifier).
 class GpuGeometryCache {
 public:
-    struct Entry {
+    struct Arrays {
         unsigned vao = 0;
         unsigned buffer = 0;
         unsigned indexBuffer = 0;
         std::int32_t indexCount = 0;
+    };
+    // A coarser copy: no vertex of it lies further than about cellSize from the part's surface.
+    struct Detail : Arrays {
+        float cellSize = 0.0f;
+    };
+    struct Entry : Arrays {
         bool skinned = false;
+        bool coarserMade = false;
+        std::vector<Detail> coarser;  // finest first
         std::uint64_t version = 0;
         std::size_t vertexCount = 0;
         std::size_t sourceIndexCount = 0;
@@ -32,6 +41,9 @@ public:
 
     // The uploaded arrays of part (never null; an empty part gives indexCount 0).
     const Entry& get(const SubGeometry& part, std::uint64_t frame);
+    // The coarsest copy of part (already got this frame) whose cells are at most maxCellSize,
+    // or null when the part itself should be drawn.
+    const Detail* coarser(const SubGeometry& part, float maxCellSize);
     // Frees entries not used since frame - maxAge.
     void evict(std::uint64_t frame, std::uint64_t maxAge);
     void clear();
@@ -39,6 +51,10 @@ public:
 
 private:
     void upload(const SubGeometry& part, Entry& e);
+    void makeCoarser(const SubGeometry& part, Entry& e);
+    // Fills arrays with part's vertices and indices; returns whether it is skinned.
+    bool fill(const SubGeometry& part, Arrays& arrays);
+    static void destroy(Arrays& arrays);
     static void destroy(Entry& e);
 
     std::unordered_map<const SubGeometry*, Entry> entries_;

@@ -29,6 +29,9 @@ namespace {
 
 constexpr std::uint64_t kEvictEvery = 64;
 constexpr std::uint64_t kEvictAge = 256;  // frames (about ten seconds at 25 fps)
+// How wide on screen a coarser copy's cells may be: at a pixel its vertices move by less
+// than the anti-aliasing blurs.
+constexpr double kMaxCellPixels = 2.0;
 
 glm::vec3 rgb(std::uint32_t c) {
     return {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f};
@@ -79,6 +82,11 @@ glm::dvec3 boundsCentre(const BoundingVolume& b) {
     }
 }
 
+double largestScale(const glm::dmat4& transform) {
+    return std::max({glm::length(glm::dvec3(transform[0])), glm::length(glm::dvec3(transform[1])),
+                     glm::length(glm::dvec3(transform[2]))});
+}
+
 // How far the bounds reach from their centre, in the space transform maps them to.
 double boundsReach(const BoundingVolume& b, const glm::dmat4& transform) {
     double r = 0.0;
@@ -87,9 +95,7 @@ double boundsReach(const BoundingVolume& b, const glm::dmat4& transform) {
         case BoundingVolume::Kind::Box: r = glm::length(b.max() - b.min()) * 0.5; break;
         default: return 0.0;
     }
-    const double scale = std::max({glm::length(glm::dvec3(transform[0])), glm::length(glm::dvec3(transform[1])),
-                                   glm::length(glm::dvec3(transform[2]))});
-    return r * scale;
+    return r * largestScale(transform);
 }
 
 }  // namespace
@@ -115,7 +121,10 @@ MeshProgram& Renderer3D::program(unsigned features) {
     return *slot;
 }
 
-void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
+void Renderer3D::collect(Scene& scene, const Camera& camera, int width, int height) {
+    const double aspect = static_cast<double>(width) / static_cast<double>(height);
+    // Pixels per camera-space unit at depth 1.
+    const double pixelsAtOne = camera.projectionMatrix(aspect)[1][1] * 0.5 * static_cast<double>(height);
     items_.clear();
     collector_->begin();
     scene.collectVisible(camera, aspect, *collector_);
@@ -139,6 +148,10 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
         // behind the rest: drawn after the other opaque parts, most of their pixels fail the
         // depth test before they are shaded.
         const bool aroundCamera = glm::length(centre) < reach;
+        // Detail by the size of a model unit on screen at the bounds' nearest point.
+        float maxCell = 0.0f;
+        if (const double nearest = centre.z - reach; levelOfDetail_ && nearest > 0.0 && reach > 0.0)
+            maxCell = static_cast<float>(kMaxCellPixels * nearest / (pixelsAtOne * largestScale(modelView)));
         const bool posed = mesh->skeleton() && !mesh->jointPalette().empty();
 
         const std::size_t parts = std::min(mesh->partCount(), geometry.partCount());
@@ -152,6 +165,7 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
             item.modelView = glm::mat4(modelView);
             item.depth = centre.z;
             item.aroundCamera = aroundCamera;
+            item.maxCell = maxCell;
             item.farthest = centre.z + reach;
             item.order = static_cast<std::uint32_t>(items_.size());
             item.pass = item.material->depthAlways ? Pass::OnTop
@@ -170,6 +184,7 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, double aspect) {
                 item.pass = Pass::Opaque;
                 item.aroundCamera = true;
                 item.farthest = std::numeric_limits<double>::max();
+                item.maxCell = 0.0f;
             }
             if (item.setting->alphaThreshold.value_or(item.material->alphaThreshold) > 0.0)
                 item.features |= MeshShaders::kAlphaCut;
@@ -223,8 +238,8 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
         glBindBuffer(GL_UNIFORM_BUFFER, 0);
     }
 
+    collect(scene, camera, target.width(), target.height());
     const double aspect = static_cast<double>(target.width()) / static_cast<double>(target.height());
-    collect(scene, camera, aspect);
 
     target.bindForDrawing();
     glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
@@ -278,6 +293,9 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     const SubGeometry& sub = item.mesh->geometry()->part(item.part);
     const GpuGeometryCache::Entry& gpu = geometries_.get(sub, frame_);
     if (gpu.indexCount == 0) return;
+    const GpuGeometryCache::Arrays* arrays = &gpu;
+    if (item.maxCell > 0.0f)
+        if (const GpuGeometryCache::Detail* d = geometries_.coarser(sub, item.maxCell)) arrays = d;
     const Material& m = *item.material;
     const MaterialSetting& s = *item.setting;
     const bool skinned = (item.features & MeshShaders::kSkinned) != 0 && gpu.skinned;
@@ -408,8 +426,9 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
         glDisable(GL_BLEND);
     }
 
-    glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(arrays->vao);
+    glDrawElements(GL_TRIANGLES, arrays->indexCount, GL_UNSIGNED_INT, nullptr);
+    stats_.triangles += arrays->indexCount / 3;
     if (features & MeshShaders::kSkyBox) glDepthFunc(GL_GREATER);
     switch (item.pass) {
         case Pass::Opaque: ++stats_.opaque; break;

@@ -65,6 +65,10 @@ public:
     // The frame without GL: a pending snapshot is filled with the background colour.
     void renderNull(int width, int height, std::uint32_t backgroundColour);
 
+    // Dense parts covering few pixels are drawn from coarser copies of their geometry whose
+    // cells stay under about a pixel on screen (on unless turned off).
+    void setLevelOfDetail(bool on) { levelOfDetail_ = on; }
+
     // Frees every GL object (the renderer stays usable and re-creates them on demand).
     void release();
 
@@ -74,6 +78,7 @@ public:
         int blended = 0;
         int onTop = 0;
         int skinned = 0;
+        std::int64_t triangles = 0;
     };
     const Stats& lastStats() const { return stats_; }
 
@@ -88,13 +93,14 @@ private:
         double depth = 0.0;     // camera-space z of the bounds centre
         double farthest = 0.0;  // camera-space z the bounds reach back to
         bool aroundCamera = false;
+        float maxCell = 0.0f;  // model units a coarser copy's cells may span; 0: full detail
         Pass pass = Pass::Opaque;
         unsigned features = 0;
         std::uint32_t order = 0;  // collection order, the last tie-breaker
     };
 
     MeshProgram& program(unsigned features);
-    void collect(Scene& scene, const Camera& camera, double aspect);
+    void collect(Scene& scene, const Camera& camera, int width, int height);
     void drawItem(const DrawItem& item, const glm::dmat4& view, const glm::mat4& projection);
     void takeSnapshot(const RenderTarget& target);
 
@@ -109,6 +115,7 @@ private:
     Image* snapshot_ = nullptr;
     PixelPackSnapshot pack_;
     bool packRequested_ = false;
+    bool levelOfDetail_ = true;
     std::uint64_t frame_ = 0;
     Stats stats_;
 };

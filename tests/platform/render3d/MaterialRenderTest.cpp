@@ -431,3 +431,56 @@ TEST(MaterialRender, UvTransformTurnsAndSlidesAboutTheTextureCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+// Small dense spheres are drawn from coarser copies; the picture is the same to the eye.
+TEST(MaterialRender, SmallDenseSpheresDrawCoarserWithTheSamePicture) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    const auto sphere = wk::Primitives::sphere(30, 32, 32);
+    wk::DirectionalLight light{glm::dvec3(-1, -1, 1)};
+    wk::LightSet lights{std::vector<wk::DirectionalLight*>{&light}};
+    light.ambient = 0.3;
+    light.diffuse = 0.7;
+    wk::Material material;
+    material.lightPicker = &lights;
+    material.diffuseColor = 0xC08040;
+    const auto render = [&](bool levelOfDetail, double distance, std::int64_t& triangles) {
+        Frame frame;
+        frame.width = 640;
+        frame.height = 360;
+        frame.camera.setPosition({0, 0, -distance});
+        std::vector<std::unique_ptr<wk::Mesh>> meshes;
+        for (int i = 0; i < 5; ++i) {
+            meshes.push_back(std::make_unique<wk::Mesh>(sphere.get(), &material));
+            meshes.back()->setPosition({(i - 2) * 90.0, 0, 0});
+            frame.scene.attach(*meshes.back());
+        }
+        frame.renderer.setLevelOfDetail(levelOfDetail);
+        auto image = frame.render(4);
+        triangles = frame.renderer.lastStats().triangles;
+        return image;
+    };
+    for (const double distance : {700.0, 1400.0, 2800.0}) {
+        SCOPED_TRACE(distance);
+        std::int64_t full = 0, coarse = 0;
+        const auto want = render(false, distance, full);
+        const auto got = render(true, distance, coarse);
+        EXPECT_LE(coarse * 4, full * 3);
+        int covered = 0, off = 0, farOff = 0;
+        for (int y = 0; y < want->height(); ++y)
+            for (int x = 0; x < want->width(); ++x) {
+                const std::uint32_t a = want->getPixel32(x, y), b = got->getPixel32(x, y);
+                if (a != 0xFF000040u) ++covered;
+                const int d = std::max({std::abs(red(a) - red(b)), std::abs(green(a) - green(b)), std::abs(blue(a) - blue(b))});
+                if (d > 8) ++off;
+                if (d > 64) ++farOff;
+            }
+        ASSERT_GT(covered, 20);
+        // Only some edge pixels change, hardly any by much.
+        EXPECT_LE(off * 8, covered);
+        EXPECT_LE(farOff * 50, covered);
+    }
+}
+
+}  // namespace

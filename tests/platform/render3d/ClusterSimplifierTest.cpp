@@ -1,0 +1,63 @@
+#include "platform/render3d/ClusterSimplifier.h"
+
+#include "platform/scene/Geometry.h"
+#include "platform/scene/Primitives.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(ClusterSimplifier, DenseSphereStaysOnItsSurfaceWithSeamsAndCreasesKept) {
+    const auto sphere = wk::Primitives::sphere(30, 32, 32);
+    const wk::SubGeometry& part = sphere->part(0);
+    for (const float cell : {60.0f / 16, 60.0f / 8}) {
+        SCOPED_TRACE(cell);
+        const auto coarse = wk::ClusterSimplifier::simplify(part, cell);
+        ASSERT_TRUE(coarse);
+        EXPECT_LE(coarse->triangleCount() * 4, part.triangleCount() * 3);
+        ASSERT_EQ(coarse->normals.size(), coarse->vertexCount());
+        ASSERT_EQ(coarse->uv0.size(), coarse->vertexCount());
+        for (std::size_t i = 0; i < coarse->vertexCount(); ++i) {
+            // A mean of points in one cell lies inside the sphere by at most the cell's reach.
+            EXPECT_NEAR(glm::length(coarse->positions[i]), 30.0f, cell * 1.8f);
+            EXPECT_NEAR(glm::length(coarse->normals[i]), 1.0f, 1e-4f);
+            // Smooth normals still point outward.
+            EXPECT_GT(glm::dot(coarse->normals[i], glm::normalize(coarse->positions[i])), 0.7f);
+        }
+        for (std::size_t t = 0; t < coarse->indices.size(); t += 3) {
+            const std::uint32_t a = coarse->indices[t], b = coarse->indices[t + 1], c = coarse->indices[t + 2];
+            ASSERT_LT(std::max({a, b, c}), coarse->vertexCount());
+            EXPECT_TRUE(a != b && b != c && a != c);
+            // No triangle bridges the texture seam (u near 0 beside u near 1).
+            const float us[] = {coarse->uv0[a].x, coarse->uv0[b].x, coarse->uv0[c].x};
+            EXPECT_LT(std::max({us[0], us[1], us[2]}) - std::min({us[0], us[1], us[2]}), 0.5f);
+        }
+    }
+}
+
+TEST(ClusterSimplifier, LeavesAloneWhatItCannotOrNeedNotReduce) {
+    const auto sphere = wk::Primitives::sphere(30, 32, 32);
+    const auto cube = wk::Primitives::cube(50, 50, 50);
+    wk::SubGeometry skinned = sphere->part(0);
+    skinned.jointIndices.assign(skinned.vertexCount(), glm::u16vec4(0));
+    skinned.jointWeights.assign(skinned.vertexCount(), glm::vec4(1, 0, 0, 0));
+    struct Case {
+        const char* what;
+        const wk::SubGeometry* part;
+        float cell;
+    };
+    const Case cases[] = {
+        {"few triangles", &cube->part(0), 40.0f},
+        {"skinned", &skinned, 8.0f},
+        {"no cell", &sphere->part(0), 0.0f},
+        {"cells finer than the mesh", &sphere->part(0), 0.01f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(wk::ClusterSimplifier::simplify(*c.part, c.cell));
+    }
+}
+
+}  // namespace
