@@ -32,6 +32,11 @@ GamePartitionRootNode::GamePartitionRootNode(std::vector<GamePartitionLayer> lay
 }
 
 wk::PartitionNode* GamePartitionRootNode::findPartitionForEntity(wk::Entity& entity) {
+    // The background surrounds whatever cell the camera is in.
+    if (entity.isBackground()) {
+        setNodeInGlobalPartion(entity.partitionNode(), true);
+        return this;
+    }
     updateNodeRelation(entity.partitionNode());
     return this;
 }

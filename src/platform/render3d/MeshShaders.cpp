@@ -71,6 +71,10 @@ void main() {
     vTangent = uNormalMatrix * t;
     vUv0 = uUvMatrix * (aUv0 - vec2(0.5)) + vec2(0.5) + uUvOffset;
     gl_Position = uProjection * viewPos;
+#ifdef SKYBOX
+    // The far depth (reversed: 0), so no near or far plane clips it.
+    gl_Position.z = 0.0;
+#endif
 }
 )GLSL";
 

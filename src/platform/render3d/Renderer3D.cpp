@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace wk {
 
@@ -173,10 +174,18 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, int width, int heig
             const SubGeometry& sub = geometry.part(i);
             if (posed && sub.jointIndices.size() == sub.vertexCount() && sub.vertexCount() > 0)
                 item.features |= MeshShaders::kSkinned;
-            if (splatOf(*item.material, *item.setting))
+            if (splatOf(*item.material, *item.setting)) {
                 item.features |= MeshShaders::kTerrain;
-            else if (item.material->cubeTexture)
+            } else if (item.material->cubeTexture) {
+                // Centred on the camera at the far depth whatever its place and size, drawn
+                // after every other opaque part.
                 item.features |= MeshShaders::kSkyBox;
+                item.modelView = glm::mat4(glm::mat3(item.modelView));
+                item.pass = Pass::Opaque;
+                item.aroundCamera = true;
+                item.farthest = std::numeric_limits<double>::max();
+                item.maxCell = 0.0f;
+            }
             if (item.setting->alphaThreshold.value_or(item.material->alphaThreshold) > 0.0)
                 item.features |= MeshShaders::kAlphaCut;
             item.features |= surfaceFeatures(*item.material, *item.setting);
@@ -397,6 +406,11 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     if (item.pass == Pass::OnTop) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
+    } else if (features & MeshShaders::kSkyBox) {
+        // At the cleared far depth: it shows only where nothing was drawn.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_GEQUAL);
+        glDepthMask(GL_FALSE);
     } else {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(item.pass == Pass::Opaque ? GL_TRUE : GL_FALSE);
@@ -415,6 +429,7 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     glBindVertexArray(arrays->vao);
     glDrawElements(GL_TRIANGLES, arrays->indexCount, GL_UNSIGNED_INT, nullptr);
     stats_.triangles += arrays->indexCount / 3;
+    if (features & MeshShaders::kSkyBox) glDepthFunc(GL_GREATER);
     switch (item.pass) {
         case Pass::Opaque: ++stats_.opaque; break;
         case Pass::Blended: ++stats_.blended; break;

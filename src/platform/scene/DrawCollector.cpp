@@ -19,7 +19,7 @@ void DrawCollector::offer(EntityNode& node) {
     if (!e.visibleInHierarchy()) return;
     const glm::dvec3 centre = (node.worldMin_ + node.worldMax_) * 0.5;
     const glm::dvec3 half = (node.worldMax_ - node.worldMin_) * 0.5;
-    if (!PartitionNode::isBoxInFrustum(centre, half, planes.data(), numPlanes)) return;
+    if (!e.isBackground() && !PartitionNode::isBoxInFrustum(centre, half, planes.data(), numPlanes)) return;
     entities_.push_back(&e);
 }
 

@@ -43,6 +43,9 @@ public:
     // Scene AABB; by default the local bounds through the scene transform.
     virtual void sceneBounds(glm::dvec3& outMin, glm::dvec3& outMax) const;
 
+    // Drawn around the viewer behind everything else (a sky box): never culled.
+    virtual bool isBackground() const { return false; }
+
     PickPrecision pickPrecision() const { return pickPrecision_; }
     void setPickPrecision(PickPrecision p) { pickPrecision_ = p; }
     // Tests the ray (scene space). On a hit closer than out.distance, fills out and returns true.

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Camera.h"
 #include "platform/scene/Geometry.h"
+#include "platform/scene/Material.h"
 #include "platform/scene/PickResult.h"
 #include "platform/scene/SceneMath.h"
 #include "platform/scene/Skeleton.h"
@@ -38,6 +39,8 @@ void Mesh::setMaterial(Material* material) {
     material_ = material;
     for (MeshPart& p : parts_) p.material = material;
 }
+
+bool Mesh::isBackground() const { return material_ && material_->cubeTexture; }
 
 void Mesh::setMaterialSetting(MaterialSetting* setting) {
     setting_ = setting;

@@ -64,6 +64,9 @@ public:
     bool jointScenePosition(int index, glm::dvec3& out) const;
     bool jointSceneRotation(int index, glm::dquat& out) const;
 
+    // A mesh whose material has a cube texture is a sky box.
+    bool isBackground() const override;
+
     bool rayTest(const SceneRay& ray, PickResult& out) const override;
     // Camera-facing meshes report a sphere that holds them in any orientation.
     void sceneBounds(glm::dvec3& outMin, glm::dvec3& outMax) const override;

@@ -328,6 +328,48 @@ TEST(MaterialRender, SkyBoxShowsTheCubeFaceAlongTheViewDirection) {
     }
 }
 
+// Wherever the box stands and however big it is, it is drawn around the camera behind everything:
+// a box far behind the camera, a tiny one inside the near plane and one far beyond the far plane
+// all fill the background and stay behind a plane in front; hidden, it draws nothing.
+TEST(MaterialRender, SkyBoxIsTheBackgroundWhereverItStands) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    std::array<std::shared_ptr<wk::Image>, 6> faces;
+    for (auto& f : faces) f = std::make_shared<wk::Image>(8, 8, false, 0xFF20C020u);
+    wk::CubeTexture cube("t_space", faces);
+    struct Case {
+        const char* what;
+        glm::dvec3 position;
+        double size;
+    };
+    const Case cases[] = {
+        {"far behind the camera", {0, 0, -1.0e6}, 1000},
+        {"tiny, around the camera", {0, 0, -400}, 1},
+        {"beyond the far plane", {3.0e5, 0, 0}, 1.0e7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaneScene s;
+        s.material.diffuseColor = 0xFFFFFF;
+        auto box = wk::Primitives::skyBox(c.size);
+        wk::Material material;
+        material.cubeTexture = &cube;
+        wk::Mesh sky(box.get(), &material);
+        sky.setPosition(c.position);
+        s.frame.scene.attach(sky);
+        const auto image = s.frame.render();
+        EXPECT_EQ(image->getPixel32(s.frame.width / 2, s.frame.height / 2), 0xFFFFFFFFu);  // the plane in front
+        for (const glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(s.frame.width - 1, s.frame.height - 1)})
+            EXPECT_EQ(image->getPixel32(corner.x, corner.y), 0xFF20C020u);
+        EXPECT_EQ(s.frame.renderer.lastStats().opaque, 2);
+
+        sky.setVisible(false);
+        const auto hidden = s.frame.render();
+        EXPECT_EQ(hidden->getPixel32(0, 0), 0xFF000040u);
+        EXPECT_EQ(hidden->getPixel32(s.frame.width / 2, s.frame.height / 2), 0xFFFFFFFFu);
+        EXPECT_EQ(s.frame.renderer.lastStats().opaque, 1);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -137,6 +137,8 @@ TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardJackFiresThemIntoSpaceAndAnd
     const glm::dvec3 lowerMiddle(hostedgame::W / 2.0, hostedgame::H * 0.75, 1);
     EXPECT_GT(PlayedGame::changed(*groundShot, *g.host->captureFrame(), lowerMiddle, 60), 1000)
         << "the space box where the ground was";
+    ASSERT_TRUE(space->skyBoxMesh());
+    EXPECT_GT(g.shownAt(*space->skyBoxMesh(), lowerMiddle, 60), 1000) << "the space box is the background there";
 
     // At the end of stage 3 the capsule flies free and the cup shows on the lunar module.
     g.runTo(ignition + SaturnV::ROCKET3_END + 80);
