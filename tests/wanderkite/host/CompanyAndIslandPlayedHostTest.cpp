@@ -19,6 +19,7 @@
 namespace {
 
 using hostedgame::PlayedGame;
+using hostedgame::Undrawn;
 
 using Played = PlayedGame;
 
@@ -71,13 +72,13 @@ TEST(IslandPlayedOnTheHost, TheBranchCarriedToTheMoaiRaisesTheBookAndWins) {
     // Half way up and at the top the book changes the frame where the camera sees it.
     // The frames between are not drawn.
     {
-        const Played::Undrawn undrawn(level);
+        const Undrawn undrawn(g);
         ASSERT_TRUE(g.frameUntil([&] { return book->stonebookMesh()->scenePosition().y > bookAt.y + 100; }, 300));
     }
     g.frame();
     const auto rising = g.host->captureFrame();
     {
-        const Played::Undrawn undrawn(level);
+        const Undrawn undrawn(g);
         ASSERT_TRUE(g.frameUntil([&] { return book->bShowing; }, 300));
     }
     g.frame();

@@ -20,6 +20,7 @@
 namespace {
 
 using hostedgame::PlayedGame;
+using hostedgame::Undrawn;
 
 struct MoonCity : PlayedGame {
     MoonTruck* truck() { return LevelScene::find<MoonTruck>(&level(), "MoonTruck"); }
@@ -59,7 +60,7 @@ struct MoonCity : PlayedGame {
     bool drive(const glm::dvec3& to, double near, Done&& done, int frames) {
         bool bThere = false;
         {
-            const Undrawn undrawn(level());
+            const Undrawn undrawn(*this);
             bThere = steer(to, near, done, frames);
         }
         frame();
@@ -89,7 +90,7 @@ struct MoonCity : PlayedGame {
         key(SDLK_j, false);
         key(SDLK_l, false);
         key(SDLK_i, false);
-        const Undrawn undrawn(level());
+        const Undrawn undrawn(*this);
         glm::dvec3 last = truckBody()->scenePosition();
         for (int i = 0; i < 200; ++i) {
             frame();

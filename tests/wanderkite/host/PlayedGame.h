@@ -35,6 +35,22 @@
 
 namespace hostedgame {
 
+// The current level's 3D view left undrawn while no pixel is checked (most of the cost of a frame
+// on a software renderer); the scene still updates and the last picture stays shown. Drawn again
+// at the end, so the next frame shows the level as it then is; a level that replaced it
+// meanwhile (the old one is gone) is drawn as usual.
+struct Undrawn {
+    explicit Undrawn(HostedGame& g) : g(g), level(&g.level()) { level->setDrawSuspended(true); }
+    ~Undrawn() {
+        if (g.game->currentGameLevel() == level || g.game->levelRequestToBeCurrent() == level)
+            level->setDrawSuspended(false);
+    }
+    Undrawn(const Undrawn&) = delete;
+    Undrawn& operator=(const Undrawn&) = delete;
+    HostedGame& g;
+    GameLevel* level;
+};
+
 struct PlayedGame : HostedGame {
     using HostedGame::HostedGame;
 
@@ -71,12 +87,6 @@ struct PlayedGame : HostedGame {
 
     // The 3D view left undrawn while no pixel is checked (most of the cost of a frame on a
     // software renderer); drawn again, the next frame shows the level as it then is.
-    struct Undrawn {
-        explicit Undrawn(GameLevel& level) : level(level) { level.setDrawSuspended(true); }
-        ~Undrawn() { level.setDrawSuspended(false); }
-        GameLevel& level;
-    };
-
     // The human walked by typed words to a point on the floor; whether it got within `near`.
     // The frame after the walk is drawn.
     bool walk(const char* name, const glm::dvec3& to, double near = 30, int maxFrames = 1500) {
@@ -85,7 +95,7 @@ struct PlayedGame : HostedGame {
         command(std::string("[move to]") + at(to));
         bool bThere = false;
         {
-            const Undrawn undrawn(level());
+            const Undrawn undrawn(*this);
             bThere = frameUntil(
                 [&] {
                     const glm::dvec3 p = h->bodyMesh()->scenePosition();
@@ -102,7 +112,7 @@ struct PlayedGame : HostedGame {
         const auto hand = [bLeft](HumanPlayer& h) {
             return (bLeft ? h.lHandCollisionElement() : h.rHandCollisionElement())->sceneCentre();
         };
-        const Undrawn undrawn(level());
+        const Undrawn undrawn(*this);
         for (int attempt = 0; attempt < 6; ++attempt) {
             HumanPlayer* h = human(name);
             if (!h) return true;
@@ -356,22 +366,6 @@ struct PlayedGame : HostedGame {
         EXPECT_LE(over, LevelActionWin::RETURN_DELAY + 400) << "the gallery came back late";
         EXPECT_EQ(storedScore(), score);
     }
-};
-
-// The current level's 3D view left undrawn while no pixel is checked (most of the cost of a frame
-// on a software renderer); the scene still updates and the last picture stays shown. Drawn again
-// at the end, so the next frame shows the level as it then is; a level that replaced it
-// meanwhile (the old one is gone) is drawn as usual.
-struct Undrawn {
-    explicit Undrawn(HostedGame& g) : g(g), level(&g.level()) { level->setDrawSuspended(true); }
-    ~Undrawn() {
-        if (g.game->currentGameLevel() == level || g.game->levelRequestToBeCurrent() == level)
-            level->setDrawSuspended(false);
-    }
-    Undrawn(const Undrawn&) = delete;
-    Undrawn& operator=(const Undrawn&) = delete;
-    HostedGame& g;
-    GameLevel* level;
 };
 
 // A later gallery of the run (no tutorial hints over the view).

@@ -22,6 +22,7 @@
 namespace {
 
 using hostedgame::PlayedGame;
+using hostedgame::Undrawn;
 
 struct Shuttle : PlayedGame {
     glm::dvec3 bodyAt(const char* name) { return human(name)->bodyMesh()->scenePosition(); }
@@ -87,7 +88,7 @@ TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardJackFiresThemIntoSpaceAndAnd
         return lift->liftMesh()->position().y == ElevatorLift::TOP_Y && lift->mover()->plan().offsetVelocity == 0.0;
     };
     {
-        const PlayedGame::Undrawn undrawn(level);
+        const Undrawn undrawn(g);
         ASSERT_TRUE(g.frameUntil(atTop, 900)) << "the lift at its top stop";
     }
 
@@ -152,7 +153,7 @@ TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardJackFiresThemIntoSpaceAndAnd
     auto* module = LevelScene::find<LunarModule>(&level, "LunarModule");
     ASSERT_TRUE(module && module->mover());
     {
-        const PlayedGame::Undrawn undrawn(level);
+        const Undrawn undrawn(g);
         ASSERT_TRUE(g.frameUntil([&] { return module->mover()->plan().executed >= LunarModule::ROTATE_MS; }, 1600));
     }
     const glm::dvec3 cupInCapsule(capsule->inverseSceneTransform() * glm::dvec4(cup->prizecupMesh()->scenePosition(), 1.0));
@@ -162,7 +163,7 @@ TEST(SpaceShuttlePlayedOnTheHost, TheAstronautsBoardJackFiresThemIntoSpaceAndAnd
     g.command("[control]Andy3_OP");
     g.command("[stand]");
     {
-        const PlayedGame::Undrawn undrawn(level);
+        const Undrawn undrawn(g);
         g.frame(100);
     }
     g.command("[right hand pick up]Cup");
