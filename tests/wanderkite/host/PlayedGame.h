@@ -85,45 +85,24 @@ struct PlayedGame : HostedGame {
         return done();
     }
 
-    // The 3D view left undrawn while no pixel is checked (most of the cost of a frame on a
-    // software renderer); drawn again, the next frame shows the level as it then is.
-    // The human walked by typed words to a point on the floor; whether it got within `near`.
-    // The frame after the walk is drawn.
+    // walkTo with the 3D view undrawn on the way; the frame after the walk is drawn.
     bool walk(const char* name, const glm::dvec3& to, double near = 30, int maxFrames = 1500) {
-        HumanPlayer* h = human(name);
-        if (!h) return false;
-        command(std::string("[move to]") + at(to));
         bool bThere = false;
         {
             const Undrawn undrawn(*this);
-            bThere = frameUntil(
-                [&] {
-                    const glm::dvec3 p = h->bodyMesh()->scenePosition();
-                    return std::hypot(p.x - to.x, p.z - to.z) < near;
-                },
-                maxFrames);
+            bThere = walkTo(name, to, near, maxFrames);
         }
         frame();
         return bThere;
     }
-    // The right (or left) hand's sphere moved by typed joint words until it is within `near` of a
-    // point; true also when the human has left the level meanwhile (a touch that removes it).
+    // bring for the right (or left) hand's sphere, with the 3D view undrawn.
     bool reach(const char* name, const glm::dvec3& point, double near, bool bLeft = false) {
-        const auto hand = [bLeft](HumanPlayer& h) {
+        const Undrawn undrawn(*this);
+        const auto hand = [&] {
+            HumanPlayer& h = *human(name);
             return (bLeft ? h.lHandCollisionElement() : h.rHandCollisionElement())->sceneCentre();
         };
-        const Undrawn undrawn(*this);
-        for (int attempt = 0; attempt < 6; ++attempt) {
-            HumanPlayer* h = human(name);
-            if (!h) return true;
-            const glm::dvec3 d = point - hand(*h);
-            if (glm::length(d) < near) return true;
-            const glm::dvec3 local(h->bodyMesh()->inverseSceneTransform() * glm::dvec4(d, 0.0));
-            command(std::string(bLeft ? "[move joint by]LHand," : "[move joint by]RHand,") + at(local));
-            frame(2);
-        }
-        HumanPlayer* h = human(name);
-        return !h || glm::length(point - hand(*h)) < near;
+        return bring(name, bLeft ? "LHand" : "RHand", hand, point, near);
     }
 
     // Words typed into the command (R) or sentence (U) dialog over whatever the field held, and
@@ -435,11 +414,7 @@ inline bool andyArrives(PlayedGame& g, const glm::dvec3& to, double near, int ma
     return away() < near;
 }
 
-inline std::string moveTo(const glm::dvec3& p) {
-    char text[96];
-    std::snprintf(text, sizeof text, "[move to]%.0f,%.0f,%.0f", p.x, p.y, p.z);
-    return text;
-}
+inline std::string moveTo(const glm::dvec3& p) { return "[move to]" + PlayedGame::at(p); }
 
 inline bool holds(HumanPlayer& h, wk::Entity& e) {
     for (const wk::SceneNode* n = e.parent(); n; n = n->parent())
