@@ -50,8 +50,7 @@ glm::dvec3 SceneMath::matrixToEulerDegrees(const glm::dmat3& r) {
 }
 
 glm::dvec3 SceneMath::leastRoll(const glm::dvec3& e) {
-    const auto wrap = [](double a) { return a > 180.0 ? a - 360.0 : (a <= -180.0 ? a + 360.0 : a); };
-    const glm::dvec3 alt(wrap(e.x + 180.0), wrap(180.0 - e.y), wrap(e.z + 180.0));
+    const glm::dvec3 alt(wrapDegrees(e.x + 180.0), wrapDegrees(180.0 - e.y), wrapDegrees(e.z + 180.0));
     return std::abs(alt.z) + 1e-9 < std::abs(e.z) ? alt : e;
 }
 

@@ -20,6 +20,10 @@ public:
     // Of the two Euler triples of one rotation, (x, y, z) and (x + 180, 180 - y, z + 180), the one
     // with less roll, so that a view facing backwards reads (x, y, 0) and survives a roll reset.
     static glm::dvec3 leastRoll(const glm::dvec3& eulerDegrees);
+    // An angle within one turn, put into (-180, 180].
+    static double wrapDegrees(double degrees) {
+        return degrees > 180.0 ? degrees - 360.0 : (degrees <= -180.0 ? degrees + 360.0 : degrees);
+    }
 
     static glm::dmat4 compose(const glm::dvec3& position, const glm::dvec3& eulerDegrees,
                               const glm::dvec3& scale);

@@ -13,8 +13,6 @@
 
 namespace {
 
-double wrapDegrees(double a) { return a > 180.0 ? a - 360.0 : (a <= -180.0 ? a + 360.0 : a); }
-
 bool anyNaN(const glm::dvec3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
 
 glm::dvec3 rotatedAbout(const glm::dvec3& v, const glm::dvec3& axis, double degrees) {
@@ -149,7 +147,7 @@ void CameraMovementController::moveForMove(const glm::dvec3& lookAtPosition, dou
     const double pitch = glm::degrees(std::atan(moved.y / std::sqrt(moved.x * moved.x + moved.z * moved.z)));
     const double yaw = glm::degrees(std::atan2(-moved.x, -moved.z));
     const glm::dvec3 scenePosition = glm::dvec3(assistantO3D_.sceneTransform() * glm::dvec4(moved, 1.0));
-    const glm::dvec3 sceneAngles(pitch, wrapDegrees(frameYaw + yaw), 0.0);
+    const glm::dvec3 sceneAngles(pitch, wk::SceneMath::wrapDegrees(frameYaw + yaw), 0.0);
     if (!camera->parent()) {
         camera->setPosition(scenePosition);
         camera->setRotation(sceneAngles);
