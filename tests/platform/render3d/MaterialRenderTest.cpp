@@ -434,17 +434,26 @@ TEST(MaterialRender, UvTransformTurnsAndSlidesAboutTheTextureCentre) {
 
 namespace {
 
+// A dense sphere in a lit, plain material.
+struct LitSphere {
+    std::unique_ptr<wk::Geometry> sphere = wk::Primitives::sphere(30, 32, 32);
+    wk::DirectionalLight light{glm::dvec3(-1, -1, 1)};
+    wk::LightSet lights{std::vector<wk::DirectionalLight*>{&light}};
+    wk::Material material;
+    LitSphere() {
+        light.ambient = 0.3;
+        light.diffuse = 0.7;
+        material.lightPicker = &lights;
+        material.diffuseColor = 0xC08040;
+    }
+};
+
 // Small dense spheres are drawn from coarser copies; the picture is the same to the eye.
 TEST(MaterialRender, SmallDenseSpheresDrawCoarserWithTheSamePicture) {
     ASSERT_TRUE(GlTestContext::instance().ok());
-    const auto sphere = wk::Primitives::sphere(30, 32, 32);
-    wk::DirectionalLight light{glm::dvec3(-1, -1, 1)};
-    wk::LightSet lights{std::vector<wk::DirectionalLight*>{&light}};
-    light.ambient = 0.3;
-    light.diffuse = 0.7;
-    wk::Material material;
-    material.lightPicker = &lights;
-    material.diffuseColor = 0xC08040;
+    LitSphere lit;
+    wk::Geometry* sphere = lit.sphere.get();
+    wk::Material& material = lit.material;
     const auto render = [&](bool levelOfDetail, double distance, std::int64_t& triangles) {
         Frame frame;
         frame.width = 640;
@@ -452,7 +461,7 @@ TEST(MaterialRender, SmallDenseSpheresDrawCoarserWithTheSamePicture) {
         frame.camera.setPosition({0, 0, -distance});
         std::vector<std::unique_ptr<wk::Mesh>> meshes;
         for (int i = 0; i < 5; ++i) {
-            meshes.push_back(std::make_unique<wk::Mesh>(sphere.get(), &material));
+            meshes.push_back(std::make_unique<wk::Mesh>(sphere, &material));
             meshes.back()->setPosition({(i - 2) * 90.0, 0, 0});
             frame.scene.attach(*meshes.back());
         }
@@ -492,15 +501,10 @@ namespace {
 // the pixel, from outside, close up and from inside a part, mirrored and two-sided parts too.
 TEST(MaterialRender, FacingCullingLeavesThePictureAsItWas) {
     ASSERT_TRUE(GlTestContext::instance().ok());
-    const auto sphere = wk::Primitives::sphere(30, 32, 32);
     const auto tube = wk::Primitives::cylinder(20, 120, 64);
-    wk::DirectionalLight light{glm::dvec3(-1, -1, 1)};
-    wk::LightSet lights{std::vector<wk::DirectionalLight*>{&light}};
-    light.ambient = 0.3;
-    light.diffuse = 0.7;
-    wk::Material material;
-    material.lightPicker = &lights;
-    material.diffuseColor = 0xC08040;
+    LitSphere lit;
+    wk::Geometry* sphere = lit.sphere.get();
+    wk::Material& material = lit.material;
     wk::Material twoSided = material;
     twoSided.bothSides = true;
     twoSided.diffuseColor = 0x40C080;
