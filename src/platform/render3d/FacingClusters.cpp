@@ -27,7 +27,9 @@ std::uint32_t facingBin(const glm::vec3& n) {
     const int side = n[major] < 0.0f ? 1 : 0;
     const auto cell = [m](float c) { return std::min(kSplit - 1, static_cast<int>((c / m + 1.0f) * 0.5f * kSplit)); };
     const int u = cell(n[(major + 1) % 3]);
-    const int v = cell(n[(major + 2) % 3]);
+    // Rows run to and fro, so the cells an eye sees on a face follow each other more often and
+    // the draw needs fewer ranges.
+    const int v = u % 2 ? kSplit - 1 - cell(n[(major + 2) % 3]) : cell(n[(major + 2) % 3]);
     return static_cast<std::uint32_t>(((major * 2 + side) * kSplit + u) * kSplit + v);
 }
 
