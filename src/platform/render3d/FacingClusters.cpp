@@ -19,6 +19,8 @@ constexpr float kSlackRadians = 0.01f;
 // What the driver's vertex cache is like: a direct-mapped slot per index, emptied every batch.
 constexpr std::uint32_t kCacheSlots = 256;
 constexpr std::size_t kBatchIndices = 1024;
+// What one more range of a draw costs the driver, in shaded vertices.
+constexpr std::size_t kRangeCost = 25;
 
 std::uint32_t facingBin(const glm::vec3& n) {
     const glm::vec3 a = glm::abs(n);
@@ -125,8 +127,8 @@ void FacingClusters::build(const std::vector<glm::vec3>& positions, std::vector<
     }
 
     // Keep the clusters only if, seen from the six sides, the culled share pays for the vertex
-    // reuse lost between them (a vertex shaded and a triangle set up cost about the same), and
-    // no side, the one a ground is always seen from say, costs much more than before.
+    // reuse lost between them and the extra ranges (a vertex shaded and a triangle set up cost
+    // about the same), and no side, the one a ground is seen from say, costs much more than before.
     const std::size_t before = shaded(indices, 0, indices.size(), s.cache) + triangles;
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (const Cluster& c : clusters_) {
@@ -143,9 +145,16 @@ void FacingClusters::build(const std::vector<glm::vec3>& positions, std::vector<
     for (int side = 0; side < 6; ++side) {
         glm::vec3 dir(0.0f);
         dir[side / 2] = side % 2 ? -1.0f : 1.0f;
-        std::size_t cost = 0;
-        for (std::size_t i = 0; i < clusters_.size(); ++i)
-            if (!facesAway(clusters_[i], middle + dir * far)) cost += s.bin[i];
+        std::size_t cost = 0, ranges = 0;
+        bool drawn = false;
+        for (std::size_t i = 0; i < clusters_.size(); ++i) {
+            const bool shown = !facesAway(clusters_[i], middle + dir * far);
+            if (shown) cost += s.bin[i];
+            if (shown && !drawn) ++ranges;
+            drawn = shown;
+        }
+        // The first range costs what the part's one draw did.
+        if (ranges > 1) cost += (ranges - 1) * kRangeCost;
         total += cost;
         worst = std::max(worst, cost);
     }
