@@ -74,6 +74,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
     state.counters["level"] = index;
+    state.counters["triangles"] = static_cast<double>(hosted->drawnTriangles());
     if (index >= 2) state.counters["resident_mb"] = residentMb();
 }
 BENCHMARK(BM_LevelFrame)
