@@ -72,6 +72,12 @@ public:
         return stats.opaque + stats.blended + stats.onTop;
     }
 
+    // Triangles the level's 3D view drew in the last frame.
+    std::int64_t drawnTriangles() {
+        GameLevel* level = game().currentGameLevel();
+        return level ? level->renderer().lastStats().triangles : 0;
+    }
+
     wk::Host& host() { return *host_; }
     WanderkiteDesktop& game() { return *desktop_->game; }
 

@@ -98,6 +98,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
     state.counters["level"] = index;
+    state.counters["triangles"] = static_cast<double>(hosted->drawnTriangles());
     if (index >= 2) state.counters["resident_mb"] = residentMb();
     writeViewIfAsked(*hosted, "level" + std::to_string(index) + "_s" + std::to_string(state.range(1)));
 }

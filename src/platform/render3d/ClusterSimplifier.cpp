@@ -36,7 +36,7 @@ constexpr float kSeamGap = 0.25f;
 
 }  // namespace
 
-std::unique_ptr<SubGeometry> ClusterSimplifier::simplify(const SubGeometry& part, float cellSize) {
+std::unique_ptr<SubGeometry> ClusterSimplifier::simplify(const SubGeometry& part, float cellSize, float* error) {
     const std::size_t n = part.vertexCount();
     if (!(cellSize > 0.0f) || part.triangleCount() < kMinTriangles || !part.jointIndices.empty()) return nullptr;
     const bool hasNormals = part.normals.size() == n;
@@ -101,6 +101,17 @@ std::unique_ptr<SubGeometry> ClusterSimplifier::simplify(const SubGeometry& part
             const float len = glm::length(out->tangents[c]);
             out->tangents[c] = len > 1e-6f ? out->tangents[c] / len : glm::vec3(1, 0, 0);
         }
+    }
+
+    if (error) {
+        // Without normals only the distance to the merged vertex bounds the move.
+        float most = 0.0f;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t c = clusterOf[i];
+            const glm::vec3 d = part.positions[i] - out->positions[c];
+            most = std::max(most, hasNormals ? std::abs(glm::dot(d, out->normals[c])) : glm::length(d));
+        }
+        *error = most;
     }
 
     out->indices.reserve(part.indices.size() / 2);

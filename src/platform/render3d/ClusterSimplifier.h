@@ -17,7 +17,9 @@ public:
 
     // The part merged on a grid of cellSize (model units); null when the part is skinned, has too
     // few triangles, or the merge removes less than a quarter of them.
-    static std::unique_ptr<SubGeometry> simplify(const SubGeometry& part, float cellSize);
+    // error, when given, receives how far the part's vertices lie from the tangent planes of the
+    // vertices they merged into: how much the surface moves, most of all at its outline.
+    static std::unique_ptr<SubGeometry> simplify(const SubGeometry& part, float cellSize, float* error = nullptr);
 };
 
 }  // namespace wk

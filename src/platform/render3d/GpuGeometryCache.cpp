@@ -29,6 +29,7 @@ void GpuGeometryCache::destroy(Arrays& a) {
     if (a.indexBuffer) glDeleteBuffers(1, &a.indexBuffer);
     a.vao = a.buffer = a.indexBuffer = 0;
     a.indexCount = 0;
+    a.facing.clear();
 }
 
 void GpuGeometryCache::destroy(Entry& e) {
@@ -63,13 +64,13 @@ const GpuGeometryCache::Entry& GpuGeometryCache::get(const SubGeometry& part, st
     return e;
 }
 
-const GpuGeometryCache::Detail* GpuGeometryCache::coarser(const SubGeometry& part, float maxCellSize) {
+const GpuGeometryCache::Detail* GpuGeometryCache::coarser(const SubGeometry& part, float maxCellSize, float maxError) {
     const auto it = entries_.find(&part);
     if (it == entries_.end() || it->second.skinned || part.triangleCount() < ClusterSimplifier::kMinTriangles) return nullptr;
     Entry& e = it->second;
     if (!e.coarserMade) makeCoarser(part, e);
     for (auto d = e.coarser.rbegin(); d != e.coarser.rend(); ++d)
-        if (d->cellSize <= maxCellSize) return &*d;
+        if (d->cellSize <= maxCellSize && d->error <= maxError) return &*d;
     return nullptr;
 }
 
@@ -81,11 +82,13 @@ void GpuGeometryCache::makeCoarser(const SubGeometry& part, Entry& e) {
     std::size_t triangles = part.triangleCount();
     // Each copy halves the cells; one that keeps most of the previous one's triangles is dropped.
     for (const float across : {32.0f, 16.0f, 8.0f}) {
-        const std::unique_ptr<SubGeometry> copy = ClusterSimplifier::simplify(part, extent / across);
+        float error = 0.0f;
+        const std::unique_ptr<SubGeometry> copy = ClusterSimplifier::simplify(part, extent / across, &error);
         if (!copy || copy->triangleCount() * 4 > triangles * 3) continue;
         triangles = copy->triangleCount();
         Detail d;
         d.cellSize = extent / across;
+        d.error = error;
         fill(*copy, d);
         e.coarser.push_back(d);
     }
@@ -180,6 +183,11 @@ bool GpuGeometryCache::fill(const SubGeometry& part, Arrays& e) {
         const std::uint32_t a = part.indices[t], b = part.indices[t + 1], c = part.indices[t + 2];
         if (a < n && b < n && c < n) indices.insert(indices.end(), {a, b, c});
     }
+    // A pose moves the facings, so skinned parts are drawn whole.
+    if (skinned)
+        e.facing.clear();
+    else
+        e.facing.build(part.positions, indices, clusterScratch_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytesOf(indices)), indices.data(), GL_STATIC_DRAW);
     e.indexCount = static_cast<std::int32_t>(indices.size());

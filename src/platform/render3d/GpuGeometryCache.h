@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/render3d/FacingClusters.h"
+
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -19,10 +21,13 @@ public:
         unsigned buffer = 0;
         unsigned indexBuffer = 0;
         std::int32_t indexCount = 0;
+        FacingClusters facing;  // empty: drawn whole
     };
-    // A coarser copy: no vertex of it lies further than about cellSize from the part's surface.
+    // A coarser copy: no vertex of it lies further than about cellSize from the part's surface,
+    // and the surface moves by about error (model units).
     struct Detail : Arrays {
         float cellSize = 0.0f;
+        float error = 0.0f;
     };
     struct Entry : Arrays {
         bool skinned = false;
@@ -41,9 +46,9 @@ public:
 
     // The uploaded arrays of part (never null; an empty part gives indexCount 0).
     const Entry& get(const SubGeometry& part, std::uint64_t frame);
-    // The coarsest copy of part (already got this frame) whose cells are at most maxCellSize,
-    // or null when the part itself should be drawn.
-    const Detail* coarser(const SubGeometry& part, float maxCellSize);
+    // The coarsest copy of part (already got this frame) whose cells are at most maxCellSize and
+    // whose error is at most maxError, or null when the part itself should be drawn.
+    const Detail* coarser(const SubGeometry& part, float maxCellSize, float maxError);
     // Frees entries not used since frame - maxAge.
     void evict(std::uint64_t frame, std::uint64_t maxAge);
     void clear();
@@ -59,6 +64,7 @@ private:
 
     std::unordered_map<const SubGeometry*, Entry> entries_;
     std::vector<std::uint32_t> indexScratch_;
+    FacingClusters::Scratch clusterScratch_;
 };
 
 }  // namespace wk

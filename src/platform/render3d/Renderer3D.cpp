@@ -30,9 +30,10 @@ namespace {
 
 constexpr std::uint64_t kEvictEvery = 64;
 constexpr std::uint64_t kEvictAge = 256;  // frames (about ten seconds at 25 fps)
-// How wide on screen a coarser copy's cells may be: at a pixel its vertices move by less
-// than the anti-aliasing blurs.
-constexpr double kMaxCellPixels = 2.0;
+// A coarser copy is drawn while its surface moves by under half a pixel on screen, and its
+// cells (which bound how far texture and shading slide along it) span a few pixels at most.
+constexpr float kMaxErrorPixels = 0.5f;
+constexpr float kMaxCellPixels = 3.0f;
 
 glm::vec3 rgb(std::uint32_t c) {
     return {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f};
@@ -177,9 +178,9 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, int width, int heig
         // depth test before they are shaded.
         const bool aroundCamera = glm::length(centre) < reach;
         // Detail by the size of a model unit on screen at the bounds' nearest point.
-        float maxCell = 0.0f;
+        float pixelSize = 0.0f;
         if (const double nearest = centre.z - reach; levelOfDetail_ && nearest > 0.0 && reach > 0.0)
-            maxCell = static_cast<float>(kMaxCellPixels * nearest / (pixelsAtOne * largestScale(modelView)));
+            pixelSize = static_cast<float>(nearest / (pixelsAtOne * largestScale(modelView)));
         const bool posed = mesh->skeleton() && !mesh->jointPalette().empty();
 
         const std::size_t parts = std::min(mesh->partCount(), geometry.partCount());
@@ -193,7 +194,7 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, int width, int heig
             item.modelView = glm::mat4(modelView);
             item.depth = centre.z;
             item.aroundCamera = aroundCamera;
-            item.maxCell = maxCell;
+            item.pixelSize = pixelSize;
             item.farthest = centre.z + reach;
             item.order = static_cast<std::uint32_t>(items_.size());
             item.pass = item.material->depthAlways ? Pass::OnTop
@@ -212,7 +213,7 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, int width, int heig
                 item.pass = Pass::Opaque;
                 item.aroundCamera = true;
                 item.farthest = std::numeric_limits<double>::max();
-                item.maxCell = 0.0f;
+                item.pixelSize = 0.0f;
             }
             if (item.setting->alphaThreshold.value_or(item.material->alphaThreshold) > 0.0)
                 item.features |= MeshShaders::kAlphaCut;
@@ -314,8 +315,10 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     const GpuGeometryCache::Entry& gpu = geometries_.get(sub, frame_);
     if (gpu.indexCount == 0) return;
     const GpuGeometryCache::Arrays* arrays = &gpu;
-    if (item.maxCell > 0.0f)
-        if (const GpuGeometryCache::Detail* d = geometries_.coarser(sub, item.maxCell)) arrays = d;
+    if (item.pixelSize > 0.0f)
+        if (const GpuGeometryCache::Detail* d =
+                geometries_.coarser(sub, kMaxCellPixels * item.pixelSize, kMaxErrorPixels * item.pixelSize))
+            arrays = d;
     const Material& m = *item.material;
     const MaterialSetting& s = *item.setting;
     const bool skinned = (item.features & MeshShaders::kSkinned) != 0 && gpu.skinned;
@@ -419,6 +422,7 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     }
 
     // Pass state.
+    const bool culled = !m.bothSides;
     if (m.bothSides)
         glDisable(GL_CULL_FACE);
     else
@@ -447,14 +451,39 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     }
 
     glBindVertexArray(arrays->vao);
-    glDrawElements(GL_TRIANGLES, arrays->indexCount, GL_UNSIGNED_INT, nullptr);
-    stats_.triangles += arrays->indexCount / 3;
+    stats_.triangles += drawTriangles(*arrays, item.modelView, culled && !skinned && !(features & MeshShaders::kSkyBox)) / 3;
     if (features & MeshShaders::kSkyBox) glDepthFunc(GL_GREATER);
     switch (item.pass) {
         case Pass::Opaque: ++stats_.opaque; break;
         case Pass::Blended: ++stats_.blended; break;
         case Pass::OnTop: ++stats_.onTop; break;
     }
+}
+
+std::int64_t Renderer3D::drawTriangles(const GpuGeometryCache::Arrays& arrays, const glm::mat4& modelView, bool culled) {
+    // A mirroring transform turns the winding GL culls by, so such a part is drawn whole.
+    if (!facingCulling_ || !culled || arrays.facing.empty() || !(glm::determinant(glm::mat3(modelView)) > 0.0f)) {
+        glDrawElements(GL_TRIANGLES, arrays.indexCount, GL_UNSIGNED_INT, nullptr);
+        return arrays.indexCount;
+    }
+    const glm::vec3 eye(glm::inverse(modelView)[3]);
+    rangeFirsts_.clear();
+    rangeCounts_.clear();
+    const std::size_t drawn = arrays.facing.visibleRanges(eye, rangeFirsts_, rangeCounts_);
+    if (rangeCounts_.size() == 1) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(rangeCounts_[0]), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(std::size_t{rangeFirsts_[0]} * sizeof(std::uint32_t)));
+    } else if (!rangeCounts_.empty()) {
+        drawCounts_.clear();
+        drawOffsets_.clear();
+        for (std::size_t i = 0; i < rangeCounts_.size(); ++i) {
+            drawCounts_.push_back(static_cast<std::int32_t>(rangeCounts_[i]));
+            drawOffsets_.push_back(reinterpret_cast<const void*>(std::size_t{rangeFirsts_[i]} * sizeof(std::uint32_t)));
+        }
+        glMultiDrawElements(GL_TRIANGLES, drawCounts_.data(), GL_UNSIGNED_INT, drawOffsets_.data(),
+                            static_cast<GLsizei>(drawCounts_.size()));
+    }
+    return static_cast<std::int64_t>(drawn);
 }
 
 void Renderer3D::takeSnapshot(const RenderTarget& target) {

@@ -66,8 +66,11 @@ public:
     void renderNull(int width, int height, std::uint32_t backgroundColour);
 
     // Dense parts covering few pixels are drawn from coarser copies of their geometry whose
-    // cells stay under about a pixel on screen (on unless turned off).
+    // surface moves by under half a pixel on screen (on unless turned off).
     void setLevelOfDetail(bool on) { levelOfDetail_ = on; }
+    // Groups of triangles that all face away from the camera are left out of a draw before the
+    // driver sees them (the picture is the same: GL would cull them; on unless turned off).
+    void setFacingCulling(bool on) { facingCulling_ = on; }
 
     // How textures blend between mip levels. Automatic: from the nearest level on a software
     // rasterizer, where the second level's lookups are a large part of each fragment's cost and
@@ -101,7 +104,7 @@ private:
         double depth = 0.0;     // camera-space z of the bounds centre
         double farthest = 0.0;  // camera-space z the bounds reach back to
         bool aroundCamera = false;
-        float maxCell = 0.0f;  // model units a coarser copy's cells may span; 0: full detail
+        float pixelSize = 0.0f;  // model units a pixel spans at the nearest point; 0: full detail
         Pass pass = Pass::Opaque;
         unsigned features = 0;
         std::uint32_t order = 0;  // collection order, the last tie-breaker
@@ -112,6 +115,8 @@ private:
     void drawItem(const DrawItem& item, const glm::dmat4& view, const glm::mat4& projection);
     void takeSnapshot(const RenderTarget& target);
     void makeSamplers();
+    // Draws arrays' triangles, less the groups facing away when culled; returns the indices drawn.
+    std::int64_t drawTriangles(const GpuGeometryCache::Arrays& arrays, const glm::mat4& modelView, bool culled);
 
     std::map<unsigned, std::unique_ptr<MeshProgram>> programs_;
     GpuGeometryCache geometries_;
@@ -127,6 +132,12 @@ private:
     bool levelOfDetail_ = true;
     MipFilter mipFilter_ = MipFilter::Automatic;
     MipFilter mipFilterInUse_ = MipFilter::Automatic;
+    bool facingCulling_ = true;
+    // Index ranges of the current draw, kept between draws.
+    std::vector<std::uint32_t> rangeFirsts_;
+    std::vector<std::uint32_t> rangeCounts_;
+    std::vector<std::int32_t> drawCounts_;
+    std::vector<const void*> drawOffsets_;
     std::uint64_t frame_ = 0;
     Stats stats_;
 };

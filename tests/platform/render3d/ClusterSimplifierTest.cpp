@@ -60,4 +60,23 @@ TEST(ClusterSimplifier, LeavesAloneWhatItCannotOrNeedNotReduce) {
     }
 }
 
+// The error tells how far the surface moves: nothing for a flat sheet, a small share of the cell
+// for a smooth sphere, growing with the cell.
+TEST(ClusterSimplifier, ErrorMeasuresHowFarTheSurfaceMoves) {
+    const auto sheet = wk::Primitives::plane(100, 100, 40, 40, false);
+    float error = -1.0f;
+    ASSERT_TRUE(wk::ClusterSimplifier::simplify(sheet->part(0), 10.0f, &error));
+    EXPECT_NEAR(error, 0.0f, 1e-4f);
+
+    const auto sphere = wk::Primitives::sphere(30, 32, 32);
+    float previous = 0.0f;
+    for (const float cell : {60.0f / 16, 60.0f / 8}) {
+        SCOPED_TRACE(cell);
+        ASSERT_TRUE(wk::ClusterSimplifier::simplify(sphere->part(0), cell, &error));
+        EXPECT_GT(error, previous);
+        EXPECT_LT(error, cell * 0.25f);
+        previous = error;
+    }
+}
+
 }  // namespace

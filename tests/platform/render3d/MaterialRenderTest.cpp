@@ -479,17 +479,26 @@ TEST(MaterialRender, MipFilterBlendsLevelsOrTakesTheNearest) {
 
 namespace {
 
+// A dense sphere in a lit, plain material.
+struct LitSphere {
+    std::unique_ptr<wk::Geometry> sphere = wk::Primitives::sphere(30, 32, 32);
+    wk::DirectionalLight light{glm::dvec3(-1, -1, 1)};
+    wk::LightSet lights{std::vector<wk::DirectionalLight*>{&light}};
+    wk::Material material;
+    LitSphere() {
+        light.ambient = 0.3;
+        light.diffuse = 0.7;
+        material.lightPicker = &lights;
+        material.diffuseColor = 0xC08040;
+    }
+};
+
 // Small dense spheres are drawn from coarser copies; the picture is the same to the eye.
 TEST(MaterialRender, SmallDenseSpheresDrawCoarserWithTheSamePicture) {
     ASSERT_TRUE(GlTestContext::instance().ok());
-    const auto sphere = wk::Primitives::sphere(30, 32, 32);
-    wk::DirectionalLight light{glm::dvec3(-1, -1, 1)};
-    wk::LightSet lights{std::vector<wk::DirectionalLight*>{&light}};
-    light.ambient = 0.3;
-    light.diffuse = 0.7;
-    wk::Material material;
-    material.lightPicker = &lights;
-    material.diffuseColor = 0xC08040;
+    LitSphere lit;
+    wk::Geometry* sphere = lit.sphere.get();
+    wk::Material& material = lit.material;
     const auto render = [&](bool levelOfDetail, double distance, std::int64_t& triangles) {
         Frame frame;
         frame.width = 640;
@@ -497,7 +506,7 @@ TEST(MaterialRender, SmallDenseSpheresDrawCoarserWithTheSamePicture) {
         frame.camera.setPosition({0, 0, -distance});
         std::vector<std::unique_ptr<wk::Mesh>> meshes;
         for (int i = 0; i < 5; ++i) {
-            meshes.push_back(std::make_unique<wk::Mesh>(sphere.get(), &material));
+            meshes.push_back(std::make_unique<wk::Mesh>(sphere, &material));
             meshes.back()->setPosition({(i - 2) * 90.0, 0, 0});
             frame.scene.attach(*meshes.back());
         }
@@ -522,9 +531,62 @@ TEST(MaterialRender, SmallDenseSpheresDrawCoarserWithTheSamePicture) {
                 if (d > 64) ++farOff;
             }
         ASSERT_GT(covered, 20);
+        printf("DBG %f full %ld coarse %ld covered %d off %d farOff %d\n", distance, (long)full, (long)coarse, covered, off, farOff);
         // Only some edge pixels change, hardly any by much.
         EXPECT_LE(off * 8, covered);
         EXPECT_LE(farOff * 50, covered);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Triangle groups facing away are left out before the driver sees them: the same picture, to
+// the pixel, from outside, close up and from inside a part, mirrored and two-sided parts too.
+TEST(MaterialRender, FacingCullingLeavesThePictureAsItWas) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    const auto tube = wk::Primitives::cylinder(20, 120, 64);
+    LitSphere lit;
+    wk::Geometry* sphere = lit.sphere.get();
+    wk::Material& material = lit.material;
+    wk::Material twoSided = material;
+    twoSided.bothSides = true;
+    twoSided.diffuseColor = 0x40C080;
+    const auto render = [&](bool culling, const glm::dvec3& eye, std::int64_t& triangles) {
+        Frame frame;
+        frame.width = 320;
+        frame.height = 180;
+        frame.camera.setPosition(eye);
+        frame.camera.lookAt({0, 0, 0});
+        std::vector<std::unique_ptr<wk::Mesh>> meshes;
+        const auto add = [&](wk::Geometry& g, wk::Material& m, glm::dvec3 at, glm::dvec3 scale) {
+            meshes.push_back(std::make_unique<wk::Mesh>(&g, &m));
+            meshes.back()->setPosition(at);
+            meshes.back()->setScale(scale);
+            frame.scene.attach(*meshes.back());
+        };
+        add(*sphere, material, {-80, 0, 0}, {1, 1, 1});
+        add(*sphere, material, {0, 0, 0}, {-1, 1, 1});  // mirrored
+        add(*sphere, twoSided, {80, 0, 0}, {1, 1, 1});
+        add(*tube, material, {0, -40, 60}, {1, 1, 2});
+        frame.renderer.setLevelOfDetail(false);
+        frame.renderer.setFacingCulling(culling);
+        auto image = frame.render();
+        triangles = frame.renderer.lastStats().triangles;
+        return image;
+    };
+    const glm::dvec3 eyes[] = {{0, 100, -400}, {-80, 10, -45}, {-80, 0, 5}, {0, -40, 60}};
+    for (const glm::dvec3& eye : eyes) {
+        SCOPED_TRACE(eye.x + eye.y * 1e3 + eye.z * 1e6);
+        std::int64_t all = 0, culled = 0;
+        const auto want = render(false, eye, all);
+        const auto got = render(true, eye, culled);
+        EXPECT_LT(culled, all);
+        int differ = 0;
+        for (int y = 0; y < want->height(); ++y)
+            for (int x = 0; x < want->width(); ++x) differ += want->getPixel32(x, y) != got->getPixel32(x, y);
+        EXPECT_EQ(differ, 0);
     }
 }
 
