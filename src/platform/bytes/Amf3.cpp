@@ -45,7 +45,55 @@ constexpr int kMaxWriteDepth = 64;                    // never write what the re
 // ---------------------------------------------------------------------------------------------
 // Writer
 
-Amf3Writer::Amf3Writer(std::vector<std::uint8_t>& out) : out_(out) {}
+struct Amf3Writer::Kept {
+    bool taken = false;  // by a writer alive now; a second one on the thread starts empty
+    std::vector<std::uint8_t> buf;
+    std::vector<StringTable::Slot> strings, stringsSpare;
+    std::vector<std::pair<const void*, std::uint32_t>> objects, objectsSpare;
+    std::vector<const Object*> traits;
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>> traitsByAlias;
+    std::vector<const void*> open;
+};
+
+Amf3Writer::Kept& Amf3Writer::kept() {
+    thread_local Kept k;
+    return k;
+}
+
+Amf3Writer::Amf3Writer(std::vector<std::uint8_t>& out) : out_(out) {
+    Kept& k = kept();
+    if (k.taken) return;
+    k.taken = true;
+    tookKept_ = true;
+    buf_.swap(k.buf);
+    strings_.slots.swap(k.strings);
+    strings_.spare.swap(k.stringsSpare);
+    objects_.slots.swap(k.objects);
+    objects_.spare.swap(k.objectsSpare);
+    traits_.swap(k.traits);
+    traitsByAlias_.swap(k.traitsByAlias);
+    open_.swap(k.open);
+}
+
+Amf3Writer::~Amf3Writer() {
+    if (!tookKept_) return;
+    Kept& k = kept();
+    // What one huge document needed is not kept for the rest of the thread's life.
+    constexpr std::size_t kKeepBytes = 16u << 20;
+    if (buf_.size() <= kKeepBytes) buf_.swap(k.buf);
+    if (strings_.slots.size() * sizeof(StringTable::Slot) <= kKeepBytes) {
+        strings_.slots.swap(k.strings);
+        strings_.spare.swap(k.stringsSpare);
+    }
+    if (objects_.slots.size() * sizeof(objects_.slots[0]) <= kKeepBytes) {
+        objects_.slots.swap(k.objects);
+        objects_.spare.swap(k.objectsSpare);
+    }
+    traits_.swap(k.traits);
+    traitsByAlias_.swap(k.traitsByAlias);
+    open_.swap(k.open);
+    k.taken = false;
+}
 
 void Amf3Writer::write(const Value& value) {
     strings_.clear();
@@ -56,14 +104,9 @@ void Amf3Writer::write(const Value& value) {
     lastTraits_ = -1;
     open_.clear();
     depth_ = 0;
-    used_ = out_.size();
-    try {
-        writeValue(value);
-    } catch (...) {
-        out_.resize(used_);
-        throw;
-    }
-    out_.resize(used_);
+    used_ = 0;
+    writeValue(value);
+    out_.insert(out_.end(), buf_.data(), buf_.data() + used_);
 }
 
 // The U29 of n into p (at most 4 bytes); returns the byte count.
@@ -93,15 +136,14 @@ inline static std::size_t encodeU29(std::uint32_t n, std::uint8_t* p) {
     writeFail("number " + std::to_string(n) + " does not fit 29 bits");
 }
 
-// Output goes into out_ grown ahead of the writing; used_ counts the bytes written, and write()
-// trims out_ to it at the end, also when it fails.
+// Output goes into buf_ grown ahead of the writing; used_ counts the bytes written.
 inline std::uint8_t* Amf3Writer::room(std::size_t n) {
-    if (out_.size() - used_ < n) [[unlikely]]
+    if (buf_.size() - used_ < n) [[unlikely]]
         grow(n);
-    return out_.data() + used_;
+    return buf_.data() + used_;
 }
 
-void Amf3Writer::grow(std::size_t n) { out_.resize(std::max(out_.size() * 2, used_ + n + 4096)); }
+void Amf3Writer::grow(std::size_t n) { buf_.resize(std::max(buf_.size() * 2, used_ + n + 4096)); }
 
 inline void Amf3Writer::put(std::uint8_t b) {
     *room(1) = b;
@@ -173,10 +215,10 @@ static std::uint64_t hashText(std::string_view s) {
 
 const std::uint32_t* Amf3Writer::StringTable::findOrInsert(std::string_view s) {
     if ((count + 1) * 2 > slots.size()) {
-        std::vector<Slot> old(slots.size() * 2);
-        old.swap(slots);
+        spare.assign(slots.size() * 2, Slot{});
+        spare.swap(slots);
         const std::size_t mask = slots.size() - 1;
-        for (const Slot& slot : old) {
+        for (const Slot& slot : spare) {
             if (!slot.hash) continue;
             std::size_t i = static_cast<std::size_t>(slot.hash) & mask;
             while (slots[i].hash) i = (i + 1) & mask;
@@ -225,10 +267,10 @@ static std::size_t slotOf(const void* key, std::size_t mask) {
 
 const std::uint32_t* Amf3Writer::IdentityTable::findOrInsert(const void* key, std::uint32_t index) {
     if ((count + 1) * 2 > slots.size()) {
-        std::vector<std::pair<const void*, std::uint32_t>> old(slots.size() * 2, {nullptr, 0});
-        old.swap(slots);
+        spare.assign(slots.size() * 2, {nullptr, 0});
+        spare.swap(slots);
         const std::size_t mask = slots.size() - 1;
-        for (const auto& slot : old) {
+        for (const auto& slot : spare) {
             if (!slot.first) continue;
             std::size_t i = slotOf(slot.first, mask);
             while (slots[i].first) i = (i + 1) & mask;
