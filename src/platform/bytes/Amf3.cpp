@@ -439,29 +439,11 @@ void Amf3Writer::writeObject(const Object& o) {
     }
 }
 
-// Class and member names are short: compared a word at a time instead of through memcmp.
-static bool sameName(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    if (n < 8) {
-        for (std::size_t i = 0; i < n; ++i)
-            if (a[i] != b[i]) return false;
-        return true;
-    }
-    std::uint64_t x[2], y[2];
-    std::memcpy(&x[0], a.data(), 8);
-    std::memcpy(&y[0], b.data(), 8);
-    std::memcpy(&x[1], a.data() + n - 8, 8);
-    std::memcpy(&y[1], b.data() + n - 8, 8);
-    if (x[0] != y[0] || x[1] != y[1]) return false;
-    return n <= 16 || std::memcmp(a.data() + 8, b.data() + 8, n - 16) == 0;
-}
-
 static bool sameTraits(const Object& a, const Object& b) {
     if (a.dynamic != b.dynamic || a.sealed.size() != b.sealed.size()) return false;
     if (!(a.alias == b.alias)) return false;
     for (std::size_t i = 0; i < a.sealed.size(); ++i)
-        if (!sameName(a.sealed[i].first, b.sealed[i].first)) return false;
+        if (!(a.sealed[i].first == b.sealed[i].first)) return false;  // names kept inline: three words
     return true;
 }
 
@@ -647,7 +629,7 @@ Value Amf3Reader::readValue(int depth, Place place) {
         return Value(static_cast<std::int32_t>(n << 3) >> 3);
     }
     case kDouble: return Value(readDouble());
-    case kString: return Value(std::string(readStringBody()));
+    case kString: return Value(Text(readStringBody()));
     case kArray:
     case kObject:
     case kByteArray:
@@ -708,7 +690,7 @@ Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
         if (key.empty()) break;
         countOne("array");
         Value v = readValue(depth + 1, Place{array, Place::Associative, array->associative.size()});
-        array->associative.emplace_back(std::string(key), std::move(v));
+        array->associative.emplace_back(Text(key), std::move(v));
     }
     checkCount(denseCount, 1, "array");
     array->dense.reserve(denseCount);
@@ -739,10 +721,10 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
             t.names.emplace_back(readStringBody());
             if (t.names.back().empty()) fail("class \"" + t.alias + "\" has an empty member name");
         }
-        for (const std::string& n : t.names)
+        for (const Text& n : t.names)
             if (!seen.insert(n).second) fail("class \"" + t.alias + "\" names member \"" + n + "\" twice");
         t.copyBytes = t.alias.size();
-        for (const std::string& n : t.names) t.copyBytes += n.size();
+        for (const Text& n : t.names) t.copyBytes += n.size();
         traitsIndex = traits_.size();
         traits_.push_back(std::make_unique<const Traits>(std::move(t)));
     }
@@ -772,7 +754,7 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
             if (name.empty()) break;
             countOne("object");
             Value v = readValue(depth + 1, Place{object, Place::Dynamic, object->dynamicMembers.size()});
-            object->dynamicMembers.emplace_back(std::string(name), std::move(v));
+            object->dynamicMembers.emplace_back(Text(name), std::move(v));
         }
     }
     return result;

@@ -121,7 +121,7 @@ private:
     struct Traits {
         ClassName alias;  // shared by every object of these traits
         bool dynamic = false;
-        std::vector<std::string> names;
+        std::vector<Text> names;
         std::size_t copyBytes = 0;  // alias and names, counted for every object
     };
 
