@@ -11,11 +11,11 @@
 
 namespace LevelScene {
 
-GameObject* findObject(GameLevel* level, const std::string& uniqueName) {
+GameObject* findObject(GameLevel* level, std::string_view uniqueName) {
     return level->gameObjectManager()->findByName(uniqueName);
 }
 
-HumanPlayer* findHuman(GameLevel* level, const std::string& uniqueName) {
+HumanPlayer* findHuman(GameLevel* level, std::string_view uniqueName) {
     auto* human = find<HumanPlayer>(level, uniqueName);
     return human && human->bodyMesh() && human->humanPlayerInputHandler() ? human : nullptr;
 }

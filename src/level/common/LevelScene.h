@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include <string>
+#include <string_view>
 
 class GameLevel;
 class GameObject;
@@ -17,11 +18,11 @@ namespace LevelScene {
 
 // The registered object of that name as T, or null.
 template <class T>
-T* find(GameLevel* level, const std::string& uniqueName);
+T* find(GameLevel* level, std::string_view uniqueName);
 
-GameObject* findObject(GameLevel* level, const std::string& uniqueName);
+GameObject* findObject(GameLevel* level, std::string_view uniqueName);
 // A registered human whose birth built its body, or null.
-HumanPlayer* findHuman(GameLevel* level, const std::string& uniqueName);
+HumanPlayer* findHuman(GameLevel* level, std::string_view uniqueName);
 
 void place(wk::SceneNode* node, const glm::dvec3& position, const glm::dvec3& rotation = glm::dvec3(0.0));
 // The human's body at the position, turned by the rotation; nothing for a missing human.
@@ -45,6 +46,6 @@ std::string formatNumber(double value);
 #include "game/GameLevel.h"
 
 template <class T>
-T* LevelScene::find(GameLevel* level, const std::string& uniqueName) {
+T* LevelScene::find(GameLevel* level, std::string_view uniqueName) {
     return dynamic_cast<T*>(level->gameObjectManager()->findByName(uniqueName));
 }

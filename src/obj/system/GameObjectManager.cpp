@@ -110,7 +110,7 @@ void GameObjectManager::renameNickname(const std::string& oldNickName, const std
     nickName_o_[newNickName].push_back(uniqueName);
 }
 
-GameObject* GameObjectManager::findByName(const std::string& uniqueName) const {
+GameObject* GameObjectManager::findByName(std::string_view uniqueName) const {
     auto it = gameObject_o_.find(uniqueName);
     return it == gameObject_o_.end() ? nullptr : it->second.object;
 }

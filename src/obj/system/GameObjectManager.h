@@ -1,11 +1,13 @@
 #pragma once
 
 #include "obj/base/GameObject.h"
+#include "platform/core/TextKeyHash.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -44,7 +46,7 @@ public:
     // Moves uniqueName from the old nickname's list to the end of the new one's.
     void renameNickname(const std::string& oldNickName, const std::string& newNickName, const std::string& uniqueName);
 
-    GameObject* findByName(const std::string& uniqueName) const;
+    GameObject* findByName(std::string_view uniqueName) const;
     // The unique names that bear the nickname, in joining order; null when none does.
     const std::vector<std::string>* findByNickNameForUniqueName_a(const std::string& nickName) const;
     // By unique name, else by nickname in joining order; with a type, only objects of that type
@@ -168,7 +170,7 @@ private:
     void dropBuildState();
 
     GameLevel* gameLevel_;
-    std::unordered_map<std::string, Entry> gameObject_o_;
+    std::unordered_map<std::string, Entry, wk::TextKeyHash, std::equal_to<>> gameObject_o_;
     std::vector<GameObject*> registration_v_;
     std::unordered_map<std::string, std::vector<std::string>> nickName_o_;
     std::vector<GameObject*> acting_v_;

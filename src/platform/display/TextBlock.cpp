@@ -38,7 +38,7 @@ void TextBlock::setText(const std::string& text) {
     plain_ = text;
     html_ = escapeHtml(text);
     isHtml_ = false;
-    styled_ = StyledText::fromPlain(text, baseStyle());
+    styled_.assignPlain(text, baseStyle());
     relayout();
 }
 

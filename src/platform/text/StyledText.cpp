@@ -9,6 +9,12 @@ namespace wk {
 
 std::u32string utf8ToUtf32(std::string_view s) {
     std::u32string out;
+    utf8ToUtf32(s, out);
+    return out;
+}
+
+void utf8ToUtf32(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -44,7 +50,6 @@ std::u32string utf8ToUtf32(std::string_view s) {
         out.push_back(cp);
         i += static_cast<std::size_t>(len);
     }
-    return out;
 }
 
 std::string utf32ToUtf8(std::u32string_view s) {
@@ -262,6 +267,22 @@ StyledText StyledText::fromPlain(std::string_view text, const TextStyle& base) {
     Builder b(st.paragraphs_, base);
     b.text(utf8ToUtf32(text), base);
     return st;
+}
+
+void StyledText::assignPlain(std::string_view text, const TextStyle& base) {
+    const bool oneLine = !text.empty() && text.find_first_of("\r\n") == std::string_view::npos;
+    if (!oneLine || paragraphs_.size() != 1 || paragraphs_.front().spans.size() != 1) {
+        *this = fromPlain(text, base);
+        return;
+    }
+    // What fromPlain builds for one line: one paragraph of one span in the base style.
+    TextParagraph& p = paragraphs_.front();
+    p.bullet = false;
+    p.byTag = false;
+    p.align = base.align;
+    p.style = base;
+    p.spans.front().style = base;
+    utf8ToUtf32(text, p.spans.front().text);
 }
 
 StyledText StyledText::fromHtml(std::string_view html, const TextStyle& base) {

@@ -35,6 +35,9 @@ class StyledText {
 public:
     static StyledText fromPlain(std::string_view text, const TextStyle& base);
     static StyledText fromHtml(std::string_view html, const TextStyle& base);
+    // As fromPlain, but keeps the storage of one line in one style: a clock's text changes
+    // every second without allocating.
+    void assignPlain(std::string_view text, const TextStyle& base);
 
     const std::vector<TextParagraph>& paragraphs() const { return paragraphs_; }
     std::vector<TextParagraph>& paragraphs() { return paragraphs_; }
@@ -49,6 +52,7 @@ private:
 
 // UTF-8 helpers shared by the text code.
 std::u32string utf8ToUtf32(std::string_view text);
+void utf8ToUtf32(std::string_view text, std::u32string& out);  // into out's storage
 std::string utf32ToUtf8(std::u32string_view text);
 
 }  // namespace wk

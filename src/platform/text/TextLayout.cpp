@@ -2,31 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace wk {
 
 namespace {
 
 constexpr char32_t bulletChar = U'\u2022';
-
-// One character ready to place: its glyph, style and pen advance.
-struct Item {
-    char32_t cp = 0;
-    const GlyphInfo* glyph = nullptr;
-    const TextStyle* style = nullptr;
-    int face = 0;
-    double advance = 0.0;
-    bool space = false;
-    bool bullet = false;  // the list mark and its gap: never underlined
-};
-
-struct LineDraft {
-    std::size_t begin = 0, end = 0;  // items [begin, end) drawn on the line
-    double indent = 0.0;
-    double width = 0.0;
-    const TextStyle* emptyStyle = nullptr;
-    TextAlign align = TextAlign::Left;
-};
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\u3000'; }
 
@@ -41,18 +23,23 @@ void TextLayout::layout(FontEngine& engine, const StyledText& text, const TextLa
     if (text.empty()) return;
 
     // A single-line block joins paragraphs that tags started to the one before.
-    std::vector<std::vector<const TextParagraph*>> groups;
+    groupParagraphs_.clear();
+    groupStart_.clear();
     for (const auto& p : text.paragraphs()) {
-        if (!options.multiline && p.byTag && !groups.empty()) groups.back().push_back(&p);
-        else groups.push_back({&p});
+        if (options.multiline || !p.byTag || groupParagraphs_.empty()) groupStart_.push_back(groupParagraphs_.size());
+        groupParagraphs_.push_back(&p);
     }
+    groupStart_.push_back(groupParagraphs_.size());
 
     const bool wrap = options.wordWrap && options.wrapWidth > 0.0;
-    std::vector<Item> items;
-    std::vector<LineDraft> drafts;
-    std::vector<std::size_t> underlineStart;  // first underline of each line
+    std::vector<Item>& items = items_;
+    std::vector<LineDraft>& drafts = drafts_;
+    std::vector<std::size_t>& underlineStart = underlineStart_;
+    drafts.clear();
+    underlineStart.clear();
 
-    for (const auto& group : groups) {
+    for (std::size_t gi = 0; gi + 1 < groupStart_.size(); ++gi) {
+        const auto group = std::span(groupParagraphs_).subspan(groupStart_[gi], groupStart_[gi + 1] - groupStart_[gi]);
         const TextParagraph& head = *group.front();
         items.clear();
         auto push = [&](char32_t cp, const TextStyle& style, bool bullet) {

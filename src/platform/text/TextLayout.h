@@ -61,11 +61,36 @@ public:
     double textHeight() const { return textHeight_; }
 
 private:
+    // One character ready to place: its glyph, style and pen advance.
+    struct Item {
+        char32_t cp = 0;
+        const GlyphInfo* glyph = nullptr;
+        const TextStyle* style = nullptr;
+        int face = 0;
+        double advance = 0.0;
+        bool space = false;
+        bool bullet = false;  // the list mark and its gap: never underlined
+    };
+    struct LineDraft {
+        std::size_t begin = 0, end = 0;  // items [begin, end) drawn on the line
+        double indent = 0.0;
+        double width = 0.0;
+        const TextStyle* emptyStyle = nullptr;
+        TextAlign align = TextAlign::Left;
+    };
+
     std::vector<PositionedGlyph> glyphs_;
     std::vector<UnderlineSpan> underlines_;
     std::vector<TextLine> lines_;
     double textWidth_ = 0.0;
     double textHeight_ = 0.0;
+    // Working lists kept between layouts, so text that changes every second lays out without
+    // allocating. Paragraph groups are flat: groupStart_ holds where each begins in groupParagraphs_.
+    std::vector<const TextParagraph*> groupParagraphs_;
+    std::vector<std::size_t> groupStart_;
+    std::vector<Item> items_;
+    std::vector<LineDraft> drafts_;
+    std::vector<std::size_t> underlineStart_;  // first underline of each line
 };
 
 }  // namespace wk

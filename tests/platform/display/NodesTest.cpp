@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bench/animation/AllocationCount.h"
 #include "platform/display/ClipArt.h"
 #include "platform/display/FrameClip.h"
 #include "platform/display/Image2D.h"
@@ -35,6 +36,27 @@ TEST(TextBlock, AutoSizeKeepsTheChosenEdgeAndAddsTheGutter) {
         const double anchor = c.mode == AutoSize::Left ? t.x() : c.mode == AutoSize::Right ? t.x() + w : t.x() + w / 2;
         EXPECT_NEAR(anchor, c.expectedX, 1e-9);
     }
+}
+
+// The level's clock changes its text every second: once laid out, a text of the same shape
+// lays out again without allocating.
+TEST(TextBlock, ChangingAOneLineTextAllocatesNothing) {
+    TextBlock t;
+    t.setDefaultTextFormat(sized(14));
+    t.setAutoSize(AutoSize::Left);
+    t.setText("08:00");
+    const double width = t.textWidth();
+    const auto hour = [&t] {
+        for (int minute = 0; minute < 60; ++minute)
+            t.setText(minute < 10 ? "08:0" + std::to_string(minute) : "08:" + std::to_string(minute));
+    };
+    hour();  // the font's glyphs of every digit made once
+    const long long before = allocationCount();
+    hour();
+    EXPECT_EQ(allocationCount() - before, 0);
+    EXPECT_EQ(t.text(), "08:59");
+    EXPECT_EQ(t.layout().glyphs().size(), 5u);
+    EXPECT_NEAR(t.textWidth(), width, width * 0.2);
 }
 
 TEST(TextBlock, FixedBoxWordWrapAndMeasuring) {

@@ -106,5 +106,34 @@ TEST(StyledText, Utf8DecodingReplacesBrokenSequences) {
     EXPECT_EQ(utf32ToUtf8(U"h\u00E9\U0001F600"), "h\xC3\xA9\xF0\x9F\x98\x80");
 }
 
+// Replacing the text in place builds what fromPlain builds, whatever was there before.
+TEST(StyledText, AssignedPlainTextMatchesAFreshOne) {
+    TextStyle other = base();
+    other.colour = 0x00FF00;
+    other.align = TextAlign::Right;
+    const char* before[] = {"", "12:00", "two\nlines", "<b>bold</b> and <font color='#ff0000'>red</font>"};
+    const char* after[] = {"", "12:01", "\n", "a\r\nb", "h\xC3\xA9 \xFF", "<b>kept literal</b>"};
+    for (const char* was : before) {
+        for (const char* now : after) {
+            StyledText t = StyledText::fromHtml(was, base());
+            t.assignPlain(now, other);
+            const StyledText fresh = StyledText::fromPlain(now, other);
+            ASSERT_EQ(t.paragraphs().size(), fresh.paragraphs().size()) << was << " -> " << now;
+            EXPECT_EQ(outline(t), outline(fresh)) << was << " -> " << now;
+            for (std::size_t i = 0; i < fresh.paragraphs().size(); ++i) {
+                const auto& a = t.paragraphs()[i];
+                const auto& b = fresh.paragraphs()[i];
+                EXPECT_EQ(a.spans.size(), b.spans.size());
+                EXPECT_TRUE(a.style == b.style);
+                EXPECT_EQ(a.align, b.align);
+                EXPECT_EQ(a.byTag, b.byTag);
+                EXPECT_EQ(a.bullet, b.bullet);
+                for (std::size_t k = 0; k < std::min(a.spans.size(), b.spans.size()); ++k)
+                    EXPECT_TRUE(a.spans[k].style == b.spans[k].style);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace wk
