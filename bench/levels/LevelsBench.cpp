@@ -14,7 +14,10 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include "platform/image/Image.h"
+
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -57,6 +60,25 @@ double residentMb() {
     return 0;
 }
 
+// With WK_BENCH_FRAME_DIR set, the 3D view of the frame after the timed ones is written there
+// as a binary PPM (level<index>_s<samples>.ppm), to compare pictures between builds.
+void writeViewIfAsked(HostedGame& hosted, const std::string& name) {
+    const char* dir = std::getenv("WK_BENCH_FRAME_DIR");
+    GameLevel* level = hosted.game().currentGameLevel();
+    if (!dir || !level) return;
+    wk::Image image(benchgame::kWidth, benchgame::kHeight, false);
+    level->renderer().queueSnapshot(image);
+    hosted.host().iterate();
+    level->renderer().cancelSnapshot(image);
+    std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
+    out << "P6\n" << image.width() << " " << image.height() << "\n255\n";
+    const std::uint32_t* p = image.pixels();
+    for (int i = 0; i < image.width() * image.height(); ++i) {
+        const char rgb[3] = {static_cast<char>(p[i] >> 16), static_cast<char>(p[i] >> 8), static_cast<char>(p[i])};
+        out.write(rgb, 3);
+    }
+}
+
 // Arguments: level index, samples (0 = none, 4 = the game's anti-aliasing).
 void BM_LevelFrame(benchmark::State& state) {
     HostedGame* hosted = hostedGameOrSkip(state);
@@ -69,12 +91,15 @@ void BM_LevelFrame(benchmark::State& state) {
     hosted->setAntiAlias(static_cast<int>(state.range(1)));
     hosted->host().iterate();  // the view's buffers are made again for the new sample count
     const long long allocationsBefore = allocationCount();
+    const double cpuBefore = benchgame::processCpuMs();
     timeFrames(state, *hosted);
+    benchgame::reportProcessCpu(state, cpuBefore);
     // C++ allocations of the whole frame (tick, draw, overlay); the GL driver's own are not seen.
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
     state.counters["level"] = index;
     if (index >= 2) state.counters["resident_mb"] = residentMb();
+    writeViewIfAsked(*hosted, "level" + std::to_string(index) + "_s" + std::to_string(state.range(1)));
 }
 BENCHMARK(BM_LevelFrame)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {4, 0}})

@@ -11,7 +11,7 @@ MeshProgram::MeshProgram(unsigned features)
     const auto u = [this](const char* n) { return uniform(n); };
     slots_ = {u("uModelView"),      u("uNormalMatrix"),   u("uProjection"),     u("uDiffuseMap"),
               u("uHasDiffuseMap"),  u("uDiffuseColour"),  u("uColourMul"),      u("uColourAdd"),
-              u("uAlphaThreshold"), u("uLightDirection"), u("uLightAmbient"),
+              u("uAlphaThreshold"), u("uLightDirection"), u("uAmbient"),
               u("uLightDiffuse"),   u("uLightSpecular"),  u("uSpecularColour"), u("uGloss"),
               u("uNormalMap"),      u("uHasNormalMap"),   u("uSpecularMap"),    u("uHasSpecularMap"),
               u("uBlendMap"),       u("uSplat0"),         u("uSplat1"),         u("uSplat2"),

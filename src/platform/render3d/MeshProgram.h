@@ -19,7 +19,7 @@ public:
     struct Slots {
         int modelView, normalMatrix, projection;
         int diffuseMap, hasDiffuseMap, diffuseColour, colourMul, colourAdd, alphaThreshold;
-        int lightDirection, lightAmbient, lightDiffuse, lightSpecular;
+        int lightDirection, ambient, lightDiffuse, lightSpecular;
         int specularColour, gloss, normalMap, hasNormalMap, specularMap, hasSpecularMap;
         int blendMap, splat0, splat1, splat2, tiling, cubeMap;
         int uvMatrix, uvOffset;

@@ -93,7 +93,7 @@ uniform vec4 uColourAdd;
 uniform float uAlphaThreshold;  // below 0: no cut
 
 uniform vec3 uLightDirection[MAX_LIGHTS];  // view space, the way the light travels
-uniform vec3 uLightAmbient[MAX_LIGHTS];
+uniform vec3 uAmbient;  // the lights' ambient terms summed on the CPU
 uniform vec3 uLightDiffuse[MAX_LIGHTS];
 uniform vec3 uLightSpecular[MAX_LIGHTS];
 
@@ -149,28 +149,26 @@ void main() {
         }
 #endif
         vec3 viewDir = normalize(-vViewPos);
-        vec3 ambient = vec3(0.0);
         vec3 diffuse = vec3(0.0);
         vec3 specular = vec3(0.0);
-        for (int i = 0; i < LIGHT_COUNT; ++i) {
-            ambient += uLightAmbient[i];
 #ifndef TERRAIN
+        for (int i = 0; i < LIGHT_COUNT; ++i) {
             vec3 l = -uLightDirection[i];  // unit length from the CPU
-            float lambert = max(dot(n, l), 0.0);
-            diffuse += uLightDiffuse[i] * lambert;
+            float lambert = dot(n, l);
+            diffuse += uLightDiffuse[i] * max(lambert, 0.0);
 #ifdef SPECULAR
-            if (lambert > 0.0) {
-                vec3 h = normalize(l + viewDir);
-                specular += uLightSpecular[i] * pow(max(dot(n, h), 0.0), uGloss);
-            }
-#endif
+            // A select, not a branch: a SIMD rasterizer would run the branch's body anyway.
+            vec3 h = l + viewDir;
+            float nh = max(dot(n, h), 0.0) * inversesqrt(max(dot(h, h), 1e-12));
+            specular += uLightSpecular[i] * (lambert > 0.0 ? pow(nh, uGloss) : 0.0);
 #endif
         }
+#endif
         vec3 specularColour = uSpecularColour;
 #ifdef SPECULAR_MAP
         specularColour *= texture(uSpecularMap, vUv0).rgb;
 #endif
-        colour = colour * (ambient + diffuse) + specular * specularColour;
+        colour = colour * (uAmbient + diffuse) + specular * specularColour;
     }
 #endif
     fragColour = clamp(vec4(colour, base.a) * uColourMul + uColourAdd, 0.0, 1.0);

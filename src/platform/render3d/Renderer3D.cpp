@@ -1,6 +1,7 @@
 #include "platform/render3d/Renderer3D.h"
 
 #include "platform/image/Image.h"
+#include "platform/render3d/AntiAliasSetting.h"
 #include "platform/render3d/MeshProgram.h"
 #include "platform/render3d/MeshShaders.h"
 #include "platform/render3d/RenderTarget.h"
@@ -115,6 +116,33 @@ void Renderer3D::release() {
     pack_.release();
 }
 
+void Renderer3D::setMipFilter(MipFilter filter) {
+    if (filter == mipFilter_) return;
+    mipFilter_ = filter;
+    // Made again by the next render.
+    if (samplers_[0]) glDeleteSamplers(4, samplers_);
+    std::fill(std::begin(samplers_), std::end(samplers_), 0u);
+    mipFilterInUse_ = MipFilter::Automatic;
+}
+
+void Renderer3D::makeSamplers() {
+    mipFilterInUse_ = mipFilter_;
+    if (mipFilterInUse_ == MipFilter::Automatic) {
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        mipFilterInUse_ = name && AntiAliasSetting::isSoftwareRasterizer(name) ? MipFilter::Nearest : MipFilter::Linear;
+    }
+    const GLint mipMin = mipFilterInUse_ == MipFilter::Nearest ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+    glGenSamplers(4, samplers_);
+    for (int i = 0; i < 4; ++i) {
+        const bool repeat = (i & 1) != 0;
+        const bool mip = (i & 2) != 0;
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, mip ? mipMin : GL_LINEAR);
+    }
+}
+
 MeshProgram& Renderer3D::program(unsigned features) {
     auto& slot = programs_[features];
     if (!slot) slot = std::make_unique<MeshProgram>(features);
@@ -222,16 +250,8 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFbo);
     glGetIntegerv(GL_VIEWPORT, previousViewport);
 
-    if (samplers_[0] == 0) {
-        glGenSamplers(4, samplers_);
-        for (int i = 0; i < 4; ++i) {
-            const bool repeat = (i & 1) != 0;
-            const bool mip = (i & 2) != 0;
-            glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-            glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-            glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-        }
+    if (samplers_[0] == 0) makeSamplers();
+    if (jointBuffer_ == 0) {
         glGenBuffers(1, &jointBuffer_);
         glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
         glBufferData(GL_UNIFORM_BUFFER, MeshShaders::kMaxJoints * sizeof(glm::mat4), nullptr, GL_DYNAMIC_DRAW);
@@ -334,13 +354,13 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
 
     // Lights, turned into camera space; the program was chosen for their number.
     if (const int count = MeshShaders::lightCount(features); count > 0) {
-        glm::vec3 dir[MeshShaders::kMaxLights], amb[MeshShaders::kMaxLights], dif[MeshShaders::kMaxLights],
-            spe[MeshShaders::kMaxLights];
+        glm::vec3 dir[MeshShaders::kMaxLights], dif[MeshShaders::kMaxLights], spe[MeshShaders::kMaxLights];
+        glm::vec3 ambient(0.0f);
         int lights = 0;
         for (const DirectionalLight* l : m.lightPicker->lights()) {
             if (!l || lights == MeshShaders::kMaxLights) continue;
             dir[lights] = glm::vec3(glm::normalize(glm::dmat3(view) * l->direction()));
-            amb[lights] = rgb(l->ambientColor) * static_cast<float>(l->ambient);
+            ambient += rgb(l->ambientColor) * static_cast<float>(l->ambient);
             dif[lights] = rgb(l->color) * static_cast<float>(l->diffuse);
             spe[lights] = rgb(l->specularColor) * static_cast<float>(l->specular);
             ++lights;
@@ -348,11 +368,11 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
         // A picker with no lights still means lit: everything but emissive colour is dark.
         if (lights == 0) {
             dir[0] = glm::vec3(0, -1, 0);
-            amb[0] = dif[0] = spe[0] = glm::vec3(0.0f);
+            dif[0] = spe[0] = glm::vec3(0.0f);
             lights = 1;
         }
         glUniform3fv(u.lightDirection, lights, glm::value_ptr(dir[0]));
-        glUniform3fv(u.lightAmbient, lights, glm::value_ptr(amb[0]));
+        glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
         glUniform3fv(u.lightDiffuse, lights, glm::value_ptr(dif[0]));
         glUniform3fv(u.lightSpecular, lights, glm::value_ptr(spe[0]));
     }

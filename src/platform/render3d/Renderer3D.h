@@ -69,6 +69,14 @@ public:
     // cells stay under about a pixel on screen (on unless turned off).
     void setLevelOfDetail(bool on) { levelOfDetail_ = on; }
 
+    // How textures blend between mip levels. Automatic: from the nearest level on a software
+    // rasterizer, where the second level's lookups are a large part of each fragment's cost and
+    // the seam between levels is hard to see; between the two nearest elsewhere.
+    enum class MipFilter { Automatic, Nearest, Linear };
+    void setMipFilter(MipFilter filter);
+    // The filter the samplers use (Automatic until the first render decides).
+    MipFilter mipFilterInUse() const { return mipFilterInUse_; }
+
     // Frees every GL object (the renderer stays usable and re-creates them on demand).
     void release();
 
@@ -103,6 +111,7 @@ private:
     void collect(Scene& scene, const Camera& camera, int width, int height);
     void drawItem(const DrawItem& item, const glm::dmat4& view, const glm::mat4& projection);
     void takeSnapshot(const RenderTarget& target);
+    void makeSamplers();
 
     std::map<unsigned, std::unique_ptr<MeshProgram>> programs_;
     GpuGeometryCache geometries_;
@@ -116,6 +125,8 @@ private:
     PixelPackSnapshot pack_;
     bool packRequested_ = false;
     bool levelOfDetail_ = true;
+    MipFilter mipFilter_ = MipFilter::Automatic;
+    MipFilter mipFilterInUse_ = MipFilter::Automatic;
     std::uint64_t frame_ = 0;
     Stats stats_;
 };

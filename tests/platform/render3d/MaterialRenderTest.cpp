@@ -1,8 +1,13 @@
 #include "RenderFixture.h"
 
+#include "platform/render3d/AntiAliasSetting.h"
+
+#include <epoxy/gl.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -428,6 +433,46 @@ TEST(MaterialRender, UvTransformTurnsAndSlidesAboutTheTextureCentre) {
         EXPECT_EQ(l, c.swapped ? right : left);
         EXPECT_EQ(r, c.swapped ? left : right);
     }
+}
+
+// A one-texel red/blue checker seen at about 1.2 texels a pixel: its first mip level is plain
+// purple, so blending towards it (between levels) washes the checker out, the nearest level
+// (the full one there) keeps it sharp.
+TEST(MaterialRender, MipFilterBlendsLevelsOrTakesTheNearest) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    auto checker = std::make_shared<wk::Image>(64, 64, false, 0xFFFF0000u);
+    for (int y = 0; y < 64; ++y)
+        for (int x = (y & 1); x < 64; x += 2) checker->fillRect({x, y, 1, 1}, 0xFF0000FFu);
+    static auto tex = wk::Texture::fromBitmap(checker, false, true);
+    const auto contrast = [](wk::Renderer3D::MipFilter filter, wk::Renderer3D::MipFilter& used) {
+        PlaneScene s;
+        s.material.texture = tex.get();
+        s.frame.renderer.setMipFilter(filter);
+        // Move the camera back until the plane's 64 texels cover 52 pixels.
+        const double across = s.frame.pixelOf({50, 0, 0}).x - s.frame.pixelOf({-50, 0, 0}).x;
+        s.frame.camera.setPosition({0, 0, -400.0 * across / 52.0});
+        const auto image = s.frame.render();
+        used = s.frame.renderer.mipFilterInUse();
+        double sum = 0;
+        int n = 0;
+        for (int y = s.frame.height / 2 - 12; y < s.frame.height / 2 + 12; ++y)
+            for (int x = s.frame.width / 2 - 12; x < s.frame.width / 2 + 12; ++x, ++n)
+                sum += std::abs(red(image->getPixel32(x, y)) - blue(image->getPixel32(x, y)));
+        return sum / n;
+    };
+    using F = wk::Renderer3D::MipFilter;
+    F used = F::Automatic;
+    const double nearest = contrast(F::Nearest, used);
+    EXPECT_EQ(used, F::Nearest);
+    const double linear = contrast(F::Linear, used);
+    EXPECT_EQ(used, F::Linear);
+    EXPECT_GT(nearest, linear * 1.15) << nearest << " against " << linear;
+    // Left to itself the renderer takes the nearest level on a software rasterizer only.
+    const double automatic = contrast(F::Automatic, used);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = name && wk::AntiAliasSetting::isSoftwareRasterizer(name);
+    EXPECT_EQ(used, software ? F::Nearest : F::Linear);
+    EXPECT_DOUBLE_EQ(automatic, software ? nearest : linear);
 }
 
 }  // namespace
