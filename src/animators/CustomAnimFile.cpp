@@ -109,7 +109,7 @@ CustomAnimFile::Read CustomAnimFile::fromValue(const wk::amf::Value& value, std:
     for (std::size_t i = 0; i < list->items.size(); ++i) {
         const wk::amf::Object* o = list->items[i].asObject("SkeletonClipNode");
         const Value* nv = o ? o->member("name") : nullptr;
-        const std::string* name = nv ? nv->asString() : nullptr;
+        const wk::amf::Text* name = nv ? nv->asString() : nullptr;
         const std::string label = name && !name->empty() ? *name : "#" + std::to_string(i);
         std::shared_ptr<wk::SkeletonClipNode> clip = o ? readClip(*o, jointCount) : nullptr;
         if (!clip) {

@@ -20,7 +20,7 @@ constexpr double kGap = 4;
 
 std::string labelOf(const std::string& path, const wk::amf::Value& entry) {
     const wk::amf::Value* createdAt = entry.member("createdAt");
-    const std::string* text = createdAt ? createdAt->asString() : nullptr;
+    const wk::amf::Text* text = createdAt ? createdAt->asString() : nullptr;
     return (text ? *text : std::string()) + "#" + path;
 }
 
@@ -195,7 +195,7 @@ void GameLocalManager::onSelectionChange() {
     const wk::amf::Array* stories = registry.asArray();
     const wk::amf::Value* entry = stories ? stories->find(selectedStory()) : nullptr;
     const wk::amf::Value* description = entry ? entry->member("description") : nullptr;
-    const std::string* text = description ? description->asString() : nullptr;
+    const wk::amf::Text* text = description ? description->asString() : nullptr;
     bFilling_ = true;
     localTextInput.setText(text ? *text : std::string());
     bFilling_ = false;

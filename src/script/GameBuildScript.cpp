@@ -33,7 +33,7 @@ std::optional<GameBuildScript> GameBuildScript::fromAmf(const wk::amf::Value& va
     GameBuildScript script;
     script.buildScript_v.reserve(lines->items.size());
     for (const wk::amf::Value& item : lines->items) {
-        const std::string* line = item.asString();
+        const wk::amf::Text* line = item.asString();
         if (!line) throw wk::PlatformError("build script: a line is not a text");
         if (line->size() > MAX_LINE_LENGTH) throw wk::PlatformError("build script: a line is too long");
         script.buildScript_v.push_back(*line);

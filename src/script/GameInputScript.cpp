@@ -55,7 +55,7 @@ wk::amf::Value GameInputScript::toAmf() const {
     for (const GISSaySubElement& e : say_v)
         says.push_back(Value::object("GISSaySubElement", {{"levelTime", Value(static_cast<std::int32_t>(e.levelTime))},
                                                           {"words", e.words ? Value(*e.words) : Value::null()}}));
-    std::vector<wk::amf::Member> members;
+    std::vector<wk::amf::Field> members;
     members.emplace_back("say_v", Value::objectVector("GISSaySubElement", std::move(says)));
     for (int k = 0; k < KEY_COUNT; ++k) {
         std::vector<Value> items;
@@ -84,7 +84,7 @@ GameInputScript GameInputScript::fromAmf(const wk::amf::Value& value) {
         event.levelTime = readTime(*e, "levelTime");
         const Value* words = e->member("words");
         if (words && !words->isNull() && !words->isUndefined()) {
-            const std::string* text = words->asString();
+            const wk::amf::Text* text = words->asString();
             if (!text) bad("say_v holds words that are not a text");
             if (text->size() > MAX_WORDS_LENGTH) bad("say_v holds over-long words");
             event.words = *text;

@@ -104,7 +104,7 @@ void GameScriptManager::loadInputScript() {
         if (d->entries.size() > kMaxPlayers) throw wk::PlatformError("input script: too many players");
         std::map<std::string, GameInputScript> scripts;
         for (const auto& [key, script] : d->entries) {
-            const std::string* name = key.asString();
+            const wk::amf::Text* name = key.asString();
             if (!name) throw wk::PlatformError("input script: a player name is not a text");
             scripts[*name] = GameInputScript::fromAmf(script);
         }

@@ -269,7 +269,7 @@ TEST(InputScriptShape, RefusesEveryShapeThePartsDoNotGive) {
     };
     auto say = [](int t, Value w) { return Value::object("GISSaySubElement", {{"levelTime", Value(t)}, {"words", w}}); };
     auto scriptWith = [&](std::vector<Value> says, std::vector<Value> w) {
-        std::vector<wk::amf::Member> m{{"say_v", Value::objectVector("GISSaySubElement", std::move(says))}};
+        std::vector<wk::amf::Field> m{{"say_v", Value::objectVector("GISSaySubElement", std::move(says))}};
         for (int k = 0; k < 8; ++k)
             m.emplace_back(GameInputScript::TRACK_NAMES[k],
                            Value::objectVector("GISOptSubElement", k == 0 ? w : std::vector<Value>{}));

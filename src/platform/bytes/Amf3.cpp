@@ -45,7 +45,55 @@ constexpr int kMaxWriteDepth = 64;                    // never write what the re
 // ---------------------------------------------------------------------------------------------
 // Writer
 
-Amf3Writer::Amf3Writer(std::vector<std::uint8_t>& out) : out_(out) {}
+struct Amf3Writer::Kept {
+    bool taken = false;  // by a writer alive now; a second one on the thread starts empty
+    std::vector<std::uint8_t> buf;
+    std::vector<StringTable::Slot> strings, stringsSpare;
+    std::vector<std::pair<const void*, std::uint32_t>> objects, objectsSpare;
+    std::vector<const Object*> traits;
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>> traitsByAlias;
+    std::vector<const void*> open;
+};
+
+Amf3Writer::Kept& Amf3Writer::kept() {
+    thread_local Kept k;
+    return k;
+}
+
+Amf3Writer::Amf3Writer(std::vector<std::uint8_t>& out) : out_(out) {
+    Kept& k = kept();
+    if (k.taken) return;
+    k.taken = true;
+    tookKept_ = true;
+    buf_.swap(k.buf);
+    strings_.slots.swap(k.strings);
+    strings_.spare.swap(k.stringsSpare);
+    objects_.slots.swap(k.objects);
+    objects_.spare.swap(k.objectsSpare);
+    traits_.swap(k.traits);
+    traitsByAlias_.swap(k.traitsByAlias);
+    open_.swap(k.open);
+}
+
+Amf3Writer::~Amf3Writer() {
+    if (!tookKept_) return;
+    Kept& k = kept();
+    // What one huge document needed is not kept for the rest of the thread's life.
+    constexpr std::size_t kKeepBytes = 16u << 20;
+    if (buf_.size() <= kKeepBytes) buf_.swap(k.buf);
+    if (strings_.slots.size() * sizeof(StringTable::Slot) <= kKeepBytes) {
+        strings_.slots.swap(k.strings);
+        strings_.spare.swap(k.stringsSpare);
+    }
+    if (objects_.slots.size() * sizeof(objects_.slots[0]) <= kKeepBytes) {
+        objects_.slots.swap(k.objects);
+        objects_.spare.swap(k.objectsSpare);
+    }
+    traits_.swap(k.traits);
+    traitsByAlias_.swap(k.traitsByAlias);
+    open_.swap(k.open);
+    k.taken = false;
+}
 
 void Amf3Writer::write(const Value& value) {
     strings_.clear();
@@ -56,14 +104,9 @@ void Amf3Writer::write(const Value& value) {
     lastTraits_ = -1;
     open_.clear();
     depth_ = 0;
-    used_ = out_.size();
-    try {
-        writeValue(value);
-    } catch (...) {
-        out_.resize(used_);
-        throw;
-    }
-    out_.resize(used_);
+    used_ = 0;
+    writeValue(value);
+    out_.insert(out_.end(), buf_.data(), buf_.data() + used_);
 }
 
 // The U29 of n into p (at most 4 bytes); returns the byte count.
@@ -93,15 +136,14 @@ inline static std::size_t encodeU29(std::uint32_t n, std::uint8_t* p) {
     writeFail("number " + std::to_string(n) + " does not fit 29 bits");
 }
 
-// Output goes into out_ grown ahead of the writing; used_ counts the bytes written, and write()
-// trims out_ to it at the end, also when it fails.
+// Output goes into buf_ grown ahead of the writing; used_ counts the bytes written.
 inline std::uint8_t* Amf3Writer::room(std::size_t n) {
-    if (out_.size() - used_ < n) [[unlikely]]
+    if (buf_.size() - used_ < n) [[unlikely]]
         grow(n);
-    return out_.data() + used_;
+    return buf_.data() + used_;
 }
 
-void Amf3Writer::grow(std::size_t n) { out_.resize(std::max(out_.size() * 2, used_ + n + 4096)); }
+void Amf3Writer::grow(std::size_t n) { buf_.resize(std::max(buf_.size() * 2, used_ + n + 4096)); }
 
 inline void Amf3Writer::put(std::uint8_t b) {
     *room(1) = b;
@@ -173,10 +215,10 @@ static std::uint64_t hashText(std::string_view s) {
 
 const std::uint32_t* Amf3Writer::StringTable::findOrInsert(std::string_view s) {
     if ((count + 1) * 2 > slots.size()) {
-        std::vector<Slot> old(slots.size() * 2);
-        old.swap(slots);
+        spare.assign(slots.size() * 2, Slot{});
+        spare.swap(slots);
         const std::size_t mask = slots.size() - 1;
-        for (const Slot& slot : old) {
+        for (const Slot& slot : spare) {
             if (!slot.hash) continue;
             std::size_t i = static_cast<std::size_t>(slot.hash) & mask;
             while (slots[i].hash) i = (i + 1) & mask;
@@ -225,10 +267,10 @@ static std::size_t slotOf(const void* key, std::size_t mask) {
 
 const std::uint32_t* Amf3Writer::IdentityTable::findOrInsert(const void* key, std::uint32_t index) {
     if ((count + 1) * 2 > slots.size()) {
-        std::vector<std::pair<const void*, std::uint32_t>> old(slots.size() * 2, {nullptr, 0});
-        old.swap(slots);
+        spare.assign(slots.size() * 2, {nullptr, 0});
+        spare.swap(slots);
         const std::size_t mask = slots.size() - 1;
-        for (const auto& slot : old) {
+        for (const auto& slot : spare) {
             if (!slot.first) continue;
             std::size_t i = slotOf(slot.first, mask);
             while (slots[i].first) i = (i + 1) & mask;
@@ -397,29 +439,11 @@ void Amf3Writer::writeObject(const Object& o) {
     }
 }
 
-// Class and member names are short: compared a word at a time instead of through memcmp.
-static bool sameName(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    if (n < 8) {
-        for (std::size_t i = 0; i < n; ++i)
-            if (a[i] != b[i]) return false;
-        return true;
-    }
-    std::uint64_t x[2], y[2];
-    std::memcpy(&x[0], a.data(), 8);
-    std::memcpy(&y[0], b.data(), 8);
-    std::memcpy(&x[1], a.data() + n - 8, 8);
-    std::memcpy(&y[1], b.data() + n - 8, 8);
-    if (x[0] != y[0] || x[1] != y[1]) return false;
-    return n <= 16 || std::memcmp(a.data() + 8, b.data() + 8, n - 16) == 0;
-}
-
 static bool sameTraits(const Object& a, const Object& b) {
     if (a.dynamic != b.dynamic || a.sealed.size() != b.sealed.size()) return false;
     if (!(a.alias == b.alias)) return false;
     for (std::size_t i = 0; i < a.sealed.size(); ++i)
-        if (!sameName(a.sealed[i].first, b.sealed[i].first)) return false;
+        if (!(a.sealed[i].first == b.sealed[i].first)) return false;  // names kept inline: three words
     return true;
 }
 
@@ -605,7 +629,7 @@ Value Amf3Reader::readValue(int depth, Place place) {
         return Value(static_cast<std::int32_t>(n << 3) >> 3);
     }
     case kDouble: return Value(readDouble());
-    case kString: return Value(std::string(readStringBody()));
+    case kString: return Value(Text(readStringBody()));
     case kArray:
     case kObject:
     case kByteArray:
@@ -666,7 +690,7 @@ Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
         if (key.empty()) break;
         countOne("array");
         Value v = readValue(depth + 1, Place{array, Place::Associative, array->associative.size()});
-        array->associative.emplace_back(std::string(key), std::move(v));
+        array->associative.emplace_back(Text(key), std::move(v));
     }
     checkCount(denseCount, 1, "array");
     array->dense.reserve(denseCount);
@@ -697,10 +721,10 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
             t.names.emplace_back(readStringBody());
             if (t.names.back().empty()) fail("class \"" + t.alias + "\" has an empty member name");
         }
-        for (const std::string& n : t.names)
+        for (const Text& n : t.names)
             if (!seen.insert(n).second) fail("class \"" + t.alias + "\" names member \"" + n + "\" twice");
         t.copyBytes = t.alias.size();
-        for (const std::string& n : t.names) t.copyBytes += n.size();
+        for (const Text& n : t.names) t.copyBytes += n.size();
         traitsIndex = traits_.size();
         traits_.push_back(std::make_unique<const Traits>(std::move(t)));
     }
@@ -730,7 +754,7 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
             if (name.empty()) break;
             countOne("object");
             Value v = readValue(depth + 1, Place{object, Place::Dynamic, object->dynamicMembers.size()});
-            object->dynamicMembers.emplace_back(std::string(name), std::move(v));
+            object->dynamicMembers.emplace_back(Text(name), std::move(v));
         }
     }
     return result;

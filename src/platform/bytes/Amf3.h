@@ -18,10 +18,13 @@ class AmfAliasRegistry;
 // starts fresh string, object and traits tables. Integer values inside the signed 29-bit range
 // are written as integers, others as doubles; double values always as doubles. A value that
 // the reader would refuse (one that contains itself, or nests deeper than 64 levels) raises
-// PlatformError, and `out` may then hold a partial encoding.
+// PlatformError and leaves `out` as it was.
 class Amf3Writer {
 public:
     explicit Amf3Writer(std::vector<std::uint8_t>& out);
+    ~Amf3Writer();
+    Amf3Writer(const Amf3Writer&) = delete;
+    Amf3Writer& operator=(const Amf3Writer&) = delete;
 
     void write(const Value& value);
 
@@ -45,6 +48,9 @@ private:
     void writeDictionary(const Dictionary& d);
 
     std::vector<std::uint8_t>& out_;
+    // The encoding is built in buf_ and appended to out_ when whole: buf_ grows without being
+    // cleared each time and is kept for the next write.
+    std::vector<std::uint8_t> buf_;
     std::size_t used_ = 0;
     // Open-addressing table from text to reference index. Keys point into the value being
     // written, which outlives the write.
@@ -56,6 +62,7 @@ private:
             std::uint32_t index = 0;
         };
         std::vector<Slot> slots;
+        std::vector<Slot> spare;  // the next larger table, built here at each growth
         std::size_t count = 0;
         void clear();
         // The index already stored for s, or nullptr after storing the next index for it.
@@ -65,6 +72,7 @@ private:
     // Open-addressing table from identity to reference index; the writer's hottest lookup.
     struct IdentityTable {
         std::vector<std::pair<const void*, std::uint32_t>> slots;
+        std::vector<std::pair<const void*, std::uint32_t>> spare;
         std::size_t count = 0;
         void clear();
         // The index already stored for key, or nullptr after storing index for it.
@@ -79,6 +87,12 @@ private:
     int lastTraits_ = -1;  // runs of objects of one class are the common case
     std::vector<const void*> open_;  // shared values being written, for cycles
     int depth_ = 0;                  // complex values being written
+
+    // The buffer and tables of the last writer on this thread, for the next one: a large
+    // document would otherwise fault in a few megabytes of fresh memory at every write.
+    struct Kept;
+    static Kept& kept();
+    bool tookKept_ = false;
 };
 
 // Limits of the reader. Files arrive by import, download and merge, so none is trusted.
@@ -107,7 +121,7 @@ private:
     struct Traits {
         ClassName alias;  // shared by every object of these traits
         bool dynamic = false;
-        std::vector<std::string> names;
+        std::vector<Text> names;
         std::size_t copyBytes = 0;  // alias and names, counted for every object
     };
 

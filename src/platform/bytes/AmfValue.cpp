@@ -6,11 +6,12 @@
 
 namespace wk::amf {
 
-static_assert(sizeof(std::string) <= 32 && sizeof(std::shared_ptr<void>) <= 32, "the words of Value hold either");
+static_assert(sizeof(Text) <= 24 && sizeof(std::shared_ptr<void>) <= 24, "the words of Value hold either");
+static_assert(sizeof(Value) == 32);
 
 void Value::copyFrom(const Value& other) {
     if (type_ == Type::String)
-        new (&s_) std::string(other.s_);
+        new (&s_) Text(other.s_);
     else if (isComplex())
         new (&p_) std::shared_ptr<void>(other.p_);
     else
@@ -40,8 +41,11 @@ Value& Value::operator=(Value&& other) noexcept {
     return *this;
 }
 
-static Members members(std::vector<Member> from) {
-    return Members(std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+static Members members(std::vector<Field> from) {
+    Members out;
+    out.reserve(from.size());
+    for (auto& [name, value] : from) out.emplace_back(Text(name), std::move(value));
+    return out;
 }
 
 Value Value::null() {
@@ -140,11 +144,11 @@ double Value::toNumber() const {
         return d;
     }
     case Type::String: {
-        const std::string& s = s_;
+        const std::string_view s = s_;
         const auto first = s.find_first_not_of(" \t\n\r\f\v");
         if (first == std::string::npos) return 0.0;
         const auto last = s.find_last_not_of(" \t\n\r\f\v");
-        const std::string t = s.substr(first, last - first + 1);
+        const std::string t(s.substr(first, last - first + 1));
         if (t == "Infinity" || t == "+Infinity") return std::numeric_limits<double>::infinity();
         if (t == "-Infinity") return -std::numeric_limits<double>::infinity();
         // strtod also takes "inf", "nan" and hex floats; the runtime takes hex integers only.
@@ -184,7 +188,7 @@ void Array::set(std::string_view key, Value value) {
         *v = std::move(value);
         return;
     }
-    associative.emplace_back(std::string(key), std::move(value));
+    associative.emplace_back(Text(key), std::move(value));
 }
 
 const Value* Object::member(std::string_view name) const {
@@ -202,7 +206,7 @@ void Object::set(std::string_view name, Value value) {
         *v = std::move(value);
         return;
     }
-    (dynamic ? dynamicMembers : sealed).emplace_back(std::string(name), std::move(value));
+    (dynamic ? dynamicMembers : sealed).emplace_back(Text(name), std::move(value));
 }
 
 bool sameKey(const Value& a, const Value& b) {

@@ -13,6 +13,7 @@
 
 #include "platform/bytes/AmfBlockPool.h"
 #include "platform/bytes/AmfClassName.h"
+#include "platform/bytes/AmfText.h"
 
 namespace wk::amf {
 
@@ -53,9 +54,10 @@ public:
     Value(bool b) noexcept : type_(Type::Bool), words_{b ? 1u : 0u} {}
     Value(std::int32_t i) noexcept : type_(Type::Integer), words_{static_cast<std::uint32_t>(i)} {}
     Value(double d) noexcept : type_(Type::Double), words_{std::bit_cast<std::uint64_t>(d)} {}
-    Value(std::string s) noexcept : type_(Type::String), s_(std::move(s)) {}
+    Value(const std::string& s) : type_(Type::String), s_(s) {}
     Value(std::string_view s) : type_(Type::String), s_(s) {}
     Value(const char* s) : type_(Type::String), s_(s) {}
+    Value(Text s) noexcept : type_(Type::String), s_(std::move(s)) {}
     Value(std::shared_ptr<Array> p) noexcept : type_(Type::Array), p_(std::move(p)) {}
     Value(std::shared_ptr<Object> p) noexcept : type_(Type::Object), p_(std::move(p)) {}
     Value(std::shared_ptr<ByteArray> p) noexcept : type_(Type::ByteArray), p_(std::move(p)) {}
@@ -73,8 +75,7 @@ public:
 
     // Builders. Members and entries keep the order given.
     static Value null();
-    static Value array(std::vector<Value> dense = {},
-                       std::vector<std::pair<std::string, Value>> associative = {});
+    static Value array(std::vector<Value> dense = {}, std::vector<std::pair<std::string, Value>> associative = {});
     static Value object(std::string alias, std::vector<std::pair<std::string, Value>> sealed = {});
     static Value dynamicObject(std::vector<std::pair<std::string, Value>> members = {});
     static Value byteArray(std::vector<std::uint8_t> bytes = {});
@@ -108,7 +109,7 @@ public:
             return false;
         return true;
     }
-    const std::string* asString() const { return type_ == Type::String ? &s_ : nullptr; }
+    const Text* asString() const { return type_ == Type::String ? &s_ : nullptr; }
     const Array* asArray() const { return shared<Array>(Type::Array); }
     Array* asArray() { return shared<Array>(Type::Array); }
     const Object* asObject() const { return shared<Object>(Type::Object); }  // any object
@@ -154,7 +155,7 @@ private:
     void copyFrom(const Value& other);
     void moveFrom(Value& other) noexcept {
         if (type_ == Type::String)
-            new (&s_) std::string(std::move(other.s_));
+            new (&s_) Text(std::move(other.s_));
         else if (isComplex())
             new (&p_) std::shared_ptr<void>(std::move(other.p_));
         else
@@ -162,7 +163,7 @@ private:
     }
     void reset() noexcept {
         if (type_ == Type::String)
-            s_.~basic_string();
+            s_.~Text();
         else if (isComplex())
             p_.~shared_ptr();
     }
@@ -171,13 +172,16 @@ private:
     union {
         // A scalar: the bool, the int32 or the double's bits in the first word, then zeros, so
         // that every byte a move may copy is set.
-        std::uint64_t words_[4];
-        std::string s_;
+        std::uint64_t words_[3];
+        Text s_;
         std::shared_ptr<void> p_;  // the complex value, of the struct type_ names
     };
 };
 
-using Member = std::pair<std::string, Value>;
+// A member's name is a Text: names are short, so a member takes no heap block for its name.
+using Member = std::pair<Text, Value>;
+// What the builders take: a name and a value, as a caller writes them.
+using Field = std::pair<std::string, Value>;
 // Member lists come from the block pool: most objects hold a few members.
 using Members = std::vector<Member, PoolAllocator<Member>>;
 

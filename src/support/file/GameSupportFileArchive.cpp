@@ -52,7 +52,7 @@ std::vector<std::string> listNames(const Value& list, const std::string& entry) 
     if (!array || !array->associative.empty()) throw Damaged(entry + " is no dense array");
     std::vector<std::string> names;
     for (const Value& item : array->dense) {
-        const std::string* name = item.asString();
+        const wk::amf::Text* name = item.asString();
         if (!name) throw Damaged(entry + " holds an entry that is no text");
         if (!wk::isPlainFileName(*name) || GameSupportFile::isRegistryName(*name))
             throw Damaged(entry + " names \"" + *name + "\", which is no plain file name");

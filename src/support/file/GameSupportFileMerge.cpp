@@ -188,7 +188,7 @@ bool GameSupportFile::mergeStory(const std::string& sourcePath) {
             if (!tLines) throw notOk(targetPath.value_or("") + "/" + path + " is no build script");
 
             for (const Value& item : *sLines) {
-                const std::string* text = item.asString();
+                const wk::amf::Text* text = item.asString();
                 if (!text) continue;
                 const std::string oldName = field(*text, 1);
                 const std::optional<std::string> newName = renamed(oldName);
@@ -233,8 +233,8 @@ bool GameSupportFile::mergeStory(const std::string& sourcePath) {
             if (!d) throw notOk(sourcePath + "/" + path + " is no input-script map");
             std::vector<std::pair<Value, Value>> entries;
             for (const auto& [key, script] : d->entries) {
-                const std::string* name = key.asString();
-                if (name && name->rfind("ob", 0) == 0) {
+                const wk::amf::Text* name = key.asString();
+                if (name && name->view().starts_with("ob")) {
                     const std::optional<std::string> newName = renamed(*name);
                     if (!newName) continue;
                     entries.emplace_back(Value(*newName), script);

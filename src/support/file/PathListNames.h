@@ -12,7 +12,7 @@ inline std::vector<std::string> pathListNames(const std::optional<wk::amf::Value
     std::vector<std::string> names;
     if (const wk::amf::Array* array = list ? list->asArray() : nullptr) {
         for (const wk::amf::Value& item : array->dense) {
-            if (const std::string* name = item.asString()) names.push_back(*name);
+            if (const wk::amf::Text* name = item.asString()) names.push_back(*name);
         }
     }
     return names;

@@ -74,7 +74,7 @@ std::optional<std::vector<std::string>> readPathList(wk::Bytes& content) {
     if (!list || !list->associative.empty()) return std::nullopt;
     std::vector<std::string> paths;
     for (const Value& item : list->dense) {
-        const std::string* text = item.asString();
+        const wk::amf::Text* text = item.asString();
         if (!text || !GameSupportForum::isStoryFileName(*text)) return std::nullopt;
         paths.push_back(*text);
     }

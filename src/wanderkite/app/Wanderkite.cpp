@@ -144,7 +144,7 @@ void Wanderkite::migrateOldLayout() {
                 const wk::amf::Value* lines = record->member("buildScript_v");
                 if (const wk::amf::ObjectVector* v = lines ? lines->asObjectVector() : nullptr) {
                     for (const wk::amf::Value& line : v->items) {
-                        const std::string* text = line.asString();
+                        const wk::amf::Text* text = line.asString();
                         if (!text) continue;
                         const std::string unique = lineField(*text, 1);
                         if (unique.empty()) continue;
@@ -162,7 +162,7 @@ void Wanderkite::migrateOldLayout() {
             if (const wk::amf::Dictionary* players = input->asDictionary()) {
                 support.saveObject(*input, stem + "_i.dat");
                 for (const auto& [key, value] : players->entries) {
-                    const std::string* name = key.asString();
+                    const wk::amf::Text* name = key.asString();
                     if (!name || name->empty()) continue;
                     copyObject(*name + "_s.dat");
                     copyBytes(*name + "_f.png");

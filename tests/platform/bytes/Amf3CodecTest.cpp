@@ -254,6 +254,36 @@ TEST_F(Amf3Codec, FreshTablesForEachValue) {
     EXPECT_EQ(*second.read().asString(), "again");
 }
 
+// The writer's buffer and tables outlive each write on a thread: nothing of a large or a failed
+// write may show in the next, a writer made while another is alive works on its own, and a failed
+// write leaves what the output held before.
+TEST_F(Amf3Codec, KeptBufferAndTablesStartEachWriteClean) {
+    const Value large = test::sampleInputScript(2, 300, 40);
+    const Bytes8 largeBytes = encode(large);
+
+    Value loop = Value::array();
+    loop.asArray()->dense.push_back(Value::array({Value("again"), loop}));
+    Bytes8 out{0xAA};
+    {
+        Amf3Writer outer(out);
+        outer.write(large);
+        Bytes8 inner;
+        Amf3Writer(inner).write(Value::array({Value("again"), Value("again")}));
+        EXPECT_EQ(hex(inner), "09 05 01 06 0B 61 67 61 69 6E 06 00");
+        EXPECT_THROW(outer.write(loop), PlatformError);
+        loop.asArray()->dense.clear();  // let the loop go
+        outer.write(Value("again"));
+    }
+    Bytes8 expected{0xAA};
+    expected.insert(expected.end(), largeBytes.begin(), largeBytes.end());
+    for (std::uint8_t b : {0x06, 0x0B, 0x61, 0x67, 0x61, 0x69, 0x6E}) expected.push_back(b);
+    EXPECT_EQ(out, expected);
+
+    EXPECT_EQ(hex(encode(Value::array({Value("again"), Value("again")}))), "09 05 01 06 0B 61 67 61 69 6E 06 00");
+    EXPECT_EQ(encode(large), largeBytes);
+    EXPECT_TRUE(test::sameGraph(decode(largeBytes), large));
+}
+
 // Many distinct texts, most of them met again, with shared beginnings and every length up to 40:
 // each repeat must become a reference to the right text, and the bytes must survive a decode and
 // a second encode unchanged.

@@ -107,7 +107,7 @@ inline Value sampleInputScript(int players, int saysPerPlayer, int optsPerKey) {
             says.push_back(Value::object("GISSaySubElement",
                                          {{"levelTime", Value(i * 40)},
                                           {"words", i % 3 == 0 ? Value::null() : Value("[jump] hello " + std::to_string(i))}}));
-        std::vector<Member> members{{"say_v", Value::objectVector("GISSaySubElement", std::move(says))}};
+        std::vector<Field> members{{"say_v", Value::objectVector("GISSaySubElement", std::move(says))}};
         for (const char* key : kKeys) {
             std::vector<Value> opts;
             for (int i = 0; i < optsPerKey; ++i)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/bytes/AmfValue.h"
@@ -173,6 +174,40 @@ TEST(AmfValue, ClassNamesOfEveryLengthCompareAndCopy) {
         EXPECT_NE(o.asObject(text), nullptr);
         EXPECT_EQ(o.asObject(text + "d"), nullptr);
     }
+}
+
+// Texts are kept inside the value up to a limit and on the heap beyond it: values of both forms
+// copied, moved and assigned over each other keep their text, ended by a zero.
+TEST(AmfValue, TextsOfEveryLengthCopyMoveAndAssign) {
+    const std::vector<std::size_t> sizes{0, 1, Text::kInline - 1, Text::kInline, Text::kInline + 1, 100};
+    const auto text = [](std::size_t n) {
+        std::string t;
+        for (std::size_t i = 0; i < n; ++i) t.push_back(static_cast<char>('a' + i % 26));
+        return t;
+    };
+    for (const std::size_t n : sizes) {
+        SCOPED_TRACE(n);
+        const std::string t = text(n);
+        const Value v(t);
+        ASSERT_NE(v.asString(), nullptr);
+        EXPECT_EQ(*v.asString(), t);
+        EXPECT_EQ(v.asString()->size(), n);
+        EXPECT_EQ(std::strlen(v.asString()->c_str()), n);
+        EXPECT_FALSE(*v.asString() == t + "z");
+        Value copy = v;
+        Value moved = std::move(copy);
+        EXPECT_EQ(*moved.asString(), t);
+        for (const std::size_t m : sizes) {
+            Value over(text(m));
+            over = v;
+            EXPECT_EQ(*over.asString(), t);
+            Value movedOver(text(m));
+            movedOver = Value(t);
+            EXPECT_EQ(*movedOver.asString(), t);
+            EXPECT_EQ(std::string(*movedOver.asString()) + "!", t + "!");
+        }
+    }
+    EXPECT_EQ(Value(" 12.5 ").toNumber(), 12.5);
 }
 
 TEST(AmfValue, SettersReplaceOrAppendInOrder) {

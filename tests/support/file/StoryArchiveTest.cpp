@@ -79,7 +79,7 @@ TEST_F(ArchiveTest, AStoryRoundTripsThroughAnArchiveThatUnzipReads) {
 
     const Value entry = *store->loadStory_a().asArray()->find("tale_1");
     EXPECT_EQ(*entry.member("description")->asString(), "");
-    EXPECT_TRUE(std::regex_match(*entry.member("createdAt")->asString(),
+    EXPECT_TRUE(std::regex_match(entry.member("createdAt")->asString()->str(),
                                  std::regex(R"(\d{4}-\d\d-\d\d (0\d|1[0-2]):\d\d:\d\d)")));
 }
 

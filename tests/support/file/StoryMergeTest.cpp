@@ -16,7 +16,7 @@ using wktest::linesOf;
 Value recording(std::vector<int> sayTimes) {
     std::vector<Value> says;
     for (int t : sayTimes) says.push_back(Value::dynamicObject({{"levelTime", t}, {"words", "hi"}}));
-    std::vector<wk::amf::Member> members = {{"say_v", Value::objectVector("GISSaySubElement", std::move(says))}};
+    std::vector<wk::amf::Field> members = {{"say_v", Value::objectVector("GISSaySubElement", std::move(says))}};
     for (const char* track : {"opt_W_v", "opt_A_v", "opt_S_v", "opt_D_v", "opt_I_v", "opt_J_v", "opt_K_v", "opt_L_v"})
         members.emplace_back(track, Value::objectVector("GISOptSubElement"));
     return Value::object("GameInputScript", std::move(members));

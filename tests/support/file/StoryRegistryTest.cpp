@@ -13,8 +13,8 @@ std::string member(const Value& registry, const std::string& story, const char* 
     if (!entry) return "(no entry)";
     const Value* m = entry->member(name);
     if (!m) return "(no member)";
-    const std::string* text = m->asString();
-    return text ? *text : "(not text)";
+    const wk::amf::Text* text = m->asString();
+    return text ? text->str() : "(not text)";
 }
 
 // The registry as it is on disk, read past the store.
