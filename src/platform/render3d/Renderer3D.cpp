@@ -33,7 +33,7 @@ constexpr std::uint64_t kEvictAge = 256;  // frames (about ten seconds at 25 fps
 // A coarser copy is drawn while its surface moves by under half a pixel on screen, and its
 // cells (which bound how far texture and shading slide along it) span a few pixels at most.
 constexpr float kMaxErrorPixels = 0.5f;
-constexpr float kMaxCellPixels = 3.0f;
+constexpr float kMaxCellPixels = 4.0f;
 
 glm::vec3 rgb(std::uint32_t c) {
     return {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f};

@@ -531,7 +531,6 @@ TEST(MaterialRender, SmallDenseSpheresDrawCoarserWithTheSamePicture) {
                 if (d > 64) ++farOff;
             }
         ASSERT_GT(covered, 20);
-        printf("DBG %f full %ld coarse %ld covered %d off %d farOff %d\n", distance, (long)full, (long)coarse, covered, off, farOff);
         // Only some edge pixels change, hardly any by much.
         EXPECT_LE(off * 8, covered);
         EXPECT_LE(farOff * 50, covered);
