@@ -15,6 +15,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/image/Image.h"
+#include "platform/image/ImageCodec.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -61,7 +62,7 @@ double residentMb() {
 }
 
 // With WK_BENCH_FRAME_DIR set, the 3D view of the frame after the timed ones is written there
-// as a binary PPM (level<index>_s<samples>.ppm), to compare pictures between builds.
+// as level<index>_s<samples>.png, to compare pictures between builds.
 void writeViewIfAsked(HostedGame& hosted, const std::string& name) {
     const char* dir = std::getenv("WK_BENCH_FRAME_DIR");
     GameLevel* level = hosted.game().currentGameLevel();
@@ -70,13 +71,9 @@ void writeViewIfAsked(HostedGame& hosted, const std::string& name) {
     level->renderer().queueSnapshot(image);
     hosted.host().iterate();
     level->renderer().cancelSnapshot(image);
-    std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
-    out << "P6\n" << image.width() << " " << image.height() << "\n255\n";
-    const std::uint32_t* p = image.pixels();
-    for (int i = 0; i < image.width() * image.height(); ++i) {
-        const char rgb[3] = {static_cast<char>(p[i] >> 16), static_cast<char>(p[i] >> 8), static_cast<char>(p[i])};
-        out.write(rgb, 3);
-    }
+    const std::vector<std::uint8_t> png = wk::ImageCodec::encodePng(image);
+    std::ofstream(std::string(dir) + "/" + name + ".png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 // Arguments: level index, samples (0 = none, 4 = the game's anti-aliasing).

@@ -8,6 +8,7 @@
 
 #include "game/GameInfoManager.h"
 #include "platform/collision/CollisionShape.h"
+#include "platform/scene/SceneMath.h"
 #include "platform/display/Shape2D.h"
 #include "platform/display/TextBlock.h"
 #include "level/common/LevelActionWin.h"
@@ -353,14 +354,13 @@ struct LaterGallery {
     ~LaterGallery() { LevelActionGallery::resetCountForTest(); }
 };
 
-// The signed horizontal angle in degrees from a body's facing to the direction of a point.
+// The signed horizontal angle in degrees (within a turn either way) from a body's facing to the
+// direction of a point.
 inline double headingError(const wk::Entity& body, const glm::dvec3& to) {
     const glm::dvec3 forward(body.sceneTransform() * glm::dvec4(0, 0, 1, 0));
     const glm::dvec3 d = to - body.scenePosition();
     return (std::atan2(d.x, d.z) - std::atan2(forward.x, forward.z)) * 180.0 / M_PI;
 }
-
-inline double wrapped(double degrees) { return std::remainder(degrees, 360.0); }
 
 // Jack walked with held keys towards a point: A or D held while he faces away from it, W while
 // he faces it, until `done` (looked at after every frame).
@@ -374,7 +374,7 @@ bool walkJack(PlayedGame& g, HumanPlayer& jack, const glm::dvec3& to, Done&& don
     int frames = 0;
     while (frames < maxFrames && !done()) {
         if (bEntered()) return false;
-        const double error = wrapped(headingError(*jack.bodyMesh(), to));
+        const double error = wk::SceneMath::wrapDegrees(headingError(*jack.bodyMesh(), to));
         const bool bTurn = std::abs(error) > 8;
         const SDL_Keycode key =
             !bTurn ? SDLK_w : error > 0 ? towardsPositive : (towardsPositive == SDLK_a ? SDLK_d : SDLK_a);
@@ -384,7 +384,7 @@ bool walkJack(PlayedGame& g, HumanPlayer& jack, const glm::dvec3& to, Done&& don
         if (bEntered()) return false;
         g.frame();
         ++frames;
-        if (bTurn && std::abs(wrapped(headingError(*jack.bodyMesh(), to))) > std::abs(error) + 0.5)
+        if (bTurn && std::abs(wk::SceneMath::wrapDegrees(headingError(*jack.bodyMesh(), to))) > std::abs(error) + 0.5)
             towardsPositive = towardsPositive == SDLK_a ? SDLK_d : SDLK_a;
     }
     return done();
