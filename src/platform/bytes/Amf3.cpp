@@ -667,9 +667,9 @@ Value Amf3Reader::readComplex(std::uint8_t marker, std::uint32_t header, std::ui
     case kObject: return readObject(header, depth);
     case kByteArray: {
         need(count);
-        auto owner = makeShared<ByteArray>();
-        owner->bytes.assign(data_ + pos_, data_ + pos_ + count);
-        Value result(std::move(owner));
+        ByteArray* bytes = nullptr;
+        Value result = Value::make(bytes);
+        bytes->bytes.assign(data_ + pos_, data_ + pos_ + count);
         pos_ += count;
         return result;
     }
@@ -682,9 +682,8 @@ Value Amf3Reader::readComplex(std::uint8_t marker, std::uint32_t header, std::ui
 }
 
 Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
-    auto owner = makeShared<Array>();
-    Array* array = owner.get();  // kept alive by result
-    Value result(std::move(owner));
+    Array* array = nullptr;
+    Value result = Value::make(array);
     for (;;) {
         const std::string_view key = readStringBody();
         if (key.empty()) break;
@@ -735,15 +734,12 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
     stringBytes_ += traits.copyBytes;
     if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
 
-    auto owner = makeShared<Object>();
-    Object* object = owner.get();  // kept alive by result
+    const std::size_t sealedCount = traits.names.size();
+    checkCount(sealedCount, 1, "object");
+    Object* object = nullptr;
+    Value result = Value::makeObject(object, sealedCount);  // the members in the object's block
     object->alias = traits.alias;
     object->dynamic = traits.dynamic;
-    const std::size_t sealedCount = traits.names.size();
-    Value result(std::move(owner));
-
-    checkCount(sealedCount, 1, "object");
-    object->sealed.reserve(sealedCount);
     for (std::size_t i = 0; i < sealedCount; ++i) {
         Value v = readValue(depth + 1, Place{object, Place::Sealed, i});
         object->sealed.emplace_back(traits.names[i], std::move(v));
@@ -764,9 +760,8 @@ template <typename V>
 Value Amf3Reader::readNumberVector(std::uint32_t count) {
     using T = decltype(V{}.items)::value_type;
     constexpr std::size_t kItemBytes = sizeof(T) == 8 ? 8 : 4;
-    auto owner = makeShared<V>();
-    V* vec = owner.get();  // kept alive by result
-    Value result(std::move(owner));
+    V* vec = nullptr;
+    Value result = Value::make(vec);
     vec->fixed = readU8() != 0;
     checkCount(count, kItemBytes, "vector");
     vec->items.resize(count);
@@ -780,9 +775,8 @@ Value Amf3Reader::readNumberVector(std::uint32_t count) {
 }
 
 Value Amf3Reader::readObjectVector(std::uint32_t count, int depth) {
-    auto owner = makeShared<ObjectVector>();
-    ObjectVector* vec = owner.get();  // kept alive by result
-    Value result(std::move(owner));
+    ObjectVector* vec = nullptr;
+    Value result = Value::make(vec);
     vec->fixed = readU8() != 0;
     vec->typeName = readStringBody();
     checkCount(count, 1, "vector");
@@ -792,9 +786,8 @@ Value Amf3Reader::readObjectVector(std::uint32_t count, int depth) {
 }
 
 Value Amf3Reader::readDictionary(std::uint32_t count, int depth) {
-    auto owner = makeShared<Dictionary>();
-    Dictionary* dict = owner.get();  // kept alive by result
-    Value result(std::move(owner));
+    Dictionary* dict = nullptr;
+    Value result = Value::make(dict);
     dict->weak = readU8() != 0;
     checkCount(count, 2, "dictionary");
     dict->entries.reserve(count);
