@@ -213,6 +213,32 @@ static std::uint64_t hashText(std::string_view s) {
     return h | 1;  // never 0, which marks an empty slot
 }
 
+static std::uint64_t load64(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+static std::uint32_t load32(const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Equal bytes, for the short texts a table compares: whole words, the last one overlapping
+// the one before, instead of a call per comparison.
+static bool sameBytes(const char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (load64(a + i) != load64(b + i)) return false;
+        return load64(a + n - 8) == load64(b + n - 8);
+    }
+    if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 const std::uint32_t* Amf3Writer::StringTable::findOrInsert(std::string_view s) {
     if ((count + 1) * 2 > slots.size()) {
         spare.assign(slots.size() * 2, Slot{});
@@ -230,7 +256,7 @@ const std::uint32_t* Amf3Writer::StringTable::findOrInsert(std::string_view s) {
     std::size_t i = static_cast<std::size_t>(h) & mask;
     for (; slots[i].hash; i = (i + 1) & mask) {
         const Slot& slot = slots[i];
-        if (slot.hash == h && slot.size == s.size() && std::memcmp(slot.data, s.data(), s.size()) == 0)
+        if (slot.hash == h && slot.size == s.size() && sameBytes(slot.data, s.data(), s.size()))
             return &slots[i].index;
     }
     slots[i] = Slot{h, s.data(), static_cast<std::uint32_t>(s.size()), static_cast<std::uint32_t>(count)};
@@ -574,13 +600,19 @@ std::string_view Amf3Reader::readStringBody() {
 
 // Checks a declared count before anything is allocated for it: each element takes at least
 // minBytesEach more bytes of input, and all counts together stay under the element limit.
-inline std::size_t Amf3Reader::checkCount(std::size_t count, std::size_t minBytesEach, const char* what) {
-    if (count > limits_.maxElements - std::min(elements_, limits_.maxElements)) [[unlikely]]
-        fail(std::string(what) + " of " + std::to_string(count) + " elements exceeds the element limit");
-    if (minBytesEach > 0 && count > available() / minBytesEach) [[unlikely]]
-        fail(std::string(what) + " of " + std::to_string(count) + " elements is longer than the data");
+[[gnu::always_inline]] inline std::size_t Amf3Reader::checkCount(std::size_t count, std::size_t minBytesEach,
+                                                                  const char* what) {
+    if (count > limits_.maxElements - std::min(elements_, limits_.maxElements) ||
+        (minBytesEach > 0 && count > available() / minBytesEach)) [[unlikely]]
+        countFailed(count, what);
     elements_ += count;
     return count;
+}
+
+void Amf3Reader::countFailed(std::size_t count, const char* what) const {
+    if (count > limits_.maxElements - std::min(elements_, limits_.maxElements))
+        fail(std::string(what) + " of " + std::to_string(count) + " elements exceeds the element limit");
+    fail(std::string(what) + " of " + std::to_string(count) + " elements is longer than the data");
 }
 
 inline void Amf3Reader::countOne(const char* what) { checkCount(1, 0, what); }
@@ -614,6 +646,25 @@ const Value& Amf3Reader::placed(const Place& place) const {
 }
 
 void Amf3Reader::PlaceTable::addChunk() { chunks.push_back(std::make_unique<Place[]>(kChunk)); }
+
+// Most members and items are scalars: read in the caller's loop, without the frame of the
+// general path, which still reads everything else and reports every error.
+[[gnu::always_inline]] inline Value Amf3Reader::readItem(int depth, Place place) {
+    if (pos_ < end_) [[likely]] {
+        switch (data_[pos_]) {
+        case kNull: ++pos_; return Value::null();
+        case kFalse: ++pos_; return Value(false);
+        case kTrue: ++pos_; return Value(true);
+        case kInteger: {
+            ++pos_;
+            const std::uint32_t n = readU29();
+            return Value(static_cast<std::int32_t>(n << 3) >> 3);  // sign-extends the 29 bits
+        }
+        default: break;
+        }
+    }
+    return readValue(depth, place);
+}
 
 Value Amf3Reader::readValue(int depth, Place place) {
     const std::size_t start = pos_;
@@ -694,7 +745,7 @@ Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
     checkCount(denseCount, 1, "array");
     array->dense.reserve(denseCount);
     for (std::uint32_t i = 0; i < denseCount; ++i)
-        array->dense.push_back(readValue(depth + 1, Place{array, Place::Dense, i}));
+        array->dense.push_back(readItem(depth + 1, Place{array, Place::Dense, i}));
     return result;
 }
 
@@ -741,7 +792,7 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
     object->alias = traits.alias;
     object->dynamic = traits.dynamic;
     for (std::size_t i = 0; i < sealedCount; ++i) {
-        Value v = readValue(depth + 1, Place{object, Place::Sealed, i});
+        Value v = readItem(depth + 1, Place{object, Place::Sealed, i});
         object->sealed.emplace_back(traits.names[i], std::move(v));
     }
     if (object->dynamic) {
@@ -781,7 +832,7 @@ Value Amf3Reader::readObjectVector(std::uint32_t count, int depth) {
     vec->typeName = readStringBody();
     checkCount(count, 1, "vector");
     vec->items.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) vec->items.push_back(readValue(depth + 1, Place{vec, Place::Item, i}));
+    for (std::uint32_t i = 0; i < count; ++i) vec->items.push_back(readItem(depth + 1, Place{vec, Place::Item, i}));
     return result;
 }
 

@@ -193,12 +193,6 @@ static Members members(std::vector<Field> from) {
     return out;
 }
 
-Value Value::null() {
-    Value v;
-    v.type_ = Type::Null;
-    return v;
-}
-
 Value Value::array(std::vector<Value> dense, std::vector<std::pair<std::string, Value>> associative) {
     Array* a = nullptr;
     Value v = make(a);

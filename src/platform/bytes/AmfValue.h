@@ -67,7 +67,11 @@ public:
     ~Value() { reset(); }
 
     // Builders. Members and entries keep the order given.
-    static Value null();
+    static Value null() noexcept {
+        Value v;
+        v.type_ = Type::Null;
+        return v;
+    }
     static Value array(std::vector<Value> dense = {}, std::vector<std::pair<std::string, Value>> associative = {});
     static Value object(std::string alias, std::vector<std::pair<std::string, Value>> sealed = {});
     static Value dynamicObject(std::vector<std::pair<std::string, Value>> members = {});
