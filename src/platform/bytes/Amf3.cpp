@@ -438,11 +438,24 @@ void Amf3Writer::writeArray(const Array& a) {
     for (const Value& v : a.dense) writeValue(v);
 }
 
+static bool sameTraits(const Object& a, const Object& b) {
+    if (a.dynamic != b.dynamic || a.sealed.size() != b.sealed.size()) return false;
+    if (!(a.alias == b.alias)) return false;
+    const Member* x = a.sealed.data();
+    const Member* const end = x + a.sealed.size();
+    for (const Member* y = b.sealed.data(); x != end; ++x, ++y)
+        if (!(x->first == y->first)) return false;  // names kept inline: three words
+    return true;
+}
+
 void Amf3Writer::writeObject(const Object& o) {
     if (!o.dynamic && !o.dynamicMembers.empty())
         writeFail("sealed object of class \"" + o.alias + "\" has dynamic members");
 
-    const int known = findTraits(o);
+    // Runs of objects of one class are the common case: checked here, without a call.
+    const int known = lastTraits_ >= 0 && sameTraits(*traits_[static_cast<std::size_t>(lastTraits_)], o)
+                          ? lastTraits_
+                          : findTraits(o);
     if (known >= 0) {
         writeU29(static_cast<std::uint32_t>(known) << 2 | 1);
     } else {
@@ -465,13 +478,6 @@ void Amf3Writer::writeObject(const Object& o) {
     }
 }
 
-static bool sameTraits(const Object& a, const Object& b) {
-    if (a.dynamic != b.dynamic || a.sealed.size() != b.sealed.size()) return false;
-    if (!(a.alias == b.alias)) return false;
-    for (std::size_t i = 0; i < a.sealed.size(); ++i)
-        if (!(a.sealed[i].first == b.sealed[i].first)) return false;  // names kept inline: three words
-    return true;
-}
 
 int Amf3Writer::findTraits(const Object& o) {
     if (lastTraits_ >= 0 && sameTraits(*traits_[static_cast<std::size_t>(lastTraits_)], o)) return lastTraits_;
