@@ -230,7 +230,9 @@ public:
     Members& operator=(const Members& other);
     Members& operator=(Members&& other);
     Members& operator=(std::initializer_list<Member> members);
-    ~Members() { drop(); }
+    ~Members() {
+        if (data_) drop();  // most objects have no dynamic members: no call for those
+    }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
