@@ -370,11 +370,20 @@ Amf3Writer::Inline Amf3Writer::writeObjectReference(const Value& value) {
         put(kString);
         writeStringBody(*value.asString());
         return;
+    case Type::Object: {  // the items of object vectors: written without the complex path's frame
+        put(kObject);
+        const Inline inlined = writeObjectReference(value);
+        if (inlined == Inline::No) return;
+        writeObject(*value.asObject());
+        --depth_;
+        if (inlined == Inline::Shared) open_.pop_back();
+        return;
+    }
     default: writeComplex(value); return;
     }
 }
 
-// Complex values share the object reference table.
+// Complex values share the object reference table. Objects take the path in writeValue.
 void Amf3Writer::writeComplex(const Value& value) {
     static constexpr std::uint8_t kMarkers[] = {kArray,      kObject,       kByteArray,   kIntVector,
                                                 kUintVector, kDoubleVector, kObjectVector, kDictionary};
@@ -384,7 +393,6 @@ void Amf3Writer::writeComplex(const Value& value) {
 
     switch (value.type()) {
     case Type::Array: writeArray(*value.asArray()); break;
-    case Type::Object: writeObject(*value.asObject()); break;
     case Type::ByteArray: {
         const auto& b = value.asByteArray()->bytes;
         writeU29(inlineLength(b.size(), "byte array"));
@@ -438,7 +446,7 @@ void Amf3Writer::writeArray(const Array& a) {
     for (const Value& v : a.dense) writeValue(v);
 }
 
-static bool sameTraits(const Object& a, const Object& b) {
+[[gnu::always_inline]] inline static bool sameTraits(const Object& a, const Object& b) {
     if (a.dynamic != b.dynamic || a.sealed.size() != b.sealed.size()) return false;
     if (!(a.alias == b.alias)) return false;
     const Member* x = a.sealed.data();
