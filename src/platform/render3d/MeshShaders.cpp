@@ -20,6 +20,20 @@ std::string header(unsigned features) {
     return h;
 }
 
+// glossPower(x) = x^n for the program's integer gloss n, by squaring: x^50 is seven multiplications.
+std::string glossFunction(unsigned features) {
+    const int n = MeshShaders::glossExponent(features);
+    if (n <= 0) return {};
+    std::string f = "#define INTEGER_GLOSS 1\nfloat glossPower(float x1) {\n";
+    std::string product;
+    for (int bit = 1; bit <= n; bit <<= 1) {
+        const std::string name = "x" + std::to_string(bit);
+        if (bit > 1) f += "    float " + name + " = x" + std::to_string(bit / 2) + " * x" + std::to_string(bit / 2) + ";\n";
+        if (n & bit) product += (product.empty() ? "" : " * ") + name;
+    }
+    return f + "    return " + product + ";\n}\n";
+}
+
 const char* const kVertexBody = R"GLSL(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -160,7 +174,12 @@ void main() {
             // A select, not a branch: a SIMD rasterizer would run the branch's body anyway.
             vec3 h = l + viewDir;
             float nh = max(dot(n, h), 0.0) * inversesqrt(max(dot(h, h), 1e-12));
-            specular += uLightSpecular[i] * (lambert > 0.0 ? pow(nh, uGloss) : 0.0);
+#ifdef INTEGER_GLOSS
+            float power = glossPower(nh);
+#else
+            float power = pow(nh, uGloss);
+#endif
+            specular += uLightSpecular[i] * (lambert > 0.0 ? power : 0.0);
 #endif
         }
 #endif
@@ -179,6 +198,6 @@ void main() {
 
 std::string MeshShaders::vertexSource(unsigned features) { return header(features) + kVertexBody; }
 
-std::string MeshShaders::fragmentSource(unsigned features) { return header(features) + kFragmentBody; }
+std::string MeshShaders::fragmentSource(unsigned features) { return header(features) + glossFunction(features) + kFragmentBody; }
 
 }  // namespace wk

@@ -54,6 +54,19 @@ const TerrainSplat* splatOf(const Material& m, const MaterialSetting& s) {
     return nullptr;
 }
 
+// Whether a light the material shines with has a highlight at all; lights keep their specular
+// strength from when they were made, so this rarely changes a part's program.
+bool anySpecularLight(const Material& m) {
+    if (!m.lightPicker) return false;
+    int n = 0;
+    for (const DirectionalLight* l : m.lightPicker->lights()) {
+        if (!l || n == MeshShaders::kMaxLights) continue;
+        ++n;
+        if (l->specular != 0.0 && (l->specularColor & 0xFFFFFFu) != 0) return true;
+    }
+    return false;
+}
+
 // The maps and terms a plain (not terrain, not sky) surface uses; each picks a program variant.
 unsigned surfaceFeatures(const Material& m, const MaterialSetting& s) {
     if (splatOf(m, s) || m.cubeTexture) return 0;
@@ -62,7 +75,8 @@ unsigned surfaceFeatures(const Material& m, const MaterialSetting& s) {
     if (m.normalMap) f |= MeshShaders::kNormalMap;
     if (m.specularMap) f |= MeshShaders::kSpecularMap;
     // A zero specular colour or strength multiplies the highlight away.
-    if (s.gloss > 0.0 && s.specularStrength != 0.0 && (s.specularColor & 0xFFFFFFu) != 0) f |= MeshShaders::kSpecular;
+    if (s.gloss > 0.0 && s.specularStrength != 0.0 && (s.specularColor & 0xFFFFFFu) != 0 && anySpecularLight(m))
+        f |= MeshShaders::kSpecular | MeshShaders::glossFeature(s.gloss);
     return f;
 }
 
