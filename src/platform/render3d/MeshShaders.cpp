@@ -14,6 +14,8 @@ std::string header(unsigned features) {
     if (features & MeshShaders::kNormalMap) h += "#define NORMAL_MAP 1\n";
     if (features & MeshShaders::kSpecularMap) h += "#define SPECULAR_MAP 1\n";
     if (features & MeshShaders::kSpecular) h += "#define SPECULAR 1\n";
+    if (features & MeshShaders::kColourTransform) h += "#define COLOUR_TRANSFORM 1\n";
+    if (features & MeshShaders::kTwoSided) h += "#define TWO_SIDED 1\n";
     h += "#define MAX_LIGHTS " + std::to_string(MeshShaders::kMaxLights) + "\n";
     h += "#define LIGHT_COUNT " + std::to_string(MeshShaders::lightCount(features)) + "\n";
     h += "#define MAX_JOINTS " + std::to_string(MeshShaders::kMaxJoints) + "\n";
@@ -153,7 +155,9 @@ void main() {
 #if !defined(SKYBOX) && LIGHT_COUNT > 0
     {
         vec3 n = normalize(vNormal);
+#ifdef TWO_SIDED
         if (!gl_FrontFacing) n = -n;
+#endif
 #if !defined(TERRAIN) && defined(NORMAL_MAP)
         {
             vec3 t = normalize(vTangent - n * dot(n, vTangent));
@@ -162,18 +166,22 @@ void main() {
             n = normalize(mat3(t, b, n) * m);
         }
 #endif
-        vec3 viewDir = normalize(-vViewPos);
-        vec3 diffuse = vec3(0.0);
-        vec3 specular = vec3(0.0);
+        vec3 diffuse = uAmbient;
 #ifndef TERRAIN
+#ifdef SPECULAR
+        vec3 specular = vec3(0.0);
+        vec3 viewDir = normalize(-vViewPos);
+        float nv = dot(n, viewDir);
+#endif
         for (int i = 0; i < LIGHT_COUNT; ++i) {
             vec3 l = -uLightDirection[i];  // unit length from the CPU
             float lambert = dot(n, l);
             diffuse += uLightDiffuse[i] * max(lambert, 0.0);
 #ifdef SPECULAR
-            // A select, not a branch: a SIMD rasterizer would run the branch's body anyway.
-            vec3 h = l + viewDir;
-            float nh = max(dot(n, h), 0.0) * inversesqrt(max(dot(h, h), 1e-12));
+            // The half vector h = l + v of two unit vectors, without forming it: n.h = n.l + n.v,
+            // h.h = 2 + 2 l.v. A select, not a branch: a SIMD rasterizer would run the branch's body anyway.
+            float hh = 2.0 + 2.0 * dot(l, viewDir);
+            float nh = max(lambert + nv, 0.0) * inversesqrt(max(hh, 1e-12));
 #ifdef INTEGER_GLOSS
             float power = glossPower(nh);
 #else
@@ -183,14 +191,22 @@ void main() {
 #endif
         }
 #endif
+#if !defined(TERRAIN) && defined(SPECULAR)
         vec3 specularColour = uSpecularColour;
 #ifdef SPECULAR_MAP
         specularColour *= texture(uSpecularMap, vUv0).rgb;
 #endif
-        colour = colour * (uAmbient + diffuse) + specular * specularColour;
+        colour = colour * diffuse + specular * specularColour;
+#else
+        colour = colour * diffuse;
+#endif
     }
 #endif
+#ifdef COLOUR_TRANSFORM
     fragColour = clamp(vec4(colour, base.a) * uColourMul + uColourAdd, 0.0, 1.0);
+#else
+    fragColour = vec4(colour, base.a);
+#endif
 }
 )GLSL";
 

@@ -43,6 +43,11 @@ struct MeshShaders {
     static constexpr int glossExponent(unsigned features) {
         return static_cast<int>((features & kGlossMask) >> kGlossShift);
     }
+    // The part's colour transform is not the identity (without it, no transform and no clamp: the
+    // view's fixed-point colour buffer clamps).
+    static constexpr unsigned kColourTransform = 1u << 24;
+    // Both sides drawn: the normal turns to the side seen.
+    static constexpr unsigned kTwoSided = 1u << 25;
     // Joint palette capacity of the uniform block (humans use 21).
     static constexpr int kMaxJoints = 128;
 

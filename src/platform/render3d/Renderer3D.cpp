@@ -90,6 +90,21 @@ int lightsOf(const Material& m) {
     return std::max(n, 1);
 }
 
+// Colour transform of the material, then the setting's: c * m1 * m2 + o1 * m2 + o2.
+struct PartColour {
+    glm::vec4 mul, add;
+    bool isIdentity() const { return mul == glm::vec4(1.0f) && add == glm::vec4(0.0f); }
+};
+PartColour colourTransformOf(const Material& m, const MaterialSetting& s) {
+    const ColorTransform& a = m.colorTransform;
+    const ColorTransform& b = s.colorTransform;
+    const glm::vec4 mulA(a.redMultiplier, a.greenMultiplier, a.blueMultiplier, a.alphaMultiplier);
+    const glm::vec4 mulB(b.redMultiplier, b.greenMultiplier, b.blueMultiplier, b.alphaMultiplier);
+    const glm::vec4 addA(a.redOffset, a.greenOffset, a.blueOffset, a.alphaOffset);
+    const glm::vec4 addB(b.redOffset, b.greenOffset, b.blueOffset, b.alphaOffset);
+    return {mulA * mulB, (addA * mulB + addB) / 255.0f};
+}
+
 glm::dvec3 boundsCentre(const BoundingVolume& b) {
     switch (b.kind()) {
         case BoundingVolume::Kind::Sphere: return b.centre();
@@ -232,6 +247,9 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, int width, int heig
             if (item.setting->alphaThreshold.value_or(item.material->alphaThreshold) > 0.0)
                 item.features |= MeshShaders::kAlphaCut;
             item.features |= surfaceFeatures(*item.material, *item.setting);
+            if (!colourTransformOf(*item.material, *item.setting).isIdentity())
+                item.features |= MeshShaders::kColourTransform;
+            if (item.material->bothSides) item.features |= MeshShaders::kTwoSided;
             if (!(item.features & MeshShaders::kSkyBox))
                 item.features |= MeshShaders::lightCountFeature(lightsOf(*item.material));
             items_.push_back(item);
@@ -346,15 +364,11 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(projection));
 
-    // Colour transform of the material, then the setting's: c * m1 * m2 + o1 * m2 + o2.
-    const ColorTransform& a = m.colorTransform;
-    const ColorTransform& b = s.colorTransform;
-    const glm::vec4 mulA(a.redMultiplier, a.greenMultiplier, a.blueMultiplier, a.alphaMultiplier);
-    const glm::vec4 mulB(b.redMultiplier, b.greenMultiplier, b.blueMultiplier, b.alphaMultiplier);
-    const glm::vec4 addA(a.redOffset, a.greenOffset, a.blueOffset, a.alphaOffset);
-    const glm::vec4 addB(b.redOffset, b.greenOffset, b.blueOffset, b.alphaOffset);
-    glUniform4fv(u.colourMul, 1, glm::value_ptr(mulA * mulB));
-    glUniform4fv(u.colourAdd, 1, glm::value_ptr((addA * mulB + addB) / 255.0f));
+    if (features & MeshShaders::kColourTransform) {
+        const PartColour t = colourTransformOf(m, s);
+        glUniform4fv(u.colourMul, 1, glm::value_ptr(t.mul));
+        glUniform4fv(u.colourAdd, 1, glm::value_ptr(t.add));
+    }
     glUniform4fv(u.diffuseColour, 1, glm::value_ptr(glm::vec4(rgb(s.diffuseColor.value_or(m.diffuseColor)), 1.0f)));
     glUniform1f(u.alphaThreshold, static_cast<float>(s.alphaThreshold.value_or(m.alphaThreshold)));
     {

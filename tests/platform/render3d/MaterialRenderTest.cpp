@@ -118,6 +118,23 @@ TEST(MaterialRender, ShadingTable) {
              s.setting.colorTransform.blueOffset = 32;
          },
          0, 0, 32},
+        {"two-sided, seen from behind: lit as the side seen", [](PlaneScene& s) {
+             s.mesh->setRotationY(180);
+             s.material.bothSides = true;
+             s.material.lightPicker = &s.lights;
+             s.light.ambient = 0.25;
+             s.light.diffuse = 0.5;
+             s.light.specular = 0;
+         },
+         191, 191, 191},
+        {"light over full strength saturates", [](PlaneScene& s) {
+             s.material.diffuseColor = 0xFF8040;
+             s.material.lightPicker = &s.lights;
+             s.light.ambient = 1.5;
+             s.light.diffuse = 1.5;
+             s.light.specular = 0;
+         },
+         255, 255, 191},
         {"light along the surface: ambient only", [](PlaneScene& s) {
              s.material.lightPicker = &s.lights;
              s.light.setDirection({1, 0, 0});
