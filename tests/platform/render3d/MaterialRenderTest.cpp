@@ -333,14 +333,19 @@ TEST(MaterialRender, SkyBoxShowsTheCubeFaceAlongTheViewDirection) {
     }
 }
 
+// A cube texture green on every face.
+wk::CubeTexture greenSpace() {
+    std::array<std::shared_ptr<wk::Image>, 6> faces;
+    for (auto& f : faces) f = std::make_shared<wk::Image>(8, 8, false, 0xFF20C020u);
+    return wk::CubeTexture("t_space", faces);
+}
+
 // Wherever the box stands and however big it is, it is drawn around the camera behind everything:
 // a box far behind the camera, a tiny one inside the near plane and one far beyond the far plane
 // all fill the background and stay behind a plane in front; hidden, it draws nothing.
 TEST(MaterialRender, SkyBoxIsTheBackgroundWhereverItStands) {
     ASSERT_TRUE(GlTestContext::instance().ok());
-    std::array<std::shared_ptr<wk::Image>, 6> faces;
-    for (auto& f : faces) f = std::make_shared<wk::Image>(8, 8, false, 0xFF20C020u);
-    wk::CubeTexture cube("t_space", faces);
+    wk::CubeTexture cube = greenSpace();
     struct Case {
         const char* what;
         glm::dvec3 position;
@@ -379,9 +384,7 @@ TEST(MaterialRender, SkyBoxIsTheBackgroundWhereverItStands) {
 // the frame before left, whichever way its faces wind and with or without multisampling.
 TEST(MaterialRender, SkyBoxCoversEveryPixelOfTheFrameBefore) {
     ASSERT_TRUE(GlTestContext::instance().ok());
-    std::array<std::shared_ptr<wk::Image>, 6> faces;
-    for (auto& f : faces) f = std::make_shared<wk::Image>(8, 8, false, 0xFF20C020u);
-    wk::CubeTexture cube("t_space", faces);
+    wk::CubeTexture cube = greenSpace();
     struct Case {
         const char* what;
         bool inward;
