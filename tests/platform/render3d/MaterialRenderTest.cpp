@@ -118,6 +118,23 @@ TEST(MaterialRender, ShadingTable) {
              s.setting.colorTransform.blueOffset = 32;
          },
          0, 0, 32},
+        {"two-sided, seen from behind: lit as the side seen", [](PlaneScene& s) {
+             s.mesh->setRotationY(180);
+             s.material.bothSides = true;
+             s.material.lightPicker = &s.lights;
+             s.light.ambient = 0.25;
+             s.light.diffuse = 0.5;
+             s.light.specular = 0;
+         },
+         191, 191, 191},
+        {"light over full strength saturates", [](PlaneScene& s) {
+             s.material.diffuseColor = 0xFF8040;
+             s.material.lightPicker = &s.lights;
+             s.light.ambient = 1.5;
+             s.light.diffuse = 1.5;
+             s.light.specular = 0;
+         },
+         255, 255, 191},
         {"light along the surface: ambient only", [](PlaneScene& s) {
              s.material.lightPicker = &s.lights;
              s.light.setDirection({1, 0, 0});
@@ -213,6 +230,35 @@ TEST(MaterialRender, ShadingTable) {
         EXPECT_NEAR(red(px), c.r, 3) << std::hex << px;
         EXPECT_NEAR(green(px), c.g, 3) << std::hex << px;
         EXPECT_NEAR(blue(px), c.b, 3) << std::hex << px;
+    }
+}
+
+// The highlight's fall-off: the light tilted from the view axis so that the half vector's cosine
+// to the power of the gloss is about a quarter at the plane's centre. A whole gloss (its power by
+// multiplications) shades as a gloss a hair away from it (the general power) does.
+TEST(MaterialRender, HighlightFallsOffByThePowerOfTheGloss) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    const auto highlight = [](double gloss, double halfAngle) {
+        PlaneScene s;
+        s.material.lightPicker = &s.lights;
+        s.material.diffuseColor = 0x000000;
+        s.light.ambient = 0;
+        s.light.diffuse = 0;
+        s.light.specular = 1;
+        s.setting.gloss = gloss;
+        s.light.setDirection({std::sin(2 * halfAngle), 0, std::cos(2 * halfAngle)});
+        const std::uint32_t px = s.centre();
+        EXPECT_EQ(red(px), green(px));
+        EXPECT_EQ(red(px), blue(px));
+        return red(px);
+    };
+    for (const double gloss : {1.0, 2.0, 3.0, 7.0, 50.0, 128.0, 255.0}) {
+        SCOPED_TRACE(gloss);
+        // Under 45 degrees, or the light would be behind the surface.
+        const double halfAngle = std::min(std::acos(std::pow(0.25, 1.0 / gloss)), glm::radians(36.0));
+        const int whole = highlight(gloss, halfAngle);
+        EXPECT_NEAR(whole, 255 * std::pow(std::cos(halfAngle), gloss), 8);
+        EXPECT_NEAR(whole, highlight(gloss + 1e-4, halfAngle), 1);
     }
 }
 
