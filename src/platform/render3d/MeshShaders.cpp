@@ -14,10 +14,26 @@ std::string header(unsigned features) {
     if (features & MeshShaders::kNormalMap) h += "#define NORMAL_MAP 1\n";
     if (features & MeshShaders::kSpecularMap) h += "#define SPECULAR_MAP 1\n";
     if (features & MeshShaders::kSpecular) h += "#define SPECULAR 1\n";
+    if (features & MeshShaders::kColourTransform) h += "#define COLOUR_TRANSFORM 1\n";
+    if (features & MeshShaders::kTwoSided) h += "#define TWO_SIDED 1\n";
     h += "#define MAX_LIGHTS " + std::to_string(MeshShaders::kMaxLights) + "\n";
     h += "#define LIGHT_COUNT " + std::to_string(MeshShaders::lightCount(features)) + "\n";
     h += "#define MAX_JOINTS " + std::to_string(MeshShaders::kMaxJoints) + "\n";
     return h;
+}
+
+// glossPower(x) = x^n for the program's integer gloss n, by squaring: x^50 is seven multiplications.
+std::string glossFunction(unsigned features) {
+    const int n = MeshShaders::glossExponent(features);
+    if (n <= 0) return {};
+    std::string f = "#define INTEGER_GLOSS 1\nfloat glossPower(float x1) {\n";
+    std::string product;
+    for (int bit = 1; bit <= n; bit <<= 1) {
+        const std::string name = "x" + std::to_string(bit);
+        if (bit > 1) f += "    float " + name + " = x" + std::to_string(bit / 2) + " * x" + std::to_string(bit / 2) + ";\n";
+        if (n & bit) product += (product.empty() ? "" : " * ") + name;
+    }
+    return f + "    return " + product + ";\n}\n";
 }
 
 const char* const kVertexBody = R"GLSL(
@@ -139,7 +155,9 @@ void main() {
 #if !defined(SKYBOX) && LIGHT_COUNT > 0
     {
         vec3 n = normalize(vNormal);
+#ifdef TWO_SIDED
         if (!gl_FrontFacing) n = -n;
+#endif
 #if !defined(TERRAIN) && defined(NORMAL_MAP)
         {
             vec3 t = normalize(vTangent - n * dot(n, vTangent));
@@ -148,30 +166,47 @@ void main() {
             n = normalize(mat3(t, b, n) * m);
         }
 #endif
-        vec3 viewDir = normalize(-vViewPos);
-        vec3 diffuse = vec3(0.0);
-        vec3 specular = vec3(0.0);
+        vec3 diffuse = uAmbient;
 #ifndef TERRAIN
+#ifdef SPECULAR
+        vec3 specular = vec3(0.0);
+        vec3 viewDir = normalize(-vViewPos);
+        float nv = dot(n, viewDir);
+#endif
         for (int i = 0; i < LIGHT_COUNT; ++i) {
             vec3 l = -uLightDirection[i];  // unit length from the CPU
             float lambert = dot(n, l);
             diffuse += uLightDiffuse[i] * max(lambert, 0.0);
 #ifdef SPECULAR
-            // A select, not a branch: a SIMD rasterizer would run the branch's body anyway.
-            vec3 h = l + viewDir;
-            float nh = max(dot(n, h), 0.0) * inversesqrt(max(dot(h, h), 1e-12));
-            specular += uLightSpecular[i] * (lambert > 0.0 ? pow(nh, uGloss) : 0.0);
+            // The half vector h = l + v of two unit vectors, without forming it: n.h = n.l + n.v,
+            // h.h = 2 + 2 l.v. A select, not a branch: a SIMD rasterizer would run the branch's body anyway.
+            float hh = 2.0 + 2.0 * dot(l, viewDir);
+            float nh = max(lambert + nv, 0.0) * inversesqrt(max(hh, 1e-12));
+#ifdef INTEGER_GLOSS
+            float power = glossPower(nh);
+#else
+            float power = pow(nh, uGloss);
+#endif
+            specular += uLightSpecular[i] * (lambert > 0.0 ? power : 0.0);
 #endif
         }
 #endif
+#if !defined(TERRAIN) && defined(SPECULAR)
         vec3 specularColour = uSpecularColour;
 #ifdef SPECULAR_MAP
         specularColour *= texture(uSpecularMap, vUv0).rgb;
 #endif
-        colour = colour * (uAmbient + diffuse) + specular * specularColour;
+        colour = colour * diffuse + specular * specularColour;
+#else
+        colour = colour * diffuse;
+#endif
     }
 #endif
+#ifdef COLOUR_TRANSFORM
     fragColour = clamp(vec4(colour, base.a) * uColourMul + uColourAdd, 0.0, 1.0);
+#else
+    fragColour = vec4(colour, base.a);
+#endif
 }
 )GLSL";
 
@@ -179,6 +214,6 @@ void main() {
 
 std::string MeshShaders::vertexSource(unsigned features) { return header(features) + kVertexBody; }
 
-std::string MeshShaders::fragmentSource(unsigned features) { return header(features) + kFragmentBody; }
+std::string MeshShaders::fragmentSource(unsigned features) { return header(features) + glossFunction(features) + kFragmentBody; }
 
 }  // namespace wk

@@ -29,6 +29,25 @@ struct MeshShaders {
     static constexpr int lightCount(unsigned features) {
         return static_cast<int>((features & kLightCountMask) >> kLightCountShift);
     }
+    // An integer gloss (1..255) is part of the program too: the highlight's power is then a few
+    // multiplications by squaring instead of a software rasterizer's exp2(log2) polynomials.
+    static constexpr unsigned kGlossShift = 16;
+    static constexpr unsigned kGlossMask = 0xFFu << kGlossShift;
+    static constexpr int kMaxIntegerGloss = 255;
+    // The feature for a gloss, 0 (the power from the uniform) unless it is a whole number in range.
+    static constexpr unsigned glossFeature(double gloss) {
+        if (!(gloss >= 1.0 && gloss <= kMaxIntegerGloss)) return 0;
+        const auto whole = static_cast<unsigned>(gloss);
+        return static_cast<double>(whole) == gloss ? whole << kGlossShift : 0u;
+    }
+    static constexpr int glossExponent(unsigned features) {
+        return static_cast<int>((features & kGlossMask) >> kGlossShift);
+    }
+    // The part's colour transform is not the identity (without it, no transform and no clamp: the
+    // view's fixed-point colour buffer clamps).
+    static constexpr unsigned kColourTransform = 1u << 24;
+    // Both sides drawn: the normal turns to the side seen.
+    static constexpr unsigned kTwoSided = 1u << 25;
     // Joint palette capacity of the uniform block (humans use 21).
     static constexpr int kMaxJoints = 128;
 

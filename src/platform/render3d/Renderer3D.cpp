@@ -54,6 +54,19 @@ const TerrainSplat* splatOf(const Material& m, const MaterialSetting& s) {
     return nullptr;
 }
 
+// Whether a light the material shines with has a highlight at all; lights keep their specular
+// strength from when they were made, so this rarely changes a part's program.
+bool anySpecularLight(const Material& m) {
+    if (!m.lightPicker) return false;
+    int n = 0;
+    for (const DirectionalLight* l : m.lightPicker->lights()) {
+        if (!l || n == MeshShaders::kMaxLights) continue;
+        ++n;
+        if (l->specular != 0.0 && (l->specularColor & 0xFFFFFFu) != 0) return true;
+    }
+    return false;
+}
+
 // The maps and terms a plain (not terrain, not sky) surface uses; each picks a program variant.
 unsigned surfaceFeatures(const Material& m, const MaterialSetting& s) {
     if (splatOf(m, s) || m.cubeTexture) return 0;
@@ -62,7 +75,8 @@ unsigned surfaceFeatures(const Material& m, const MaterialSetting& s) {
     if (m.normalMap) f |= MeshShaders::kNormalMap;
     if (m.specularMap) f |= MeshShaders::kSpecularMap;
     // A zero specular colour or strength multiplies the highlight away.
-    if (s.gloss > 0.0 && s.specularStrength != 0.0 && (s.specularColor & 0xFFFFFFu) != 0) f |= MeshShaders::kSpecular;
+    if (s.gloss > 0.0 && s.specularStrength != 0.0 && (s.specularColor & 0xFFFFFFu) != 0 && anySpecularLight(m))
+        f |= MeshShaders::kSpecular | MeshShaders::glossFeature(s.gloss);
     return f;
 }
 
@@ -74,6 +88,21 @@ int lightsOf(const Material& m) {
     for (const DirectionalLight* l : m.lightPicker->lights())
         if (l && n < MeshShaders::kMaxLights) ++n;
     return std::max(n, 1);
+}
+
+// Colour transform of the material, then the setting's: c * m1 * m2 + o1 * m2 + o2.
+struct PartColour {
+    glm::vec4 mul, add;
+    bool isIdentity() const { return mul == glm::vec4(1.0f) && add == glm::vec4(0.0f); }
+};
+PartColour colourTransformOf(const Material& m, const MaterialSetting& s) {
+    const ColorTransform& a = m.colorTransform;
+    const ColorTransform& b = s.colorTransform;
+    const glm::vec4 mulA(a.redMultiplier, a.greenMultiplier, a.blueMultiplier, a.alphaMultiplier);
+    const glm::vec4 mulB(b.redMultiplier, b.greenMultiplier, b.blueMultiplier, b.alphaMultiplier);
+    const glm::vec4 addA(a.redOffset, a.greenOffset, a.blueOffset, a.alphaOffset);
+    const glm::vec4 addB(b.redOffset, b.greenOffset, b.blueOffset, b.alphaOffset);
+    return {mulA * mulB, (addA * mulB + addB) / 255.0f};
 }
 
 glm::dvec3 boundsCentre(const BoundingVolume& b) {
@@ -218,6 +247,9 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, int width, int heig
             if (item.setting->alphaThreshold.value_or(item.material->alphaThreshold) > 0.0)
                 item.features |= MeshShaders::kAlphaCut;
             item.features |= surfaceFeatures(*item.material, *item.setting);
+            if (!colourTransformOf(*item.material, *item.setting).isIdentity())
+                item.features |= MeshShaders::kColourTransform;
+            if (item.material->bothSides) item.features |= MeshShaders::kTwoSided;
             if (!(item.features & MeshShaders::kSkyBox))
                 item.features |= MeshShaders::lightCountFeature(lightsOf(*item.material));
             items_.push_back(item);
@@ -270,8 +302,16 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
-    // With nothing to draw the depth buffer is never read: a view of an empty scene clears colour only.
-    glClear(items_.empty() ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With nothing to draw the depth buffer is never read: a view of an empty scene clears colour
+    // only. An opaque sky box covers every pixel left by the rest, so its colour clear is wasted
+    // (a whole buffer's write per sample on a software rasterizer).
+    const bool skyFills = std::any_of(items_.begin(), items_.end(), [](const DrawItem& item) {
+        return (item.features & MeshShaders::kSkyBox) && !(item.features & MeshShaders::kAlphaCut) &&
+               !item.material->isBlended();
+    });
+    glClear(items_.empty() ? GL_COLOR_BUFFER_BIT
+            : skyFills     ? GL_DEPTH_BUFFER_BIT
+                           : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_GREATER);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -332,15 +372,11 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(projection));
 
-    // Colour transform of the material, then the setting's: c * m1 * m2 + o1 * m2 + o2.
-    const ColorTransform& a = m.colorTransform;
-    const ColorTransform& b = s.colorTransform;
-    const glm::vec4 mulA(a.redMultiplier, a.greenMultiplier, a.blueMultiplier, a.alphaMultiplier);
-    const glm::vec4 mulB(b.redMultiplier, b.greenMultiplier, b.blueMultiplier, b.alphaMultiplier);
-    const glm::vec4 addA(a.redOffset, a.greenOffset, a.blueOffset, a.alphaOffset);
-    const glm::vec4 addB(b.redOffset, b.greenOffset, b.blueOffset, b.alphaOffset);
-    glUniform4fv(u.colourMul, 1, glm::value_ptr(mulA * mulB));
-    glUniform4fv(u.colourAdd, 1, glm::value_ptr((addA * mulB + addB) / 255.0f));
+    if (features & MeshShaders::kColourTransform) {
+        const PartColour t = colourTransformOf(m, s);
+        glUniform4fv(u.colourMul, 1, glm::value_ptr(t.mul));
+        glUniform4fv(u.colourAdd, 1, glm::value_ptr(t.add));
+    }
     glUniform4fv(u.diffuseColour, 1, glm::value_ptr(glm::vec4(rgb(s.diffuseColor.value_or(m.diffuseColor)), 1.0f)));
     glUniform1f(u.alphaThreshold, static_cast<float>(s.alphaThreshold.value_or(m.alphaThreshold)));
     {
@@ -423,7 +459,8 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
 
     // Pass state.
     const bool culled = !m.bothSides;
-    if (m.bothSides)
+    // A sky box is drawn from both sides: whichever way its faces wind, it covers the view.
+    if (m.bothSides || (features & MeshShaders::kSkyBox))
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);

@@ -118,6 +118,23 @@ TEST(MaterialRender, ShadingTable) {
              s.setting.colorTransform.blueOffset = 32;
          },
          0, 0, 32},
+        {"two-sided, seen from behind: lit as the side seen", [](PlaneScene& s) {
+             s.mesh->setRotationY(180);
+             s.material.bothSides = true;
+             s.material.lightPicker = &s.lights;
+             s.light.ambient = 0.25;
+             s.light.diffuse = 0.5;
+             s.light.specular = 0;
+         },
+         191, 191, 191},
+        {"light over full strength saturates", [](PlaneScene& s) {
+             s.material.diffuseColor = 0xFF8040;
+             s.material.lightPicker = &s.lights;
+             s.light.ambient = 1.5;
+             s.light.diffuse = 1.5;
+             s.light.specular = 0;
+         },
+         255, 255, 191},
         {"light along the surface: ambient only", [](PlaneScene& s) {
              s.material.lightPicker = &s.lights;
              s.light.setDirection({1, 0, 0});
@@ -213,6 +230,35 @@ TEST(MaterialRender, ShadingTable) {
         EXPECT_NEAR(red(px), c.r, 3) << std::hex << px;
         EXPECT_NEAR(green(px), c.g, 3) << std::hex << px;
         EXPECT_NEAR(blue(px), c.b, 3) << std::hex << px;
+    }
+}
+
+// The highlight's fall-off: the light tilted from the view axis so that the half vector's cosine
+// to the power of the gloss is about a quarter at the plane's centre. A whole gloss (its power by
+// multiplications) shades as a gloss a hair away from it (the general power) does.
+TEST(MaterialRender, HighlightFallsOffByThePowerOfTheGloss) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    const auto highlight = [](double gloss, double halfAngle) {
+        PlaneScene s;
+        s.material.lightPicker = &s.lights;
+        s.material.diffuseColor = 0x000000;
+        s.light.ambient = 0;
+        s.light.diffuse = 0;
+        s.light.specular = 1;
+        s.setting.gloss = gloss;
+        s.light.setDirection({std::sin(2 * halfAngle), 0, std::cos(2 * halfAngle)});
+        const std::uint32_t px = s.centre();
+        EXPECT_EQ(red(px), green(px));
+        EXPECT_EQ(red(px), blue(px));
+        return red(px);
+    };
+    for (const double gloss : {1.0, 2.0, 3.0, 7.0, 50.0, 128.0, 255.0}) {
+        SCOPED_TRACE(gloss);
+        // Under 45 degrees, or the light would be behind the surface.
+        const double halfAngle = std::min(std::acos(std::pow(0.25, 1.0 / gloss)), glm::radians(36.0));
+        const int whole = highlight(gloss, halfAngle);
+        EXPECT_NEAR(whole, 255 * std::pow(std::cos(halfAngle), gloss), 8);
+        EXPECT_NEAR(whole, highlight(gloss + 1e-4, halfAngle), 1);
     }
 }
 
@@ -333,14 +379,19 @@ TEST(MaterialRender, SkyBoxShowsTheCubeFaceAlongTheViewDirection) {
     }
 }
 
+// A cube texture green on every face.
+wk::CubeTexture greenSpace() {
+    std::array<std::shared_ptr<wk::Image>, 6> faces;
+    for (auto& f : faces) f = std::make_shared<wk::Image>(8, 8, false, 0xFF20C020u);
+    return wk::CubeTexture("t_space", faces);
+}
+
 // Wherever the box stands and however big it is, it is drawn around the camera behind everything:
 // a box far behind the camera, a tiny one inside the near plane and one far beyond the far plane
 // all fill the background and stay behind a plane in front; hidden, it draws nothing.
 TEST(MaterialRender, SkyBoxIsTheBackgroundWhereverItStands) {
     ASSERT_TRUE(GlTestContext::instance().ok());
-    std::array<std::shared_ptr<wk::Image>, 6> faces;
-    for (auto& f : faces) f = std::make_shared<wk::Image>(8, 8, false, 0xFF20C020u);
-    wk::CubeTexture cube("t_space", faces);
+    wk::CubeTexture cube = greenSpace();
     struct Case {
         const char* what;
         glm::dvec3 position;
@@ -372,6 +423,40 @@ TEST(MaterialRender, SkyBoxIsTheBackgroundWhereverItStands) {
         EXPECT_EQ(hidden->getPixel32(0, 0), 0xFF000040u);
         EXPECT_EQ(hidden->getPixel32(s.frame.width / 2, s.frame.height / 2), 0xFFFFFFFFu);
         EXPECT_EQ(s.frame.renderer.lastStats().opaque, 1);
+    }
+}
+
+// The colour clear is left out under an opaque sky box, so the box alone must cover every pixel
+// the frame before left, whichever way its faces wind and with or without multisampling.
+TEST(MaterialRender, SkyBoxCoversEveryPixelOfTheFrameBefore) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    wk::CubeTexture cube = greenSpace();
+    struct Case {
+        const char* what;
+        bool inward;
+        int samples;
+    };
+    const Case cases[] = {
+        {"sky box", true, 0}, {"sky box, 4x", true, 4}, {"outward cube", false, 0}, {"outward cube, 4x", false, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame frame;
+        frame.camera.setRotation({20, 35, 0});
+        auto box = c.inward ? wk::Primitives::skyBox(1000) : wk::Primitives::cube(1000, 1000, 1000);
+        wk::Material material;
+        material.cubeTexture = &cube;
+        wk::Mesh sky(box.get(), &material);
+        sky.setVisible(false);
+        frame.scene.attach(sky);
+        frame.background = 0xFF0000;
+        frame.render(c.samples);  // the target full of red
+        sky.setVisible(true);
+        frame.background = 0x000040;
+        const auto image = frame.render(c.samples);
+        int others = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) others += image->getPixel32(x, y) != 0xFF20C020u;
+        EXPECT_EQ(others, 0);
     }
 }
 
