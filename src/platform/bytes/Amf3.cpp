@@ -372,6 +372,13 @@ Amf3Writer::Inline Amf3Writer::writeObjectReference(const Value& value) {
         return;
     case Type::Object: {  // the items of object vectors: written without the complex path's frame
         put(kObject);
+        if (value.soleReference() && depth_ < kMaxWriteDepth) [[likely]] {  // met once: no table, no open entry
+            ++objectCount_;
+            ++depth_;
+            writeObject(*value.asObject());
+            --depth_;
+            return;
+        }
         const Inline inlined = writeObjectReference(value);
         if (inlined == Inline::No) return;
         writeObject(*value.asObject());
