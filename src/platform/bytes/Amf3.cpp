@@ -370,11 +370,27 @@ Amf3Writer::Inline Amf3Writer::writeObjectReference(const Value& value) {
         put(kString);
         writeStringBody(*value.asString());
         return;
+    case Type::Object: {  // the items of object vectors: written without the complex path's frame
+        put(kObject);
+        if (value.soleReference() && depth_ < kMaxWriteDepth) [[likely]] {  // met once: no table, no open entry
+            ++objectCount_;
+            ++depth_;
+            writeObject(*value.asObject());
+            --depth_;
+            return;
+        }
+        const Inline inlined = writeObjectReference(value);
+        if (inlined == Inline::No) return;
+        writeObject(*value.asObject());
+        --depth_;
+        if (inlined == Inline::Shared) open_.pop_back();
+        return;
+    }
     default: writeComplex(value); return;
     }
 }
 
-// Complex values share the object reference table.
+// Complex values share the object reference table. Objects take the path in writeValue.
 void Amf3Writer::writeComplex(const Value& value) {
     static constexpr std::uint8_t kMarkers[] = {kArray,      kObject,       kByteArray,   kIntVector,
                                                 kUintVector, kDoubleVector, kObjectVector, kDictionary};
@@ -384,7 +400,6 @@ void Amf3Writer::writeComplex(const Value& value) {
 
     switch (value.type()) {
     case Type::Array: writeArray(*value.asArray()); break;
-    case Type::Object: writeObject(*value.asObject()); break;
     case Type::ByteArray: {
         const auto& b = value.asByteArray()->bytes;
         writeU29(inlineLength(b.size(), "byte array"));
@@ -438,7 +453,7 @@ void Amf3Writer::writeArray(const Array& a) {
     for (const Value& v : a.dense) writeValue(v);
 }
 
-static bool sameTraits(const Object& a, const Object& b) {
+[[gnu::always_inline]] inline static bool sameTraits(const Object& a, const Object& b) {
     if (a.dynamic != b.dynamic || a.sealed.size() != b.sealed.size()) return false;
     if (!(a.alias == b.alias)) return false;
     const Member* x = a.sealed.data();
@@ -653,6 +668,20 @@ const Value& Amf3Reader::placed(const Place& place) const {
 
 void Amf3Reader::PlaceTable::addChunk() { chunks.push_back(std::make_unique<Place[]>(kChunk)); }
 
+// A complex value written inline, after its header.
+[[gnu::always_inline]] inline Value Amf3Reader::readEntered(std::uint8_t marker, std::uint32_t header, int depth,
+                                                            Place place) {
+    if (depth >= limits_.maxDepth) fail("values nested deeper than " + std::to_string(limits_.maxDepth) + " levels");
+
+    // Entered before its content, which may refer to the values before it but not to this one.
+    const std::size_t index = objects_.size();
+    place.open = true;
+    objects_.push_back(place);
+    Value result = marker == kObject ? readObject(header, depth) : readComplex(marker, header, header >> 1, depth);
+    objects_[index].open = false;
+    return result;
+}
+
 // Most members and items are scalars: read in the caller's loop, without the frame of the
 // general path, which still reads everything else and reports every error.
 [[gnu::always_inline]] inline Value Amf3Reader::readItem(int depth, Place place) {
@@ -665,6 +694,16 @@ void Amf3Reader::PlaceTable::addChunk() { chunks.push_back(std::make_unique<Plac
             ++pos_;
             const std::uint32_t n = readU29();
             return Value(static_cast<std::int32_t>(n << 3) >> 3);  // sign-extends the 29 bits
+        }
+        case kObject: {  // the items of object vectors: read without the frames of the general path
+            ++pos_;
+            const std::uint32_t header = readU29();
+            if (!(header & 1)) [[unlikely]] {
+                Value ref;
+                readReference(header, ref);
+                return ref;
+            }
+            return readEntered(kObject, header, depth, place);
         }
         default: break;
         }
@@ -706,16 +745,7 @@ Value Amf3Reader::readValue(int depth, Place place) {
     const std::uint32_t header = readU29();
     Value ref;
     if (readReference(header, ref)) return ref;
-    if (depth >= limits_.maxDepth) fail("values nested deeper than " + std::to_string(limits_.maxDepth) + " levels");
-
-    const std::uint32_t count = header >> 1;
-    // Entered before its content, which may refer to the values before it but not to this one.
-    const std::size_t index = objects_.size();
-    place.open = true;
-    objects_.push_back(place);
-    Value result = readComplex(marker, header, count, depth);
-    objects_[index].open = false;
-    return result;
+    return readEntered(marker, header, depth, place);
 }
 
 Value Amf3Reader::readComplex(std::uint8_t marker, std::uint32_t header, std::uint32_t count, int depth) {

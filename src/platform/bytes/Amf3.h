@@ -136,7 +136,8 @@ private:
     };
 
     Value readValue(int depth, Place place);
-    Value readItem(int depth, Place place);  // readValue, scalars inline
+    Value readItem(int depth, Place place);  // readValue, scalars and objects inline
+    Value readEntered(std::uint8_t marker, std::uint32_t header, int depth, Place place);
     const Value& placed(const Place& place) const;
     std::size_t available() const;
     void need(std::size_t n) const;

@@ -234,6 +234,20 @@ TEST_F(Amf3Codec, WriterRefusesWhatCannotBeReadBack) {
     EXPECT_THROW(encode(deep), PlatformError) << "65 levels";
     EXPECT_NO_THROW(encode(deep.asArray()->dense[0])) << "64 levels";
 
+    // Objects take a path of their own: held once, and shared.
+    Value deepObject = Value::object("");
+    for (int i = 0; i < 64; ++i) deepObject = Value::object("", {{"a", deepObject}});
+    EXPECT_THROW(encode(deepObject), PlatformError) << "65 objects";
+    const Value sixtyFour = deepObject.asObject()->sealed[0].second;
+    EXPECT_NO_THROW(encode(sixtyFour)) << "64 objects, the outer one shared";
+    deepObject = Value();
+    EXPECT_NO_THROW(encode(sixtyFour)) << "64 objects";
+
+    Value cyclicObject = Value::object("", {{"a", Value()}});
+    cyclicObject.asObject()->sealed[0].second = cyclicObject;
+    EXPECT_THROW(encode(cyclicObject), PlatformError);
+    cyclicObject.asObject()->sealed[0].second = Value();
+
     EXPECT_THROW(encode(Value::array({}, {{"", Value(1)}})), PlatformError);
     Value sealedWithDynamic = Value::object("P");
     sealedWithDynamic.asObject()->dynamicMembers = {{"k", Value(1)}};

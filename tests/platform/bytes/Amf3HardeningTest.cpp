@@ -60,6 +60,10 @@ TEST_F(Amf3Hardening, MalformedInputRaisesAClearError) {
         {"object reference into empty table", {0x09, 0x00}, "object reference 0 out of range"},
         {"traits reference into empty table", {0x0A, 0x01}, "traits reference 0 out of range"},
         {"array that refers to itself", {0x09, 0x03, 0x01, 0x09, 0x00}, "enclosing value"},
+        {"object member that refers to its object", {0x0A, 0x13, 0x01, 0x03, 'a', 0x0A, 0x00}, "enclosing value"},
+        {"object member with a traits reference out of range", {0x0A, 0x13, 0x01, 0x03, 'a', 0x0A, 0x05},
+         "traits reference 1 out of range"},
+        {"object member cut after its marker", {0x0A, 0x13, 0x01, 0x03, 'a', 0x0A}, "ends too early"},
         {"unknown alias", {0x0A, 0x03, 0x07, 'E', 'v', 'l'}, "unknown class alias \"Evl\""},
         {"externalizable", {0x0A, 0x07, 0x03, 'P'}, "externalizable"},
         {"empty member name", {0x0A, 0x13, 0x03, 'P', 0x01, 0x04, 0x01}, "empty member name"},
@@ -109,6 +113,16 @@ TEST_F(Amf3Hardening, DepthLimitIs64) {
     EXPECT_EQ(failure(nested(64)), "");
     EXPECT_NE(failure(nested(65)).find("nested deeper than 64"), std::string::npos);
     EXPECT_NE(failure(nested(100000)).find("nested deeper than 64"), std::string::npos);
+
+    // Objects, each the sole member of the one before: one set of traits, then references to it.
+    auto nestedObjects = [](int levels) {
+        Bytes8 b{0x0A, 0x13, 0x01, 0x03, 'a'};
+        for (int i = 1; i < levels; ++i) b.insert(b.end(), {0x0A, 0x01});
+        b.push_back(0x01);
+        return b;
+    };
+    EXPECT_EQ(failure(nestedObjects(64)), "");
+    EXPECT_NE(failure(nestedObjects(65)).find("nested deeper than 64"), std::string::npos);
 }
 
 TEST_F(Amf3Hardening, CountAndSizeLimits) {
