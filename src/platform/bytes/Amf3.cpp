@@ -213,6 +213,32 @@ static std::uint64_t hashText(std::string_view s) {
     return h | 1;  // never 0, which marks an empty slot
 }
 
+static std::uint64_t load64(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+static std::uint32_t load32(const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Equal bytes, for the short texts a table compares: whole words, the last one overlapping
+// the one before, instead of a call per comparison.
+static bool sameBytes(const char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (load64(a + i) != load64(b + i)) return false;
+        return load64(a + n - 8) == load64(b + n - 8);
+    }
+    if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 const std::uint32_t* Amf3Writer::StringTable::findOrInsert(std::string_view s) {
     if ((count + 1) * 2 > slots.size()) {
         spare.assign(slots.size() * 2, Slot{});
@@ -230,7 +256,7 @@ const std::uint32_t* Amf3Writer::StringTable::findOrInsert(std::string_view s) {
     std::size_t i = static_cast<std::size_t>(h) & mask;
     for (; slots[i].hash; i = (i + 1) & mask) {
         const Slot& slot = slots[i];
-        if (slot.hash == h && slot.size == s.size() && std::memcmp(slot.data, s.data(), s.size()) == 0)
+        if (slot.hash == h && slot.size == s.size() && sameBytes(slot.data, s.data(), s.size()))
             return &slots[i].index;
     }
     slots[i] = Slot{h, s.data(), static_cast<std::uint32_t>(s.size()), static_cast<std::uint32_t>(count)};
@@ -412,11 +438,24 @@ void Amf3Writer::writeArray(const Array& a) {
     for (const Value& v : a.dense) writeValue(v);
 }
 
+static bool sameTraits(const Object& a, const Object& b) {
+    if (a.dynamic != b.dynamic || a.sealed.size() != b.sealed.size()) return false;
+    if (!(a.alias == b.alias)) return false;
+    const Member* x = a.sealed.data();
+    const Member* const end = x + a.sealed.size();
+    for (const Member* y = b.sealed.data(); x != end; ++x, ++y)
+        if (!(x->first == y->first)) return false;  // names kept inline: three words
+    return true;
+}
+
 void Amf3Writer::writeObject(const Object& o) {
     if (!o.dynamic && !o.dynamicMembers.empty())
         writeFail("sealed object of class \"" + o.alias + "\" has dynamic members");
 
-    const int known = findTraits(o);
+    // Runs of objects of one class are the common case: checked here, without a call.
+    const int known = lastTraits_ >= 0 && sameTraits(*traits_[static_cast<std::size_t>(lastTraits_)], o)
+                          ? lastTraits_
+                          : findTraits(o);
     if (known >= 0) {
         writeU29(static_cast<std::uint32_t>(known) << 2 | 1);
     } else {
@@ -439,13 +478,6 @@ void Amf3Writer::writeObject(const Object& o) {
     }
 }
 
-static bool sameTraits(const Object& a, const Object& b) {
-    if (a.dynamic != b.dynamic || a.sealed.size() != b.sealed.size()) return false;
-    if (!(a.alias == b.alias)) return false;
-    for (std::size_t i = 0; i < a.sealed.size(); ++i)
-        if (!(a.sealed[i].first == b.sealed[i].first)) return false;  // names kept inline: three words
-    return true;
-}
 
 int Amf3Writer::findTraits(const Object& o) {
     if (lastTraits_ >= 0 && sameTraits(*traits_[static_cast<std::size_t>(lastTraits_)], o)) return lastTraits_;
@@ -574,13 +606,19 @@ std::string_view Amf3Reader::readStringBody() {
 
 // Checks a declared count before anything is allocated for it: each element takes at least
 // minBytesEach more bytes of input, and all counts together stay under the element limit.
-inline std::size_t Amf3Reader::checkCount(std::size_t count, std::size_t minBytesEach, const char* what) {
-    if (count > limits_.maxElements - std::min(elements_, limits_.maxElements)) [[unlikely]]
-        fail(std::string(what) + " of " + std::to_string(count) + " elements exceeds the element limit");
-    if (minBytesEach > 0 && count > available() / minBytesEach) [[unlikely]]
-        fail(std::string(what) + " of " + std::to_string(count) + " elements is longer than the data");
+[[gnu::always_inline]] inline std::size_t Amf3Reader::checkCount(std::size_t count, std::size_t minBytesEach,
+                                                                  const char* what) {
+    if (count > limits_.maxElements - std::min(elements_, limits_.maxElements) ||
+        (minBytesEach > 0 && count > available() / minBytesEach)) [[unlikely]]
+        countFailed(count, what);
     elements_ += count;
     return count;
+}
+
+void Amf3Reader::countFailed(std::size_t count, const char* what) const {
+    if (count > limits_.maxElements - std::min(elements_, limits_.maxElements))
+        fail(std::string(what) + " of " + std::to_string(count) + " elements exceeds the element limit");
+    fail(std::string(what) + " of " + std::to_string(count) + " elements is longer than the data");
 }
 
 inline void Amf3Reader::countOne(const char* what) { checkCount(1, 0, what); }
@@ -614,6 +652,25 @@ const Value& Amf3Reader::placed(const Place& place) const {
 }
 
 void Amf3Reader::PlaceTable::addChunk() { chunks.push_back(std::make_unique<Place[]>(kChunk)); }
+
+// Most members and items are scalars: read in the caller's loop, without the frame of the
+// general path, which still reads everything else and reports every error.
+[[gnu::always_inline]] inline Value Amf3Reader::readItem(int depth, Place place) {
+    if (pos_ < end_) [[likely]] {
+        switch (data_[pos_]) {
+        case kNull: ++pos_; return Value::null();
+        case kFalse: ++pos_; return Value(false);
+        case kTrue: ++pos_; return Value(true);
+        case kInteger: {
+            ++pos_;
+            const std::uint32_t n = readU29();
+            return Value(static_cast<std::int32_t>(n << 3) >> 3);  // sign-extends the 29 bits
+        }
+        default: break;
+        }
+    }
+    return readValue(depth, place);
+}
 
 Value Amf3Reader::readValue(int depth, Place place) {
     const std::size_t start = pos_;
@@ -667,9 +724,9 @@ Value Amf3Reader::readComplex(std::uint8_t marker, std::uint32_t header, std::ui
     case kObject: return readObject(header, depth);
     case kByteArray: {
         need(count);
-        auto owner = makeShared<ByteArray>();
-        owner->bytes.assign(data_ + pos_, data_ + pos_ + count);
-        Value result(std::move(owner));
+        ByteArray* bytes = nullptr;
+        Value result = Value::make(bytes);
+        bytes->bytes.assign(data_ + pos_, data_ + pos_ + count);
         pos_ += count;
         return result;
     }
@@ -682,9 +739,8 @@ Value Amf3Reader::readComplex(std::uint8_t marker, std::uint32_t header, std::ui
 }
 
 Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
-    auto owner = makeShared<Array>();
-    Array* array = owner.get();  // kept alive by result
-    Value result(std::move(owner));
+    Array* array = nullptr;
+    Value result = Value::make(array);
     for (;;) {
         const std::string_view key = readStringBody();
         if (key.empty()) break;
@@ -695,7 +751,7 @@ Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
     checkCount(denseCount, 1, "array");
     array->dense.reserve(denseCount);
     for (std::uint32_t i = 0; i < denseCount; ++i)
-        array->dense.push_back(readValue(depth + 1, Place{array, Place::Dense, i}));
+        array->dense.push_back(readItem(depth + 1, Place{array, Place::Dense, i}));
     return result;
 }
 
@@ -735,17 +791,14 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
     stringBytes_ += traits.copyBytes;
     if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
 
-    auto owner = makeShared<Object>();
-    Object* object = owner.get();  // kept alive by result
+    const std::size_t sealedCount = traits.names.size();
+    checkCount(sealedCount, 1, "object");
+    Object* object = nullptr;
+    Value result = Value::makeObject(object, sealedCount);  // the members in the object's block
     object->alias = traits.alias;
     object->dynamic = traits.dynamic;
-    const std::size_t sealedCount = traits.names.size();
-    Value result(std::move(owner));
-
-    checkCount(sealedCount, 1, "object");
-    object->sealed.reserve(sealedCount);
     for (std::size_t i = 0; i < sealedCount; ++i) {
-        Value v = readValue(depth + 1, Place{object, Place::Sealed, i});
+        Value v = readItem(depth + 1, Place{object, Place::Sealed, i});
         object->sealed.emplace_back(traits.names[i], std::move(v));
     }
     if (object->dynamic) {
@@ -764,9 +817,8 @@ template <typename V>
 Value Amf3Reader::readNumberVector(std::uint32_t count) {
     using T = decltype(V{}.items)::value_type;
     constexpr std::size_t kItemBytes = sizeof(T) == 8 ? 8 : 4;
-    auto owner = makeShared<V>();
-    V* vec = owner.get();  // kept alive by result
-    Value result(std::move(owner));
+    V* vec = nullptr;
+    Value result = Value::make(vec);
     vec->fixed = readU8() != 0;
     checkCount(count, kItemBytes, "vector");
     vec->items.resize(count);
@@ -780,21 +832,19 @@ Value Amf3Reader::readNumberVector(std::uint32_t count) {
 }
 
 Value Amf3Reader::readObjectVector(std::uint32_t count, int depth) {
-    auto owner = makeShared<ObjectVector>();
-    ObjectVector* vec = owner.get();  // kept alive by result
-    Value result(std::move(owner));
+    ObjectVector* vec = nullptr;
+    Value result = Value::make(vec);
     vec->fixed = readU8() != 0;
     vec->typeName = readStringBody();
     checkCount(count, 1, "vector");
     vec->items.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) vec->items.push_back(readValue(depth + 1, Place{vec, Place::Item, i}));
+    for (std::uint32_t i = 0; i < count; ++i) vec->items.push_back(readItem(depth + 1, Place{vec, Place::Item, i}));
     return result;
 }
 
 Value Amf3Reader::readDictionary(std::uint32_t count, int depth) {
-    auto owner = makeShared<Dictionary>();
-    Dictionary* dict = owner.get();  // kept alive by result
-    Value result(std::move(owner));
+    Dictionary* dict = nullptr;
+    Value result = Value::make(dict);
     dict->weak = readU8() != 0;
     checkCount(count, 2, "dictionary");
     dict->entries.reserve(count);

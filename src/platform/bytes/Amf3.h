@@ -136,6 +136,7 @@ private:
     };
 
     Value readValue(int depth, Place place);
+    Value readItem(int depth, Place place);  // readValue, scalars inline
     const Value& placed(const Place& place) const;
     std::size_t available() const;
     void need(std::size_t n) const;
@@ -147,6 +148,7 @@ private:
     std::string_view readStringBody();  // points into the input
     std::size_t checkCount(std::size_t count, std::size_t minBytesEach, const char* what);
     void countOne(const char* what);
+    [[noreturn]] void countFailed(std::size_t count, const char* what) const;
     bool readReference(std::uint32_t header, Value& out);
     Value readComplex(std::uint8_t marker, std::uint32_t header, std::uint32_t count, int depth);
     Value readArray(std::uint32_t denseCount, int depth);

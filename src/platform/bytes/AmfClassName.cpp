@@ -1,18 +1,24 @@
 #include "platform/bytes/AmfClassName.h"
 
+#include <new>
 #include <ostream>
 
 namespace wk::amf {
 
 void ClassName::assign(std::string_view name) {
-    if (name.size() > kInline) {
-        long_ = std::make_shared<const std::string>(name);
+    std::memset(buf_, 0, sizeof buf_);
+    if (name.size() <= kInline) {
+        if (!name.empty()) std::memcpy(buf_, name.data(), name.size());
+        buf_[kTag] = static_cast<char>(name.size());
         return;
     }
-    long_.reset();
-    short_ = Short{};
-    short_.size = static_cast<std::uint8_t>(name.size());
-    std::memcpy(short_.text, name.data(), name.size());
+    void* const block = ::operator new(sizeof(Shared) + name.size() + 1);
+    Shared* const p = new (block) Shared{{1}, name.size()};
+    char* const text = static_cast<char*>(block) + sizeof(Shared);
+    std::memcpy(text, name.data(), name.size());
+    text[name.size()] = 0;
+    std::memcpy(buf_, &p, sizeof p);
+    buf_[kTag] = static_cast<char>(kLong);
 }
 
 std::ostream& operator<<(std::ostream& out, const ClassName& name) { return out << name.view(); }

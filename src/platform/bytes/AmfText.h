@@ -59,12 +59,8 @@ public:
     const char* end() const { return data() + size(); }
 
     friend bool operator==(const Text& a, const Text& b) {
-        if (!a.onHeap() && !b.onHeap()) {  // three words compared: unused bytes are zero
-            std::uint64_t x[3], y[3];
-            std::memcpy(x, a.buf_, sizeof x);
-            std::memcpy(y, b.buf_, sizeof y);
-            return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2])) == 0;
-        }
+        if (!a.onHeap() && !b.onHeap())  // three words compared: unused bytes are zero
+            return ((a.word(0) ^ b.word(0)) | (a.word(1) ^ b.word(1)) | (a.word(2) ^ b.word(2))) == 0;
         return a.view() == b.view();
     }
     friend bool operator==(const Text& a, std::string_view b) { return a.view() == b; }
@@ -80,6 +76,11 @@ private:
     static constexpr std::size_t kTag = 23;  // the inline length, or kHeap
     static constexpr std::uint8_t kHeap = 0xFF;
 
+    std::uint64_t word(std::size_t i) const {  // loaded straight from the value, not through a copy
+        std::uint64_t w;
+        std::memcpy(&w, buf_ + 8 * i, sizeof w);
+        return w;
+    }
     bool onHeap() const { return static_cast<std::uint8_t>(buf_[kTag]) == kHeap; }
     char* heapData() const {
         char* p;

@@ -1,20 +1,23 @@
 #include "platform/bytes/AmfValue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 namespace wk::amf {
 
-static_assert(sizeof(Text) <= 24 && sizeof(std::shared_ptr<void>) <= 24, "the words of Value hold either");
+static_assert(sizeof(Text) <= 24, "the words of Value hold a text");
 static_assert(sizeof(Value) == 32);
 
 void Value::copyFrom(const Value& other) {
     if (type_ == Type::String)
         new (&s_) Text(other.s_);
-    else if (isComplex())
-        new (&p_) std::shared_ptr<void>(other.p_);
-    else
+    else if (isComplex()) {
+        p_ = other.p_;
+        retain();
+    } else
         std::memcpy(words_, other.words_, sizeof words_);
 }
 
@@ -41,6 +44,148 @@ Value& Value::operator=(Value&& other) noexcept {
     return *this;
 }
 
+void* Value::allocateBlock(std::size_t bytes) {
+    void* const block = bytes <= AmfBlockPool::kLargest ? AmfBlockPool::allocate(bytes) : ::operator new(bytes);
+    Header* const h = new (block) Header;
+    h->blockBytes = static_cast<std::uint32_t>(bytes);
+    return static_cast<char*>(block) + kHeaderBytes;
+}
+
+template <typename T>
+static void destroyIn(void* p) noexcept {
+    static_cast<T*>(p)->~T();
+}
+
+void Value::destroy(Type type, void* p) noexcept {
+    switch (type) {
+    case Type::Array: destroyIn<Array>(p); break;
+    case Type::Object: destroyIn<Object>(p); break;
+    case Type::ByteArray: destroyIn<ByteArray>(p); break;
+    case Type::IntVector: destroyIn<IntVector>(p); break;
+    case Type::UintVector: destroyIn<UintVector>(p); break;
+    case Type::DoubleVector: destroyIn<DoubleVector>(p); break;
+    case Type::ObjectVector: destroyIn<ObjectVector>(p); break;
+    case Type::Dictionary: destroyIn<Dictionary>(p); break;
+    default: return;
+    }
+    Header* const h = header(p);
+    const std::size_t bytes = h->blockBytes;
+    h->~Header();
+    if (bytes <= AmfBlockPool::kLargest)
+        AmfBlockPool::release(h, bytes);
+    else
+        ::operator delete(h);
+}
+
+Value Value::makeObject(Object*& out, std::size_t sealedCount) {
+    static_assert(alignof(Object) <= kHeaderBytes && alignof(Member) <= kHeaderBytes && sizeof(Object) % 8 == 0);
+    constexpr std::size_t kMaxBlock = std::numeric_limits<std::uint32_t>::max();
+    if (sealedCount > (kMaxBlock - kHeaderBytes - sizeof(Object)) / sizeof(Member)) sealedCount = 0;  // a list of its own
+    void* const p = allocateBlock(kHeaderBytes + sizeof(Object) + sealedCount * sizeof(Member));
+    out = new (p) Object();
+    if (sealedCount > 0)
+        out->sealed.useStorageInBlock(reinterpret_cast<Member*>(static_cast<char*>(p) + sizeof(Object)), sealedCount);
+    return Value(Type::Object, p);
+}
+
+// ---- Members
+
+Member* Members::allocate(std::size_t capacity) {
+    if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("AMF member list too long");
+    return PoolAllocator<Member>().allocate(capacity);
+}
+
+void Members::deallocate(Member* p, std::size_t capacity) noexcept { PoolAllocator<Member>().deallocate(p, capacity); }
+
+void Members::adopt(Member* fresh, std::size_t capacity) noexcept {
+    for (std::uint32_t i = 0; i < size_; ++i) {
+        new (fresh + i) Member(std::move(data_[i]));
+        data_[i].~Member();
+    }
+    if (data_ && !inBlock_) deallocate(data_, capacity_);
+    data_ = fresh;
+    capacity_ = static_cast<std::uint32_t>(capacity);
+    inBlock_ = false;
+}
+
+void Members::drop() noexcept {
+    clear();
+    if (data_ && !inBlock_) deallocate(data_, capacity_);
+    data_ = nullptr;
+    capacity_ = 0;
+    inBlock_ = false;
+}
+
+void Members::clear() noexcept {
+    for (std::uint32_t i = 0; i < size_; ++i) data_[i].~Member();
+    size_ = 0;
+}
+
+void Members::reserve(std::size_t n) {
+    if (n <= capacity_) return;
+    adopt(allocate(n), n);
+}
+
+Members::Members(std::initializer_list<Member> members) {
+    reserve(members.size());
+    for (const Member& m : members) emplace_back(m);
+}
+
+Members::Members(const Members& other) {
+    reserve(other.size_);
+    for (const Member& m : other) emplace_back(m);
+}
+
+Members::Members(Members&& other) {
+    if (!other.inBlock_) {
+        data_ = other.data_;
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        other.data_ = nullptr;
+        other.size_ = other.capacity_ = 0;
+        return;
+    }
+    reserve(other.size_);
+    for (Member& m : other) emplace_back(std::move(m));
+    other.clear();
+}
+
+Members& Members::operator=(const Members& other) {
+    if (this != &other) *this = Members(other);
+    return *this;
+}
+
+Members& Members::operator=(Members&& other) {
+    if (this == &other) return *this;
+    Members taken(std::move(other));  // other may live inside what this list releases
+    drop();
+    if (taken.inBlock_ || !taken.data_) {
+        reserve(taken.size_);
+        for (Member& m : taken) emplace_back(std::move(m));
+        return *this;
+    }
+    data_ = taken.data_;
+    size_ = taken.size_;
+    capacity_ = taken.capacity_;
+    taken.data_ = nullptr;
+    taken.size_ = taken.capacity_ = 0;
+    return *this;
+}
+
+Members& Members::operator=(std::initializer_list<Member> members) { return *this = Members(members); }
+
+Member* Members::erase(const Member* first, const Member* last) {
+    Member* const from = data_ + (first - data_);
+    Member* const to = data_ + (last - data_);
+    if (from == to) return from;
+    Member* const end = std::move(to, data_ + size_, from);
+    for (Member* m = end; m != data_ + size_; ++m) m->~Member();
+    size_ = static_cast<std::uint32_t>(end - data_);
+    return from;
+}
+
+// ---- Builders
+
 static Members members(std::vector<Field> from) {
     Members out;
     out.reserve(from.size());
@@ -48,57 +193,73 @@ static Members members(std::vector<Field> from) {
     return out;
 }
 
-Value Value::null() {
-    Value v;
-    v.type_ = Type::Null;
+Value Value::array(std::vector<Value> dense, std::vector<std::pair<std::string, Value>> associative) {
+    Array* a = nullptr;
+    Value v = make(a);
+    a->dense = std::move(dense);
+    a->associative = members(std::move(associative));
     return v;
 }
 
-Value Value::array(std::vector<Value> dense, std::vector<std::pair<std::string, Value>> associative) {
-    auto a = makeShared<Array>();
-    a->dense = std::move(dense);
-    a->associative = members(std::move(associative));
-    return Value(std::move(a));
-}
-
 Value Value::object(std::string alias, std::vector<std::pair<std::string, Value>> sealed) {
-    auto o = makeShared<Object>();
+    Object* o = nullptr;
+    Value v = makeObject(o, sealed.size());
     o->alias = std::move(alias);
-    o->sealed = members(std::move(sealed));
-    return Value(std::move(o));
+    for (auto& [name, value] : sealed) o->sealed.emplace_back(Text(name), std::move(value));
+    return v;
 }
 
 Value Value::dynamicObject(std::vector<std::pair<std::string, Value>> members) {
-    auto o = makeShared<Object>();
+    Object* o = nullptr;
+    Value v = make(o);
     o->dynamic = true;
     o->dynamicMembers = amf::members(std::move(members));
-    return Value(std::move(o));
+    return v;
 }
 
 Value Value::byteArray(std::vector<std::uint8_t> bytes) {
-    auto b = makeShared<ByteArray>();
+    ByteArray* b = nullptr;
+    Value v = make(b);
     b->bytes = std::move(bytes);
-    return Value(std::move(b));
+    return v;
+}
+
+template <typename V, typename T>
+static Value numberVector(std::vector<T> items, bool fixed) {
+    V* vec = nullptr;
+    Value v = Value::make(vec);
+    vec->fixed = fixed;
+    vec->items = std::move(items);
+    return v;
 }
 
 Value Value::intVector(std::vector<std::int32_t> items, bool fixed) {
-    return Value(makeShared<IntVector>(IntVector{fixed, std::move(items)}));
+    return numberVector<IntVector>(std::move(items), fixed);
 }
 
 Value Value::uintVector(std::vector<std::uint32_t> items, bool fixed) {
-    return Value(makeShared<UintVector>(UintVector{fixed, std::move(items)}));
+    return numberVector<UintVector>(std::move(items), fixed);
 }
 
 Value Value::doubleVector(std::vector<double> items, bool fixed) {
-    return Value(makeShared<DoubleVector>(DoubleVector{fixed, std::move(items)}));
+    return numberVector<DoubleVector>(std::move(items), fixed);
 }
 
 Value Value::objectVector(std::string typeName, std::vector<Value> items, bool fixed) {
-    return Value(makeShared<ObjectVector>(ObjectVector{fixed, std::move(typeName), std::move(items)}));
+    ObjectVector* vec = nullptr;
+    Value v = make(vec);
+    vec->fixed = fixed;
+    vec->typeName = std::move(typeName);
+    vec->items = std::move(items);
+    return v;
 }
 
 Value Value::dictionary(std::vector<std::pair<Value, Value>> entries, bool weak) {
-    return Value(makeShared<Dictionary>(Dictionary{weak, std::move(entries)}));
+    Dictionary* d = nullptr;
+    Value v = make(d);
+    d->weak = weak;
+    d->entries = std::move(entries);
+    return v;
 }
 
 bool Value::wholeDouble(std::int32_t& out) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -58,15 +60,6 @@ public:
     Value(std::string_view s) : type_(Type::String), s_(s) {}
     Value(const char* s) : type_(Type::String), s_(s) {}
     Value(Text s) noexcept : type_(Type::String), s_(std::move(s)) {}
-    Value(std::shared_ptr<Array> p) noexcept : type_(Type::Array), p_(std::move(p)) {}
-    Value(std::shared_ptr<Object> p) noexcept : type_(Type::Object), p_(std::move(p)) {}
-    Value(std::shared_ptr<ByteArray> p) noexcept : type_(Type::ByteArray), p_(std::move(p)) {}
-    Value(std::shared_ptr<IntVector> p) noexcept : type_(Type::IntVector), p_(std::move(p)) {}
-    Value(std::shared_ptr<UintVector> p) noexcept : type_(Type::UintVector), p_(std::move(p)) {}
-    Value(std::shared_ptr<DoubleVector> p) noexcept : type_(Type::DoubleVector), p_(std::move(p)) {}
-    Value(std::shared_ptr<ObjectVector> p) noexcept : type_(Type::ObjectVector), p_(std::move(p)) {}
-    Value(std::shared_ptr<Dictionary> p) noexcept : type_(Type::Dictionary), p_(std::move(p)) {}
-
     Value(const Value& other) : type_(other.type_) { copyFrom(other); }
     Value(Value&& other) noexcept : type_(other.type_) { moveFrom(other); }
     Value& operator=(const Value& other);
@@ -74,7 +67,11 @@ public:
     ~Value() { reset(); }
 
     // Builders. Members and entries keep the order given.
-    static Value null();
+    static Value null() noexcept {
+        Value v;
+        v.type_ = Type::Null;
+        return v;
+    }
     static Value array(std::vector<Value> dense = {}, std::vector<std::pair<std::string, Value>> associative = {});
     static Value object(std::string alias, std::vector<std::pair<std::string, Value>> sealed = {});
     static Value dynamicObject(std::vector<std::pair<std::string, Value>> members = {});
@@ -84,6 +81,12 @@ public:
     static Value doubleVector(std::vector<double> items = {}, bool fixed = false);
     static Value objectVector(std::string typeName, std::vector<Value> items = {}, bool fixed = false);
     static Value dictionary(std::vector<std::pair<Value, Value>> entries = {}, bool weak = false);
+
+    // A new, empty complex value of type T held by the returned value; `out` points at it to
+    // fill it in. An object gets room for `sealedCount` sealed members in its own block.
+    template <typename T>
+    static Value make(T*& out);
+    static Value makeObject(Object*& out, std::size_t sealedCount);
 
     Type type() const { return type_; }
     bool isUndefined() const { return type_ == Type::Undefined; }
@@ -139,33 +142,59 @@ public:
 
     // Identity of a complex value (nullptr for scalars and strings); equal for two references
     // to the same object.
-    const void* identity() const { return isComplex() ? p_.get() : nullptr; }
+    const void* identity() const { return isComplex() ? p_ : nullptr; }
     // True when this is the only reference to its complex value, so a graph cannot reach it twice.
-    bool soleReference() const { return isComplex() && p_.use_count() == 1; }
+    bool soleReference() const { return isComplex() && p_ && header(p_)->refs.load(std::memory_order_relaxed) == 1; }
 
 private:
     // A tagged union rather than std::variant: the codec moves and destroys values in its
     // hottest loops, and a switch on the tag inlines where the variant's dispatch does not.
     bool isComplex() const { return type_ >= Type::Array; }
+
+    // A complex value sits in a block of its own after this header, which counts the values
+    // referring to it. Intrusive rather than a std::shared_ptr: half the bookkeeping, no virtual
+    // disposal, and an object's first members can share its block.
+    struct Header {
+        std::atomic<std::uint32_t> refs{1};
+        std::uint32_t blockBytes = 0;  // the whole block, header included
+    };
+    static constexpr std::size_t kHeaderBytes = 8;
+    static Header* header(void* p) { return reinterpret_cast<Header*>(static_cast<char*>(p) - kHeaderBytes); }
+    static void* allocateBlock(std::size_t bytes);  // the header constructed, the rest raw
+    static void destroy(Type type, void* p) noexcept;  // the last reference went
+    template <typename T>
+    static constexpr Type typeOf();
+    Value(Type type, void* p) noexcept : type_(type), p_(p) {}
+    void retain() const noexcept {
+        if (p_) header(p_)->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    void release() noexcept {
+        if (!p_) return;
+        Header* const h = header(p_);
+        // Held by this value alone, no other thread can take a new reference: no atomic write.
+        if (h->refs.load(std::memory_order_acquire) == 1 || h->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            destroy(type_, p_);
+    }
     bool wholeDouble(std::int32_t& out) const;
     template <typename T>
     T* shared(Type t) const {
-        return type_ == t ? static_cast<T*>(p_.get()) : nullptr;
+        return type_ == t ? static_cast<T*>(p_) : nullptr;
     }
     void copyFrom(const Value& other);
     void moveFrom(Value& other) noexcept {
         if (type_ == Type::String)
             new (&s_) Text(std::move(other.s_));
-        else if (isComplex())
-            new (&p_) std::shared_ptr<void>(std::move(other.p_));
-        else
+        else if (isComplex()) {
+            p_ = other.p_;
+            other.p_ = nullptr;
+        } else
             std::memcpy(words_, other.words_, sizeof words_);
     }
     void reset() noexcept {
         if (type_ == Type::String)
             s_.~Text();
         else if (isComplex())
-            p_.~shared_ptr();
+            release();
     }
 
     Type type_;
@@ -174,7 +203,7 @@ private:
         // that every byte a move may copy is set.
         std::uint64_t words_[3];
         Text s_;
-        std::shared_ptr<void> p_;  // the complex value, of the struct type_ names
+        void* p_;  // the complex value, of the struct type_ names; nullptr once moved from
     };
 };
 
@@ -182,14 +211,88 @@ private:
 using Member = std::pair<Text, Value>;
 // What the builders take: a name and a value, as a caller writes them.
 using Field = std::pair<std::string, Value>;
-// Member lists come from the block pool: most objects hold a few members.
-using Members = std::vector<Member, PoolAllocator<Member>>;
+// A list of members. Storage comes from the block pool; an object read or built with its
+// sealed members knows their count and keeps them in its own block, which a move never takes
+// away: moving such a list moves its members into storage of the list's own.
+class Members {
+public:
+    using value_type = Member;
+    using size_type = std::size_t;
+    using iterator = Member*;
+    using const_iterator = const Member*;
+    using reference = Member&;
+    using const_reference = const Member&;
 
-// A complex value in one block from the pool, as the reader and the builders make them.
-template <typename T, typename... Args>
-std::shared_ptr<T> makeShared(Args&&... args) {
-    return std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Args>(args)...);
-}
+    Members() noexcept = default;
+    Members(std::initializer_list<Member> members);
+    Members(const Members& other);
+    Members(Members&& other);
+    Members& operator=(const Members& other);
+    Members& operator=(Members&& other);
+    Members& operator=(std::initializer_list<Member> members);
+    ~Members() {
+        if (data_) drop();  // most objects have no dynamic members: no call for those
+    }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::size_t capacity() const { return capacity_; }
+    Member* data() { return data_; }
+    const Member* data() const { return data_; }
+    Member* begin() { return data_; }
+    Member* end() { return data_ + size_; }
+    const Member* begin() const { return data_; }
+    const Member* end() const { return data_ + size_; }
+    Member& operator[](std::size_t i) { return data_[i]; }
+    const Member& operator[](std::size_t i) const { return data_[i]; }
+    Member& front() { return data_[0]; }
+    const Member& front() const { return data_[0]; }
+    Member& back() { return data_[size_ - 1]; }
+    const Member& back() const { return data_[size_ - 1]; }
+
+    void reserve(std::size_t n);
+    template <typename... Args>
+    Member& emplace_back(Args&&... args) {
+        if (size_ == capacity_) [[unlikely]]
+            return growAndEmplace(std::forward<Args>(args)...);
+        Member* const m = new (data_ + size_) Member(std::forward<Args>(args)...);
+        ++size_;
+        return *m;
+    }
+    void push_back(const Member& m) { emplace_back(m); }
+    void push_back(Member&& m) { emplace_back(std::move(m)); }
+    Member* erase(const Member* first, const Member* last);
+    Member* erase(const Member* at) { return erase(at, at + 1); }
+    void clear() noexcept;
+
+    // Storage for `capacity` members inside the block of the value that holds this list.
+    void useStorageInBlock(Member* storage, std::size_t capacity) noexcept {
+        data_ = storage;
+        capacity_ = static_cast<std::uint32_t>(capacity);
+        inBlock_ = true;
+    }
+
+private:
+    template <typename... Args>
+    [[gnu::noinline]] Member& growAndEmplace(Args&&... args) {
+        Member* const fresh = allocate(grownCapacity(size_ + 1));
+        // Built before the members move: the arguments may refer to one of them.
+        new (fresh + size_) Member(std::forward<Args>(args)...);
+        adopt(fresh, grownCapacity(size_ + 1));
+        ++size_;
+        return data_[size_ - 1];
+    }
+    std::size_t grownCapacity(std::size_t need) const { return need > 2 * std::size_t{capacity_} ? need : 2 * std::size_t{capacity_}; }
+    static Member* allocate(std::size_t capacity);
+    static void deallocate(Member* p, std::size_t capacity) noexcept;
+    void adopt(Member* fresh, std::size_t capacity) noexcept;  // moves the members there
+    void drop() noexcept;
+
+    Member* data_ = nullptr;
+    std::uint32_t size_ = 0;      // counts stay far below 2^32
+    std::uint32_t capacity_ = 0;
+    bool inBlock_ = false;
+};
 
 struct Array {
     std::vector<Value> dense;
@@ -241,5 +344,32 @@ struct Dictionary {
 
 // Key equality used by Dictionary.
 bool sameKey(const Value& a, const Value& b);
+
+template <typename T>
+constexpr Type Value::typeOf() {
+    if constexpr (std::is_same_v<T, Array>) return Type::Array;
+    else if constexpr (std::is_same_v<T, Object>) return Type::Object;
+    else if constexpr (std::is_same_v<T, ByteArray>) return Type::ByteArray;
+    else if constexpr (std::is_same_v<T, IntVector>) return Type::IntVector;
+    else if constexpr (std::is_same_v<T, UintVector>) return Type::UintVector;
+    else if constexpr (std::is_same_v<T, DoubleVector>) return Type::DoubleVector;
+    else if constexpr (std::is_same_v<T, ObjectVector>) return Type::ObjectVector;
+    else {
+        static_assert(std::is_same_v<T, Dictionary>);
+        return Type::Dictionary;
+    }
+}
+
+template <typename T>
+Value Value::make(T*& out) {
+    if constexpr (std::is_same_v<T, Object>) {
+        return makeObject(out, 0);
+    } else {
+        static_assert(alignof(T) <= kHeaderBytes && std::is_nothrow_default_constructible_v<T>);
+        void* const p = allocateBlock(kHeaderBytes + sizeof(T));
+        out = new (p) T();
+        return Value(typeOf<T>(), p);
+    }
+}
 
 }  // namespace wk::amf

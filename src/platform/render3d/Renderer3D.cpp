@@ -278,8 +278,16 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
-    // With nothing to draw the depth buffer is never read: a view of an empty scene clears colour only.
-    glClear(items_.empty() ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With nothing to draw the depth buffer is never read: a view of an empty scene clears colour
+    // only. An opaque sky box covers every pixel left by the rest, so its colour clear is wasted
+    // (a whole buffer's write per sample on a software rasterizer).
+    const bool skyFills = std::any_of(items_.begin(), items_.end(), [](const DrawItem& item) {
+        return (item.features & MeshShaders::kSkyBox) && !(item.features & MeshShaders::kAlphaCut) &&
+               !item.material->isBlended();
+    });
+    glClear(items_.empty() ? GL_COLOR_BUFFER_BIT
+            : skyFills     ? GL_DEPTH_BUFFER_BIT
+                           : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_GREATER);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -438,7 +446,8 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
 
     // Pass state.
     const bool culled = !m.bothSides;
-    if (m.bothSides)
+    // A sky box is drawn from both sides: whichever way its faces wind, it covers the view.
+    if (m.bothSides || (features & MeshShaders::kSkyBox))
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);

@@ -6,6 +6,7 @@
 #include "platform/text/Html.h"
 #include "support/file/ScopedStoryPath.h"
 
+#include <algorithm>
 #include <vector>
 
 using wk::amf::Value;
@@ -213,7 +214,9 @@ bool GameSupportDesktopFile::deleteStory(const std::string& name) {
 
     Value registry = loadStory_a();
     auto& stories = registry.asArray()->associative;
-    std::erase_if(stories, [&name](const wk::amf::Member& m) { return m.first == name; });
+    stories.erase(std::remove_if(stories.begin(), stories.end(),
+                                 [&name](const wk::amf::Member& m) { return m.first == name; }),
+                  stories.end());
     {
         ScopedStoryPath gameFolder(*this, std::nullopt);
         saveObject(registry, getStoryRegPath());

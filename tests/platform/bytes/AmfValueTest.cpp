@@ -3,7 +3,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/bytes/Amf3.h"
+#include "platform/bytes/AmfAliasRegistry.h"
 #include "platform/bytes/AmfValue.h"
 
 namespace wk::amf {
@@ -244,6 +249,64 @@ TEST(AmfValue, DictionaryKeysMatchByValueOrIdentity) {
     EXPECT_EQ(dict.find(obj)->toNumber(), 3);
     EXPECT_EQ(dict.find(Value::object("P")), nullptr);
     EXPECT_EQ(dict.find(Value("3")), nullptr);
+}
+
+std::vector<std::string> names(const Members& members) {
+    std::vector<std::string> out;
+    for (const auto& [name, value] : members) {
+        const Text* t = value.asString();
+        std::int32_t n = 0;
+        out.push_back(name.str() + "=" + (t ? t->str() : value.asInt(n) ? std::to_string(n) : "?"));
+    }
+    return out;
+}
+
+// An object's sealed members sit in the object's own block: growing past that room, erasing,
+// copying and moving the list out must keep every member whole, and a list moved out must
+// outlive the object that held it, built or decoded.
+TEST(AmfValue, MembersInAnObjectsBlockGrowMoveAndOutliveIt) {
+    const std::string longText(40, 'x');
+    Value built = Value::object("", {{"a", Value(1)}, {"b", Value(longText)}});
+    Members& sealed = built.asObject()->sealed;
+    sealed.emplace_back(sealed[1]);  // past the room in the block, from one of its own members
+    sealed.emplace_back(Text("c"), Value(3));
+    EXPECT_EQ(names(sealed), (std::vector<std::string>{"a=1", "b=" + longText, "b=" + longText, "c=3"}));
+    sealed.erase(sealed.begin() + 1);
+    EXPECT_EQ(names(sealed), (std::vector<std::string>{"a=1", "b=" + longText, "c=3"}));
+
+    Value other = Value::object("", {{"k", Value(longText)}, {"n", Value(7)}});
+    const Members copied = other.asObject()->sealed;
+    Members moved = std::move(other.asObject()->sealed);
+    other.asObject()->sealed.emplace_back(Text("again"), Value(8));
+    other = Value();
+    EXPECT_EQ(names(moved), (std::vector<std::string>{"k=" + longText, "n=7"}));
+    EXPECT_EQ(names(copied), names(moved));
+
+    AmfAliasRegistry aliases;
+    aliases.registerClassAlias("P");
+    std::vector<std::uint8_t> bytes;
+    Amf3Writer(bytes).write(Value::object("P", {{"x", Value(longText)}, {"y", Value(2)}}));
+    Value decoded = Amf3Reader(bytes.data(), bytes.size(), aliases).read();
+    Members taken;
+    taken = std::move(decoded.asObject()->sealed);
+    decoded = Value();
+    EXPECT_EQ(names(taken), (std::vector<std::string>{"x=" + longText, "y=2"}));
+}
+
+// Values are shared across threads as a std::shared_ptr would be: copies made and dropped on
+// several threads at once leave the count exact.
+TEST(AmfValue, ReferenceCountsHoldUnderThreadsCopying) {
+    const Value shared = Value::object("", {{"n", Value(1)}});
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&shared] {
+            for (int i = 0; i < 20000; ++i) {
+                Value copy = shared;
+                Value again = copy;
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_TRUE(shared.soleReference());
 }
 
 }  // namespace

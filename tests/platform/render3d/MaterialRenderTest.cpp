@@ -335,14 +335,19 @@ TEST(MaterialRender, SkyBoxShowsTheCubeFaceAlongTheViewDirection) {
     }
 }
 
+// A cube texture green on every face.
+wk::CubeTexture greenSpace() {
+    std::array<std::shared_ptr<wk::Image>, 6> faces;
+    for (auto& f : faces) f = std::make_shared<wk::Image>(8, 8, false, 0xFF20C020u);
+    return wk::CubeTexture("t_space", faces);
+}
+
 // Wherever the box stands and however big it is, it is drawn around the camera behind everything:
 // a box far behind the camera, a tiny one inside the near plane and one far beyond the far plane
 // all fill the background and stay behind a plane in front; hidden, it draws nothing.
 TEST(MaterialRender, SkyBoxIsTheBackgroundWhereverItStands) {
     ASSERT_TRUE(GlTestContext::instance().ok());
-    std::array<std::shared_ptr<wk::Image>, 6> faces;
-    for (auto& f : faces) f = std::make_shared<wk::Image>(8, 8, false, 0xFF20C020u);
-    wk::CubeTexture cube("t_space", faces);
+    wk::CubeTexture cube = greenSpace();
     struct Case {
         const char* what;
         glm::dvec3 position;
@@ -374,6 +379,40 @@ TEST(MaterialRender, SkyBoxIsTheBackgroundWhereverItStands) {
         EXPECT_EQ(hidden->getPixel32(0, 0), 0xFF000040u);
         EXPECT_EQ(hidden->getPixel32(s.frame.width / 2, s.frame.height / 2), 0xFFFFFFFFu);
         EXPECT_EQ(s.frame.renderer.lastStats().opaque, 1);
+    }
+}
+
+// The colour clear is left out under an opaque sky box, so the box alone must cover every pixel
+// the frame before left, whichever way its faces wind and with or without multisampling.
+TEST(MaterialRender, SkyBoxCoversEveryPixelOfTheFrameBefore) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    wk::CubeTexture cube = greenSpace();
+    struct Case {
+        const char* what;
+        bool inward;
+        int samples;
+    };
+    const Case cases[] = {
+        {"sky box", true, 0}, {"sky box, 4x", true, 4}, {"outward cube", false, 0}, {"outward cube, 4x", false, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame frame;
+        frame.camera.setRotation({20, 35, 0});
+        auto box = c.inward ? wk::Primitives::skyBox(1000) : wk::Primitives::cube(1000, 1000, 1000);
+        wk::Material material;
+        material.cubeTexture = &cube;
+        wk::Mesh sky(box.get(), &material);
+        sky.setVisible(false);
+        frame.scene.attach(sky);
+        frame.background = 0xFF0000;
+        frame.render(c.samples);  // the target full of red
+        sky.setVisible(true);
+        frame.background = 0x000040;
+        const auto image = frame.render(c.samples);
+        int others = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) others += image->getPixel32(x, y) != 0xFF20C020u;
+        EXPECT_EQ(others, 0);
     }
 }
 
