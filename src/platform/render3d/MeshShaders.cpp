@@ -8,6 +8,9 @@ std::string header(unsigned features) {
     std::string h = "#version 330 core\n";
     if (features & MeshShaders::kSkinned) h += "#define SKINNED 1\n";
     if (features & MeshShaders::kTerrain) h += "#define TERRAIN 1\n";
+    if (features & MeshShaders::kSplat0) h += "#define SPLAT0 1\n";
+    if (features & MeshShaders::kSplat1) h += "#define SPLAT1 1\n";
+    if (features & MeshShaders::kSplat2) h += "#define SPLAT2 1\n";
     if (features & MeshShaders::kSkyBox) h += "#define SKYBOX 1\n";
     if (features & MeshShaders::kAlphaCut) h += "#define ALPHA_CUT 1\n";
     if (features & MeshShaders::kDiffuseMap) h += "#define DIFFUSE_MAP 1\n";
@@ -135,11 +138,20 @@ out vec4 fragColour;
 
 void main() {
 #ifdef TERRAIN
+    // Layers without weight over the part are left out: a mix by 0 keeps the base.
     vec4 base = texture(uDiffuseMap, vUv0 * uTiling.x);
+#if defined(SPLAT0) || defined(SPLAT1) || defined(SPLAT2)
     vec3 weights = texture(uBlendMap, vUv0).rgb;
+#endif
+#ifdef SPLAT0
     base = mix(base, texture(uSplat0, vUv0 * uTiling.y), weights.r);
+#endif
+#ifdef SPLAT1
     base = mix(base, texture(uSplat1, vUv0 * uTiling.z), weights.g);
+#endif
+#ifdef SPLAT2
     base = mix(base, texture(uSplat2, vUv0 * uTiling.w), weights.b);
+#endif
 #elif defined(SKYBOX)
     vec4 base = texture(uCubeMap, vLocalPos);
 #elif defined(DIFFUSE_MAP)

@@ -29,6 +29,13 @@ struct MeshShaders {
     static constexpr int lightCount(unsigned features) {
         return static_cast<int>((features & kLightCountMask) >> kLightCountShift);
     }
+    // The terrain's splat layers a part shows (SubGeometry::splatLayers); the blend map is read
+    // only when one is.
+    static constexpr unsigned kSplat0 = 1u << 11;
+    static constexpr unsigned kSplat1 = 1u << 12;
+    static constexpr unsigned kSplat2 = 1u << 13;
+    static constexpr unsigned kSplatMask = kSplat0 | kSplat1 | kSplat2;
+    static constexpr unsigned splatFeatures(unsigned layers) { return (layers & 0x7u) * kSplat0; }
     // An integer gloss (1..255) is part of the program too: the highlight's power is then a few
     // multiplications by squaring instead of a software rasterizer's exp2(log2) polynomials.
     static constexpr unsigned kGlossShift = 16;

@@ -141,7 +141,7 @@ void Renderer3D::release() {
     textures_.clear();
     if (jointBuffer_) glDeleteBuffers(1, &jointBuffer_);
     jointBuffer_ = 0;
-    if (samplers_[0]) glDeleteSamplers(4, samplers_);
+    if (samplers_[0]) glDeleteSamplers(5, samplers_);
     std::fill(std::begin(samplers_), std::end(samplers_), 0u);
     pack_.release();
 }
@@ -150,7 +150,7 @@ void Renderer3D::setMipFilter(MipFilter filter) {
     if (filter == mipFilter_) return;
     mipFilter_ = filter;
     // Made again by the next render.
-    if (samplers_[0]) glDeleteSamplers(4, samplers_);
+    if (samplers_[0]) glDeleteSamplers(5, samplers_);
     std::fill(std::begin(samplers_), std::end(samplers_), 0u);
     mipFilterInUse_ = MipFilter::Automatic;
 }
@@ -162,7 +162,7 @@ void Renderer3D::makeSamplers() {
         mipFilterInUse_ = name && AntiAliasSetting::isSoftwareRasterizer(name) ? MipFilter::Nearest : MipFilter::Linear;
     }
     const GLint mipMin = mipFilterInUse_ == MipFilter::Nearest ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
-    glGenSamplers(4, samplers_);
+    glGenSamplers(5, samplers_);
     for (int i = 0; i < 4; ++i) {
         const bool repeat = (i & 1) != 0;
         const bool mip = (i & 2) != 0;
@@ -171,6 +171,11 @@ void Renderer3D::makeSamplers() {
         glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, mip ? mipMin : GL_LINEAR);
     }
+    glSamplerParameteri(samplers_[4], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(samplers_[4], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(samplers_[4], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(samplers_[4], GL_TEXTURE_MIN_FILTER, mipMin);
+    glSamplerParameterf(samplers_[4], GL_TEXTURE_MAX_LOD, static_cast<float>(TerrainSplat::kBlendMaxLevel));
 }
 
 MeshProgram& Renderer3D::program(unsigned features) {
@@ -233,7 +238,10 @@ void Renderer3D::collect(Scene& scene, const Camera& camera, int width, int heig
             if (posed && sub.jointIndices.size() == sub.vertexCount() && sub.vertexCount() > 0)
                 item.features |= MeshShaders::kSkinned;
             if (splatOf(*item.material, *item.setting)) {
-                item.features |= MeshShaders::kTerrain;
+                // The part's layers were found for untransformed texture coordinates.
+                item.features |= MeshShaders::kTerrain |
+                                 MeshShaders::splatFeatures(item.setting->uvTransform.isIdentity() ? sub.splatLayers
+                                                                                                   : 0x7u);
             } else if (item.material->cubeTexture) {
                 // Centred on the camera at the far depth whatever its place and size, drawn
                 // after every other opaque part.
@@ -430,8 +438,15 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     const Texture* diffuse = s.texture ? s.texture : m.texture;
     if (const TerrainSplat* splat = splatOf(m, s); splat && (features & MeshShaders::kTerrain)) {
         bind(MeshProgram::kUnitDiffuse, splat->base ? splat->base : diffuse, true);
-        bind(MeshProgram::kUnitBlend, splat->blend, false);
-        for (int i = 0; i < 3; ++i) bind(MeshProgram::kUnitSplat0 + i, splat->layers[static_cast<std::size_t>(i)], true);
+        if (features & MeshShaders::kSplatMask) {
+            bool mip = false;
+            glActiveTexture(GL_TEXTURE0 + MeshProgram::kUnitBlend);
+            glBindTexture(GL_TEXTURE_2D, textures_.get(splat->blend, frame_, mip));
+            glBindSampler(MeshProgram::kUnitBlend, samplers_[mip ? 4 : 0]);
+        }
+        for (int i = 0; i < 3; ++i)
+            if (features & (MeshShaders::kSplat0 << i))
+                bind(MeshProgram::kUnitSplat0 + i, splat->layers[static_cast<std::size_t>(i)], true);
         glUniform4f(u.tiling, static_cast<float>(splat->tiling[0]), static_cast<float>(splat->tiling[1]),
                     static_cast<float>(splat->tiling[2]), static_cast<float>(splat->tiling[3]));
     } else if (features & MeshShaders::kSkyBox) {

@@ -125,7 +125,9 @@ private:
     std::vector<DrawItem> items_;
     std::vector<std::uint8_t> readback_;
     unsigned jointBuffer_ = 0;
-    unsigned samplers_[4] = {0, 0, 0, 0};  // clamp/repeat x plain/mipmapped
+    // clamp/repeat x plain/mipmapped, then the blend map's (clamped, mip levels up to
+    // TerrainSplat::kBlendMaxLevel)
+    unsigned samplers_[5] = {0, 0, 0, 0, 0};
     Image* snapshot_ = nullptr;
     PixelPackSnapshot pack_;
     bool packRequested_ = false;

@@ -26,6 +26,9 @@ public:
     std::vector<glm::u16vec4> jointIndices;
     std::vector<glm::vec4> jointWeights;
     int jointsPerVertex = 0;
+    // On a splatted terrain, the splat layers (bit k: layer k) this part's triangles show; the
+    // others are left out of its program.
+    unsigned splatLayers = 0x7;
 
     std::size_t vertexCount() const { return positions.size(); }
     std::size_t triangleCount() const { return indices.size() / 3; }

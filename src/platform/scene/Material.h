@@ -23,6 +23,10 @@ struct TerrainSplat {
     std::array<Texture*, 3> layers{};
     Texture* blend = nullptr;
     std::array<double, 4> tiling{1.0, 1.0, 1.0, 1.0};
+
+    // The blend map is read from mip levels up to this one, so what a terrain part's triangles
+    // can show is known from the map (SplatCoverage).
+    static constexpr int kBlendMaxLevel = 2;
 };
 
 // A single-pass material: plain data the renderer reads every frame. Textures and the light

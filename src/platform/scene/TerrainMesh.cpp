@@ -3,8 +3,13 @@
 #include "platform/core/PlatformError.h"
 #include "platform/image/Image.h"
 #include "platform/scene/Geometry.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/MaterialSetting.h"
+#include "platform/scene/SplatCoverage.h"
+#include "platform/scene/Texture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -91,7 +96,58 @@ TerrainMesh::TerrainMesh(Material* material, const HeightMapPixels& map, Materia
         }
     }
     ownGeometry_->commit(true, true);
+    splitBySplatLayers(material, setting);
     setGeometry(ownGeometry_.get());
+}
+
+void TerrainMesh::splitBySplatLayers(const Material* material, const MaterialSetting* setting) {
+    const TerrainSplat* splat = setting && setting->splat     ? &*setting->splat
+                                : material && material->splat ? &*material->splat
+                                                              : nullptr;
+    if (!splat || !splat->blend || !splat->blend->image()) return;
+    const SplatCoverage coverage(*splat->blend->image());
+    const auto cells = static_cast<std::size_t>(segW_) * static_cast<std::size_t>(segH_);
+    std::vector<unsigned> cellLayers(cells);
+    unsigned masks = 0;  // bit m: some cell shows exactly the layers of m
+    for (int j = 0; j < segH_; ++j) {
+        for (int i = 0; i < segW_; ++i) {
+            const unsigned layers = coverage.layersIn(static_cast<double>(i) / segW_, static_cast<double>(j) / segH_,
+                                                      static_cast<double>(i + 1) / segW_,
+                                                      static_cast<double>(j + 1) / segH_);
+            cellLayers[static_cast<std::size_t>(j) * static_cast<std::size_t>(segW_) + static_cast<std::size_t>(i)] = layers;
+            masks |= 1u << layers;
+        }
+    }
+    SubGeometry& whole = ownGeometry_->part(0);
+    if ((masks & (masks - 1)) == 0) {
+        whole.splatLayers = static_cast<unsigned>(std::countr_zero(masks));
+        return;
+    }
+    // One part per set of layers; the cells keep their order and the normals of the whole grid.
+    auto split = std::make_unique<Geometry>();
+    std::vector<std::int64_t> remap(whole.vertexCount());
+    for (unsigned layers = 0; layers <= SplatCoverage::kAllLayers; ++layers) {
+        if (!(masks & (1u << layers))) continue;
+        SubGeometry& part = split->addPart();
+        part.splatLayers = layers;
+        std::fill(remap.begin(), remap.end(), -1);
+        for (std::size_t c = 0; c < cells; ++c) {
+            if (cellLayers[c] != layers) continue;
+            for (std::size_t k = 0; k < 6; ++k) {
+                const std::uint32_t v = whole.indices[c * 6 + k];
+                if (remap[v] < 0) {
+                    remap[v] = static_cast<std::int64_t>(part.positions.size());
+                    part.positions.push_back(whole.positions[v]);
+                    part.normals.push_back(whole.normals[v]);
+                    part.tangents.push_back(whole.tangents[v]);
+                    part.uv0.push_back(whole.uv0[v]);
+                }
+                part.indices.push_back(static_cast<std::uint32_t>(remap[v]));
+            }
+        }
+        part.commit();
+    }
+    ownGeometry_ = std::move(split);
 }
 
 TerrainMesh::~TerrainMesh() = default;

@@ -24,6 +24,8 @@ struct HeightMapPixels {
 // e = R << 16 | G << 8 | B clamped to [minElevation, maxElevation] gives
 // y = (e - min) / (max - min) * height. Row 0 lies at z = -depth / 2. Each grid cell is split
 // along its (i, j)-(i+1, j+1) diagonal; height queries interpolate within those triangles.
+// A splatted terrain's cells are grouped into parts by the layers its blend map (read once, here)
+// gives weight to.
 class TerrainMesh : public Mesh {
 public:
     TerrainMesh(Material* material, const HeightMapPixels& map, MaterialSetting* setting,
@@ -48,6 +50,9 @@ public:
     int segmentsH() const { return segH_; }
 
 private:
+    // With a splat blend map: the cells grouped into one part per set of layers their weights
+    // reach (SubGeometry::splatLayers), so each part samples only those.
+    void splitBySplatLayers(const Material* material, const MaterialSetting* setting);
     double vertexHeight(int i, int j) const { return heights_[static_cast<std::size_t>(j * (segW_ + 1) + i)]; }
     std::unique_ptr<Geometry> ownGeometry_;
     std::vector<double> heights_;

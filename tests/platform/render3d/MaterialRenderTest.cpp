@@ -1,11 +1,13 @@
 #include "RenderFixture.h"
 
 #include "platform/render3d/AntiAliasSetting.h"
+#include "platform/scene/TerrainMesh.h"
 
 #include <epoxy/gl.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -675,3 +677,65 @@ TEST(MaterialRender, FacingCullingLeavesThePictureAsItWas) {
 }
 
 }  // namespace
+
+TEST(MaterialRender, TerrainPartedBySplatLayersDrawsAsTheWholeGrid) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    const auto pattern = [](std::uint32_t a, std::uint32_t b) {
+        auto image = std::make_shared<wk::Image>(16, 16, false, a);
+        for (int y = 0; y < 16; ++y)
+            for (int x = (y / 2) % 2; x < 16; x += 2) image->setPixel32(x, y, b);
+        return wk::Texture::fromBitmap(image, false, true);
+    };
+    const auto base = pattern(0xFF806040u, 0xFF604020u);
+    const auto grass = pattern(0xFF20A020u, 0xFF40C040u);
+    const auto sand = pattern(0xFFE0D0A0u, 0xFFC0B080u);
+    const auto soil = pattern(0xFF603010u, 0xFF402008u);
+    // Grass fading across the map, sand in one patch, soil in a corner: the cells fall into
+    // several parts, each with fewer layers than the whole.
+    auto blendImage = std::make_shared<wk::Image>(64, 64, false, 0xFF000000u);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const std::uint32_t r = x < 40 ? static_cast<std::uint32_t>(x * 6) : 0u;
+            const std::uint32_t g = (x - 20) * (x - 20) + (y - 30) * (y - 30) < 36 ? 200u : 0u;
+            const std::uint32_t b = x > 56 && y > 56 ? 255u : 0u;
+            blendImage->setPixel32(x, y, 0xFF000000u | r << 16 | g << 8 | b);
+        }
+    }
+    const auto blend = wk::Texture::fromBitmap(blendImage, false, true);
+    wk::MaterialSetting setting;
+    setting.splat = wk::TerrainSplat{base.get(), {grass.get(), sand.get(), soil.get()}, blend.get(), {3, 9, 5, 7}};
+
+    const auto draw = [&](bool parted, std::size_t& parts) {
+        Frame f;
+        f.width = 192;
+        f.height = 144;
+        wk::DirectionalLight light{glm::dvec3(0, -1, 0)};
+        light.ambient = 1.0;
+        wk::LightSet lights{std::vector<wk::DirectionalLight*>{&light}};
+        wk::Material material;
+        material.lightPicker = &lights;
+        const std::uint32_t flat = 0xFF000000u;
+        wk::TerrainMesh terrain(&material, {1, 1, {&flat, 1}}, parted ? &setting : nullptr, 2000, 10, 2000, 32, 32);
+        terrain.setMaterialSetting(&setting);
+        parts = terrain.geometry()->partCount();
+        f.scene.attach(terrain);
+        f.camera.setPosition({-300, 120, -1100});
+        f.camera.lookAt({200, 0, 400});
+        return f.render();
+    };
+    std::size_t wholeParts = 0, partedParts = 0;
+    const auto whole = draw(false, wholeParts);
+    const auto parted = draw(true, partedParts);
+    EXPECT_EQ(wholeParts, 1u);
+    EXPECT_GT(partedParts, 2u);
+    int worst = 0, background = 0;
+    for (int y = 0; y < whole->height(); ++y) {
+        for (int x = 0; x < whole->width(); ++x) {
+            const std::uint32_t a = whole->getPixel32(x, y), b = parted->getPixel32(x, y);
+            worst = std::max({worst, std::abs(red(a) - red(b)), std::abs(green(a) - green(b)), std::abs(blue(a) - blue(b))});
+            if ((a & 0xFFFFFFu) == 0x000040u) ++background;
+        }
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_LT(background, whole->width() * whole->height() / 2);  // the terrain fills most of the view
+}

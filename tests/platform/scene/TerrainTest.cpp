@@ -3,10 +3,16 @@
 #include "platform/core/PlatformError.h"
 #include "platform/image/Image.h"
 #include "platform/scene/Geometry.h"
+#include "platform/scene/MaterialSetting.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SplatCoverage.h"
 #include "platform/scene/TerrainMesh.h"
+#include "platform/scene/Texture.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace wk;
@@ -96,4 +102,71 @@ TEST(Terrain, BuiltFromAnImage) {
     TerrainMesh t(nullptr, TerrainMesh::heightMapOf(map), nullptr, 100, 10, 100, 1, 1, 255, 0);
     EXPECT_NEAR(t.heightAt(49.999, -49.999), 10.0, 1e-3);
     EXPECT_NEAR(t.heightAt(-49.999, -49.999), 0.0, 1e-3);
+}
+
+namespace {
+
+// Each triangle of a terrain's parts as its three positions, in a sortable form.
+std::vector<std::array<float, 9>> trianglesOf(const Geometry& g) {
+    std::vector<std::array<float, 9>> out;
+    for (std::size_t p = 0; p < g.partCount(); ++p) {
+        const SubGeometry& s = g.part(p);
+        for (std::size_t i = 0; i + 2 < s.indices.size(); i += 3) {
+            std::array<float, 9> t{};
+            for (std::size_t k = 0; k < 3; ++k) {
+                const glm::vec3& v = s.positions[s.indices[i + k]];
+                t[k * 3] = v.x;
+                t[k * 3 + 1] = v.y;
+                t[k * 3 + 2] = v.z;
+            }
+            out.push_back(t);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(Terrain, SplattedCellsArePartedByTheLayersTheirBlendWeightsReach) {
+    const std::uint32_t px[9] = {0xFF000000, 0xFF000040, 0xFF000000, 0xFF000080, 0xFF0000FF,
+                                 0xFF000010, 0xFF000000, 0xFF000020, 0xFF000000};
+    const HeightMapPixels heights{3, 3, {px, 9}};
+    // Red everywhere, blue in the top-left texel only.
+    auto blendImage = std::make_shared<Image>(32, 32, false, 0xFF800000u);
+    blendImage->setPixel32(0, 0, 0xFF8000FFu);
+    const auto blend = Texture::fromBitmap(blendImage, false);
+    MaterialSetting setting;
+    setting.splat = TerrainSplat{};
+    setting.splat->blend = blend.get();
+
+    TerrainMesh plain(nullptr, heights, nullptr, 1600, 100, 1600, 16, 16, 255, 0);
+    TerrainMesh split(nullptr, heights, &setting, 1600, 100, 1600, 16, 16, 255, 0);
+    ASSERT_EQ(plain.geometry()->partCount(), 1u);
+    EXPECT_EQ(plain.geometry()->part(0).splatLayers, SplatCoverage::kAllLayers);
+    ASSERT_EQ(split.geometry()->partCount(), 2u);
+    EXPECT_EQ(split.geometry()->part(0).splatLayers, 0x1u);
+    EXPECT_EQ(split.geometry()->part(1).splatLayers, 0x5u);
+    // The blue corner's part is small; together the parts are the same triangles.
+    EXPECT_LT(split.geometry()->part(1).triangleCount(), split.geometry()->part(0).triangleCount());
+    EXPECT_EQ(trianglesOf(*split.geometry()), trianglesOf(*plain.geometry()));
+    // Normals are the whole grid's, also along the parts' border.
+    const SubGeometry& whole = plain.geometry()->part(0);
+    for (std::size_t p = 0; p < 2; ++p) {
+        const SubGeometry& s = split.geometry()->part(p);
+        for (std::size_t v = 0; v < s.vertexCount(); ++v) {
+            const auto it = std::find(whole.positions.begin(), whole.positions.end(), s.positions[v]);
+            ASSERT_NE(it, whole.positions.end());
+            const std::size_t w = static_cast<std::size_t>(it - whole.positions.begin());
+            EXPECT_LT(glm::length(s.normals[v] - whole.normals[w]), 1e-6f);
+            EXPECT_EQ(s.uv0[v], whole.uv0[w]);
+        }
+    }
+    for (double x : {-700.0, -20.0, 333.0}) EXPECT_DOUBLE_EQ(split.heightAt(x, -650), plain.heightAt(x, -650));
+
+    // One set of layers over the whole map: one part that knows it.
+    blendImage->setPixel32(0, 0, 0xFF800000u);
+    TerrainMesh even(nullptr, heights, &setting, 1600, 100, 1600, 16, 16, 255, 0);
+    ASSERT_EQ(even.geometry()->partCount(), 1u);
+    EXPECT_EQ(even.geometry()->part(0).splatLayers, 0x1u);
 }
