@@ -226,6 +226,9 @@ void main() {
 
 std::string MeshShaders::vertexSource(unsigned features) { return header(features) + kVertexBody; }
 
-std::string MeshShaders::fragmentSource(unsigned features) { return header(features) + glossFunction(features) + kFragmentBody; }
+std::string MeshShaders::fragmentSource(unsigned features) {
+    if (features & kDepthOnly) return header(features) + "void main() {}\n";
+    return header(features) + glossFunction(features) + kFragmentBody;
+}
 
 }  // namespace wk

@@ -55,6 +55,8 @@ struct MeshShaders {
     static constexpr unsigned kColourTransform = 1u << 24;
     // Both sides drawn: the normal turns to the side seen.
     static constexpr unsigned kTwoSided = 1u << 25;
+    // Depth only, no colour: the stand-in an occlusion test draws.
+    static constexpr unsigned kDepthOnly = 1u << 26;
     // Joint palette capacity of the uniform block (humans use 21).
     static constexpr int kMaxJoints = 128;
 

@@ -139,6 +139,7 @@ void Renderer3D::release() {
     programs_.clear();
     geometries_.clear();
     textures_.clear();
+    occlusion_.clear();
     if (jointBuffer_) glDeleteBuffers(1, &jointBuffer_);
     jointBuffer_ = 0;
     if (samplers_[0]) glDeleteSamplers(5, samplers_);
@@ -326,7 +327,37 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
 
     const glm::mat4 projection(camera.projectionMatrix(aspect));
     const glm::dmat4& view = camera.inverseSceneTransform();
-    for (const DrawItem& item : items_) drawItem(item, view, projection);
+    // A terrain under a floor is hidden whole, yet at 4 samples a software rasterizer shades all
+    // its fragments: one hidden before is first tested by a depth-only copy drawn where the rest
+    // of the opaque parts have been, and drawn only if that shows (waiting for the count once).
+    const bool testHidden = occlusionTests_ && target.samples() > 1;
+    bool standInsDrawn = false;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& item = items_[i];
+        if (!testHidden || !occlusionTested(item)) {
+            drawItem(item, view, projection);
+            continue;
+        }
+        if (!standInsDrawn) {
+            standInsDrawn = true;
+            for (std::size_t j = i; j < items_.size(); ++j) {
+                if (!occlusionTested(items_[j])) continue;
+                OcclusionQueries::Entry& e = occlusion_.entry(items_[j].mesh, items_[j].part, frame_);
+                if (e.hidden) drawStandIn(items_[j], e, projection);
+            }
+        }
+        OcclusionQueries::Entry& e = occlusion_.entry(item.mesh, item.part, frame_);
+        if (e.hidden) {
+            glBeginConditionalRender(e.query, GL_QUERY_WAIT);
+            drawItem(item, view, projection);
+            glEndConditionalRender();
+        } else {
+            glBeginQuery(GL_ANY_SAMPLES_PASSED, e.query);
+            drawItem(item, view, projection);
+            glEndQuery(GL_ANY_SAMPLES_PASSED);
+            e.pending = true;
+        }
+    }
 
     // Leave GL as the 2D compose expects it.
     glBindVertexArray(0);
@@ -355,21 +386,59 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     if (frame_ % kEvictEvery == 0) {
         geometries_.evict(frame_, kEvictAge);
         textures_.evict(frame_, kEvictAge);
+        occlusion_.evict(frame_, kEvictAge);
     }
 }
 
-void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const glm::mat4& projection) {
+const GpuGeometryCache::Arrays* Renderer3D::arraysOf(const DrawItem& item, bool& skinned) {
     const SubGeometry& sub = item.mesh->geometry()->part(item.part);
     const GpuGeometryCache::Entry& gpu = geometries_.get(sub, frame_);
-    if (gpu.indexCount == 0) return;
-    const GpuGeometryCache::Arrays* arrays = &gpu;
+    skinned = (item.features & MeshShaders::kSkinned) != 0 && gpu.skinned;
+    if (gpu.indexCount == 0) return nullptr;
     if (item.pixelSize > 0.0f)
         if (const GpuGeometryCache::Detail* d =
                 geometries_.coarser(sub, kMaxCellPixels * item.pixelSize, kMaxErrorPixels * item.pixelSize))
-            arrays = d;
+            return d;
+    return &gpu;
+}
+
+bool Renderer3D::occlusionTested(const DrawItem& item) const {
+    return item.pass == Pass::Opaque && item.aroundCamera && (item.features & MeshShaders::kTerrain) &&
+           !(item.features & (MeshShaders::kSkinned | MeshShaders::kAlphaCut));
+}
+
+void Renderer3D::drawStandIn(const DrawItem& item, OcclusionQueries::Entry& e, const glm::mat4& projection) {
+    bool skinned = false;
+    const GpuGeometryCache::Arrays* arrays = arraysOf(item, skinned);
+    glBeginQuery(GL_ANY_SAMPLES_PASSED, e.query);
+    if (arrays) {
+        MeshProgram& prog = program(MeshShaders::kDepthOnly);
+        prog.use();
+        glUniformMatrix4fv(prog.slots().modelView, 1, GL_FALSE, glm::value_ptr(item.modelView));
+        glUniformMatrix4fv(prog.slots().projection, 1, GL_FALSE, glm::value_ptr(projection));
+        const bool culled = !item.material->bothSides;
+        if (culled)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glBindVertexArray(arrays->vao);
+        drawTriangles(*arrays, item.modelView, culled);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    glEndQuery(GL_ANY_SAMPLES_PASSED);
+    e.pending = true;
+}
+
+void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const glm::mat4& projection) {
+    bool skinned = false;
+    const GpuGeometryCache::Arrays* arrays = arraysOf(item, skinned);
+    if (!arrays) return;
     const Material& m = *item.material;
     const MaterialSetting& s = *item.setting;
-    const bool skinned = (item.features & MeshShaders::kSkinned) != 0 && gpu.skinned;
     const unsigned features = skinned ? item.features : (item.features & ~MeshShaders::kSkinned);
     MeshProgram& prog = program(features);
     const MeshProgram::Slots& u = prog.slots();

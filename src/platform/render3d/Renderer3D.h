@@ -2,6 +2,7 @@
 
 #include "platform/render3d/GpuGeometryCache.h"
 #include "platform/render3d/GpuTextureCache.h"
+#include "platform/render3d/OcclusionQueries.h"
 #include "platform/render3d/PixelPackSnapshot.h"
 
 #include <glm/glm.hpp>
@@ -71,6 +72,9 @@ public:
     // Groups of triangles that all face away from the camera are left out of a draw before the
     // driver sees them (the picture is the same: GL would cull them; on unless turned off).
     void setFacingCulling(bool on) { facingCulling_ = on; }
+    // Into a multisampled target, a terrain hidden in the frames before is drawn only when a
+    // depth-only copy of it shows (on by default; the picture is the same either way).
+    void setOcclusionTests(bool on) { occlusionTests_ = on; }
 
     // How textures blend between mip levels. Automatic: from the nearest level on a software
     // rasterizer, where the second level's lookups are a large part of each fragment's cost and
@@ -113,6 +117,11 @@ private:
     MeshProgram& program(unsigned features);
     void collect(Scene& scene, const Camera& camera, int width, int height);
     void drawItem(const DrawItem& item, const glm::dmat4& view, const glm::mat4& projection);
+    // The arrays an item is drawn from (a coarser copy when it is small on screen); null when empty.
+    const GpuGeometryCache::Arrays* arraysOf(const DrawItem& item, bool& skinned);
+    bool occlusionTested(const DrawItem& item) const;
+    // Depth-only copy of item, counted by query: no colour, no depth written.
+    void drawStandIn(const DrawItem& item, OcclusionQueries::Entry& e, const glm::mat4& projection);
     void takeSnapshot(const RenderTarget& target);
     void makeSamplers();
     // Draws arrays' triangles, less the groups facing away when culled; returns the indices drawn.
@@ -135,6 +144,8 @@ private:
     MipFilter mipFilter_ = MipFilter::Automatic;
     MipFilter mipFilterInUse_ = MipFilter::Automatic;
     bool facingCulling_ = true;
+    bool occlusionTests_ = true;
+    OcclusionQueries occlusion_;
     // Index ranges of the current draw, kept between draws.
     std::vector<std::uint32_t> rangeFirsts_;
     std::vector<std::uint32_t> rangeCounts_;

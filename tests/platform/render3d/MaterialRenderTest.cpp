@@ -739,3 +739,65 @@ TEST(MaterialRender, TerrainPartedBySplatLayersDrawsAsTheWholeGrid) {
     EXPECT_LE(worst, 1);
     EXPECT_LT(background, whole->width() * whole->height() / 2);  // the terrain fills most of the view
 }
+
+// A terrain under a floor is skipped at 4x once a depth-only copy finds it hidden: every frame
+// must still match the frame drawn without the test, the frame the floor goes included.
+TEST(MaterialRender, TerrainUnderAFloorDrawsAsWithoutOcclusionTests) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    const auto grass = wk::Texture::fromBitmap(solid(0xFF20A020u, false), false, true);
+    const auto blend = wk::Texture::fromBitmap(solid(0xFF000000u, false), false, true);
+    struct World {
+        Frame f;
+        wk::DirectionalLight light{glm::dvec3(0, -1, 0)};
+        wk::LightSet lights{std::vector<wk::DirectionalLight*>{&light}};
+        wk::Material terrainMaterial, floorMaterial;
+        wk::MaterialSetting setting;
+        std::unique_ptr<wk::TerrainMesh> terrain;
+        std::unique_ptr<wk::Geometry> floorGeometry = wk::Primitives::plane(4000, 4000);
+        std::unique_ptr<wk::Mesh> floor;
+        World(wk::Texture* grass, wk::Texture* blend, bool tests) {
+            f.width = 128;
+            f.height = 96;
+            f.renderer.setOcclusionTests(tests);
+            light.ambient = 1.0;
+            terrainMaterial.lightPicker = &lights;
+            setting.splat = wk::TerrainSplat{grass, {grass, grass, grass}, blend, {1, 1, 1, 1}};
+            const std::uint32_t flat = 0xFF000000u;
+            terrain = std::make_unique<wk::TerrainMesh>(&terrainMaterial, wk::HeightMapPixels{1, 1, {&flat, 1}}, &setting,
+                                                        8000, 10, 8000, 16, 16);
+            terrain->setMaterialSetting(&setting);
+            f.scene.attach(*terrain);
+            floorMaterial.diffuseColor = 0xC04040;
+            floorMaterial.bothSides = true;
+            floor = std::make_unique<wk::Mesh>(floorGeometry.get(), &floorMaterial);
+            floor->setRotationX(90);
+            floor->setY(100);
+            f.scene.attach(*floor);
+            // Looking down steeply: the floor, smaller than the terrain and drawn before it, fills the view.
+            f.camera.setPosition({0, 400, -100});
+            f.camera.lookAt({0, 0, 100});
+        }
+    };
+    World with(grass.get(), blend.get(), true), without(grass.get(), blend.get(), false);
+    // Floor over the terrain for three frames (counted, then tested), gone, back.
+    const bool floorShown[] = {true, true, true, false, false, true, true};
+    for (std::size_t i = 0; i < std::size(floorShown); ++i) {
+        SCOPED_TRACE(i);
+        with.floor->setVisible(floorShown[i]);
+        without.floor->setVisible(floorShown[i]);
+        const auto a = with.f.render(4);
+        const auto b = without.f.render(4);
+        int differ = 0, grassPixels = 0;
+        for (int y = 0; y < a->height(); ++y) {
+            for (int x = 0; x < a->width(); ++x) {
+                differ += a->getPixel32(x, y) != b->getPixel32(x, y);
+                grassPixels += green(a->getPixel32(x, y)) > 0x80 && red(a->getPixel32(x, y)) < 0x40;
+            }
+        }
+        EXPECT_EQ(differ, 0);
+        if (floorShown[i])
+            EXPECT_EQ(grassPixels, 0);
+        else
+            EXPECT_GT(grassPixels, a->width() * a->height() / 2);
+    }
+}
