@@ -370,27 +370,24 @@ Amf3Writer::Inline Amf3Writer::writeObjectReference(const Value& value) {
         put(kString);
         writeStringBody(*value.asString());
         return;
-    case Type::Object: {  // the items of object vectors: written without the complex path's frame
-        put(kObject);
-        if (value.soleReference() && depth_ < kMaxWriteDepth) [[likely]] {  // met once: no table, no open entry
+    case Type::Object:
+        // The items of object vectors, mostly met once: no reference lookup, no open entry, and
+        // without the complex path's frame. Shared ones and depth errors go the complex path.
+        if (value.soleReference() && depth_ < kMaxWriteDepth) [[likely]] {
+            put(kObject);
             ++objectCount_;
             ++depth_;
             writeObject(*value.asObject());
             --depth_;
             return;
         }
-        const Inline inlined = writeObjectReference(value);
-        if (inlined == Inline::No) return;
-        writeObject(*value.asObject());
-        --depth_;
-        if (inlined == Inline::Shared) open_.pop_back();
+        writeComplex(value);
         return;
-    }
     default: writeComplex(value); return;
     }
 }
 
-// Complex values share the object reference table. Objects take the path in writeValue.
+// Complex values share the object reference table.
 void Amf3Writer::writeComplex(const Value& value) {
     static constexpr std::uint8_t kMarkers[] = {kArray,      kObject,       kByteArray,   kIntVector,
                                                 kUintVector, kDoubleVector, kObjectVector, kDictionary};
@@ -400,6 +397,7 @@ void Amf3Writer::writeComplex(const Value& value) {
 
     switch (value.type()) {
     case Type::Array: writeArray(*value.asArray()); break;
+    case Type::Object: writeObject(*value.asObject()); break;
     case Type::ByteArray: {
         const auto& b = value.asByteArray()->bytes;
         writeU29(inlineLength(b.size(), "byte array"));
@@ -493,9 +491,8 @@ void Amf3Writer::writeObject(const Object& o) {
     }
 }
 
-
+// Traits written before under o's class name (writeObject has tried the last ones).
 int Amf3Writer::findTraits(const Object& o) {
-    if (lastTraits_ >= 0 && sameTraits(*traits_[static_cast<std::size_t>(lastTraits_)], o)) return lastTraits_;
     const auto it = traitsByAlias_.find(std::string_view(o.alias));
     if (it == traitsByAlias_.end()) return -1;
     for (const std::uint32_t index : it->second) {

@@ -164,18 +164,14 @@ void Renderer3D::makeSamplers() {
     }
     const GLint mipMin = mipFilterInUse_ == MipFilter::Nearest ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
     glGenSamplers(5, samplers_);
-    for (int i = 0; i < 4; ++i) {
-        const bool repeat = (i & 1) != 0;
-        const bool mip = (i & 2) != 0;
-        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, mip ? mipMin : GL_LINEAR);
-    }
-    glSamplerParameteri(samplers_[4], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(samplers_[4], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(samplers_[4], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(samplers_[4], GL_TEXTURE_MIN_FILTER, mipMin);
+    const auto set = [](unsigned sampler, GLint wrap, GLint minFilter) {
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
+    };
+    for (int i = 0; i < 4; ++i) set(samplers_[i], (i & 1) ? GL_REPEAT : GL_CLAMP_TO_EDGE, (i & 2) ? mipMin : GL_LINEAR);
+    set(samplers_[4], GL_CLAMP_TO_EDGE, mipMin);
     glSamplerParameterf(samplers_[4], GL_TEXTURE_MAX_LOD, static_cast<float>(TerrainSplat::kBlendMaxLevel));
 }
 
