@@ -136,7 +136,8 @@ Members::Members(const Members& other) {
     for (const Member& m : other) emplace_back(m);
 }
 
-Members::Members(Members&& other) {
+// Into an empty list: other's own storage is taken over, room in a value's block is not.
+void Members::takeFrom(Members& other) {
     if (!other.inBlock_) {
         data_ = other.data_;
         size_ = other.size_;
@@ -150,6 +151,8 @@ Members::Members(Members&& other) {
     other.clear();
 }
 
+Members::Members(Members&& other) { takeFrom(other); }
+
 Members& Members::operator=(const Members& other) {
     if (this != &other) *this = Members(other);
     return *this;
@@ -159,16 +162,7 @@ Members& Members::operator=(Members&& other) {
     if (this == &other) return *this;
     Members taken(std::move(other));  // other may live inside what this list releases
     drop();
-    if (taken.inBlock_ || !taken.data_) {
-        reserve(taken.size_);
-        for (Member& m : taken) emplace_back(std::move(m));
-        return *this;
-    }
-    data_ = taken.data_;
-    size_ = taken.size_;
-    capacity_ = taken.capacity_;
-    taken.data_ = nullptr;
-    taken.size_ = taken.capacity_ = 0;
+    takeFrom(taken);
     return *this;
 }
 

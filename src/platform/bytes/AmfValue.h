@@ -287,6 +287,7 @@ private:
     static void deallocate(Member* p, std::size_t capacity) noexcept;
     void adopt(Member* fresh, std::size_t capacity) noexcept;  // moves the members there
     void drop() noexcept;
+    void takeFrom(Members& other);
 
     Member* data_ = nullptr;
     std::uint32_t size_ = 0;      // counts stay far below 2^32
