@@ -663,7 +663,11 @@ const Value& Amf3Reader::placed(const Place& place) const {
     fail("object reference to the value being read");  // the top value stays open to the end
 }
 
-void Amf3Reader::PlaceTable::addChunk() { chunks.push_back(std::make_unique<Place[]>(kChunk)); }
+void Amf3Reader::PlaceTable::addChunk() {
+    chunks.push_back(std::make_unique<Place[]>(kChunk));
+    next = chunks.back().get();
+    chunkEnd = next + kChunk;
+}
 
 // A complex value written inline, after its header.
 [[gnu::always_inline]] inline Value Amf3Reader::readEntered(std::uint8_t marker, std::uint32_t header, int depth,
@@ -671,11 +675,10 @@ void Amf3Reader::PlaceTable::addChunk() { chunks.push_back(std::make_unique<Plac
     if (depth >= limits_.maxDepth) fail("values nested deeper than " + std::to_string(limits_.maxDepth) + " levels");
 
     // Entered before its content, which may refer to the values before it but not to this one.
-    const std::size_t index = objects_.size();
     place.open = true;
-    objects_.push_back(place);
+    Place* const entry = objects_.push_back(place);
     Value result = marker == kObject ? readObject(header, depth) : readComplex(marker, header, header >> 1, depth);
-    objects_[index].open = false;
+    entry->open = false;
     return result;
 }
 
@@ -821,12 +824,43 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
     const std::size_t sealedCount = traits.names.size();
     checkCount(sealedCount, 1, "object");
     Object* object = nullptr;
-    Value result = Value::makeObject(object, sealedCount);  // the members in the object's block
-    object->alias = traits.alias;
-    object->dynamic = traits.dynamic;
+    Value result = Value::makeObject(object, sealedCount, traits.alias, traits.dynamic);  // members in its block
+    Members& sealed = object->sealed;
+    const Text* const names = traits.names.data();
     for (std::size_t i = 0; i < sealedCount; ++i) {
+        // Integer and null members are read here from a local cursor: the member stores may
+        // alias the reader's own fields, which would otherwise be loaded again after each.
+        const std::uint8_t* const p = data_ + pos_;
+        if (end_ - pos_ >= 5) [[likely]] {  // a marker and the longest U29
+            if (p[0] == kInteger) {
+                std::uint32_t n;
+                std::size_t used;
+                if (!(p[1] & 0x80)) {
+                    n = p[1];
+                    used = 2;
+                } else if (!(p[2] & 0x80)) {
+                    n = std::uint32_t{p[1] & 0x7Fu} << 7 | p[2];
+                    used = 3;
+                } else if (!(p[3] & 0x80)) {
+                    n = std::uint32_t{p[1] & 0x7Fu} << 14 | std::uint32_t{p[2] & 0x7Fu} << 7 | p[3];
+                    used = 4;
+                } else {
+                    n = std::uint32_t{p[1] & 0x7Fu} << 22 | std::uint32_t{p[2] & 0x7Fu} << 15 |
+                        std::uint32_t{p[3] & 0x7Fu} << 8 | p[4];
+                    used = 5;
+                }
+                pos_ += used;
+                sealed.emplace_back(names[i], Value(static_cast<std::int32_t>(n << 3) >> 3));  // sign-extended
+                continue;
+            }
+            if (p[0] == kNull) {
+                ++pos_;
+                sealed.emplace_back(names[i], Value::null());
+                continue;
+            }
+        }
         Value v = readItem(depth + 1, Place{object, Place::Sealed, i});
-        object->sealed.emplace_back(traits.names[i], std::move(v));
+        sealed.emplace_back(names[i], std::move(v));
     }
     if (object->dynamic) {
         for (;;) {

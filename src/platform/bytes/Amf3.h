@@ -176,17 +176,22 @@ private:
         static constexpr std::size_t kChunk = 1024;
         std::vector<std::unique_ptr<Place[]>> chunks;
         std::size_t count = 0;
+        Place* next = nullptr;  // the free rest of the last chunk
+        Place* chunkEnd = nullptr;
 
         void clear() {
             chunks.clear();
             count = 0;
+            next = chunkEnd = nullptr;
         }
         std::size_t size() const { return count; }
-        void push_back(const Place& place) {
-            if (count == chunks.size() * kChunk) [[unlikely]]
+        // The entry stays where it is while the table lives.
+        Place* push_back(const Place& place) {
+            if (next == chunkEnd) [[unlikely]]
                 addChunk();
-            chunks[count / kChunk][count % kChunk] = place;
             ++count;
+            *next = place;
+            return next++;
         }
         void addChunk();
         Place& operator[](std::size_t i) { return chunks[i / kChunk][i % kChunk]; }

@@ -87,6 +87,8 @@ public:
     template <typename T>
     static Value make(T*& out);
     static Value makeObject(Object*& out, std::size_t sealedCount);
+    // The same with the class name and kind set at construction, as the reader builds objects.
+    static Value makeObject(Object*& out, std::size_t sealedCount, const ClassName& alias, bool dynamic);
 
     Type type() const { return type_; }
     bool isUndefined() const { return type_ == Type::Undefined; }
