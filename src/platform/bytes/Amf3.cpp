@@ -337,35 +337,45 @@ Amf3Writer::Inline Amf3Writer::writeObjectReference(const Value& value) {
     return Inline::Shared;
 }
 
-// Most values are scalars: written in the caller's loop, without the frame of the complex path.
-[[gnu::always_inline]] inline void Amf3Writer::writeValue(const Value& value) {
+// A scalar value (undefined to double) into p, which has room for kMaxScalarBytes; returns the
+// byte count.
+[[gnu::always_inline]] inline std::size_t Amf3Writer::putScalar(const Value& value, std::uint8_t* p) {
+    double d = 0;
     switch (value.type()) {
-    case Type::Undefined: put(kUndefined); return;
-    case Type::Null: put(kNull); return;
+    case Type::Undefined: p[0] = kUndefined; return 1;
+    case Type::Null: p[0] = kNull; return 1;
     case Type::Bool: {
         bool b = false;
         value.asBool(b);
-        put(b ? kTrue : kFalse);
-        return;
+        p[0] = b ? kTrue : kFalse;
+        return 1;
     }
     case Type::Integer: {
         std::int32_t i = 0;
         value.asInt(i);
         if (i >= kMinInt29 && i <= kMaxInt29) {
-            writeMarkerU29(kInteger, static_cast<std::uint32_t>(i) & 0x1FFFFFFF);
-        } else {
-            put(kDouble);
-            writeDouble(i);
+            p[0] = kInteger;
+            return 1 + encodeU29(static_cast<std::uint32_t>(i) & 0x1FFFFFFF, p + 1);
         }
-        return;
+        d = i;
+        break;
     }
-    case Type::Double: {
-        double d = 0;
-        value.asNumber(d);
-        put(kDouble);
-        writeDouble(d);
-        return;
+    default: value.asNumber(d); break;
     }
+    p[0] = kDouble;
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    for (int i = 0; i < 8; ++i) p[1 + i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
+    return 9;
+}
+
+// Most values are scalars: written in the caller's loop, without the frame of the complex path.
+[[gnu::always_inline]] inline void Amf3Writer::writeValue(const Value& value) {
+    switch (value.type()) {
+    case Type::Undefined:
+    case Type::Null:
+    case Type::Bool:
+    case Type::Integer:
+    case Type::Double: used_ += putScalar(value, room(kMaxScalarBytes)); return;
     case Type::String:
         put(kString);
         writeStringBody(*value.asString());
@@ -480,7 +490,19 @@ void Amf3Writer::writeObject(const Object& o) {
         traitsByAlias_[std::string_view(o.alias)].push_back(static_cast<std::uint32_t>(traits_.size()));
         traits_.push_back(&o);  // the value being written outlives the writer's tables
     }
-    for (const auto& m : o.sealed) writeValue(m.second);
+    // Runs of scalar members are written through a local cursor into room taken once: stores
+    // through it cannot alias used_ or the buffer's bounds.
+    const Member* m = o.sealed.begin();
+    const Member* const end = o.sealed.end();
+    while (m != end) {
+        std::uint8_t* const start = room(kMaxScalarBytes * static_cast<std::size_t>(end - m));
+        std::uint8_t* p = start;
+        for (; m != end && m->second.type() <= Type::Double; ++m) p += putScalar(m->second, p);
+        used_ += static_cast<std::size_t>(p - start);
+        if (m == end) break;
+        writeValue(m->second);
+        ++m;
+    }
     if (o.dynamic) {
         for (const auto& [name, value] : o.dynamicMembers) {
             if (name.empty()) writeFail("dynamic member name is empty");

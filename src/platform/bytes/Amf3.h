@@ -30,6 +30,8 @@ public:
 
 private:
     void writeValue(const Value& value);
+    static constexpr std::size_t kMaxScalarBytes = 9;  // a marker and a double
+    static std::size_t putScalar(const Value& value, std::uint8_t* p);
     void writeComplex(const Value& value);
     std::uint8_t* room(std::size_t n);  // at least n writable bytes at the end of the output
     void grow(std::size_t n);
