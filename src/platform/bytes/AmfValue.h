@@ -233,7 +233,10 @@ public:
     Members& operator=(Members&& other);
     Members& operator=(std::initializer_list<Member> members);
     ~Members() {
-        if (data_) drop();  // most objects have no dynamic members: no call for those
+        if (!data_) return;  // most objects have no dynamic members
+        // Inline: a decoded document ends with a hundred thousand of these.
+        for (Member* m = data_, *const e = data_ + size_; m != e; ++m) m->~Member();
+        if (!inBlock_) deallocate(data_, capacity_);
     }
 
     std::size_t size() const { return size_; }
