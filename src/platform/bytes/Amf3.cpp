@@ -881,6 +881,11 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
                 continue;
             }
         }
+        if (pos_ < end_ && data_[pos_] == kString) {  // a string member, without readValue's frame
+            ++pos_;
+            sealed.emplace_back(names[i], Value(Text(readStringBody())));
+            continue;
+        }
         Value v = readItem(depth + 1, Place{object, Place::Sealed, i});
         sealed.emplace_back(names[i], std::move(v));
     }
