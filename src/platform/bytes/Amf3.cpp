@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <unordered_set>
 
 #include "platform/bytes/AmfAliasRegistry.h"
@@ -686,7 +687,8 @@ const Value& Amf3Reader::placed(const Place& place) const {
 }
 
 void Amf3Reader::PlaceTable::addChunk() {
-    chunks.push_back(std::make_unique<Place[]>(kChunk));
+    static_assert(std::is_trivially_default_constructible_v<Place>);
+    chunks.push_back(std::make_unique_for_overwrite<Place[]>(kChunk));
     next = chunks.back().get();
     chunkEnd = next + kChunk;
 }

@@ -129,12 +129,13 @@ private:
 
     struct Place {
         enum Kind : std::uint8_t { Top, Dense, Associative, Sealed, Dynamic, Item, Key, Entry };
+        // Trivial, so that the table's chunks are not filled before use; Place{} is the top value.
         Place() = default;
-        Place(const void* h, Kind k, std::size_t s) : holder(h), slot(static_cast<std::uint32_t>(s)), kind(k) {}
-        const void* holder = nullptr;  // the array, object, vector or dictionary holding the value
-        std::uint32_t slot = 0;        // counts stay far below 2^32
-        Kind kind = Top;
-        bool open = false;  // still being read
+        Place(const void* h, Kind k, std::size_t s) : holder(h), slot(static_cast<std::uint32_t>(s)), kind(k), open(false) {}
+        const void* holder;  // the array, object, vector or dictionary holding the value
+        std::uint32_t slot;  // counts stay far below 2^32
+        Kind kind;
+        bool open;  // still being read
     };
 
     Value readValue(int depth, Place place);

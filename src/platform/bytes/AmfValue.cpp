@@ -44,12 +44,6 @@ Value& Value::operator=(Value&& other) noexcept {
     return *this;
 }
 
-void* Value::allocateBlock(std::size_t bytes) {
-    void* const block = bytes <= AmfBlockPool::kLargest ? AmfBlockPool::allocate(bytes) : ::operator new(bytes);
-    Header* const h = new (block) Header;
-    h->blockBytes = static_cast<std::uint32_t>(bytes);
-    return static_cast<char*>(block) + kHeaderBytes;
-}
 
 template <typename T>
 static void destroyIn(void* p) noexcept {
@@ -79,16 +73,6 @@ void Value::destroy(Type type, void* p) noexcept {
 
 Value Value::makeObject(Object*& out, std::size_t sealedCount) { return makeObject(out, sealedCount, ClassName(), false); }
 
-Value Value::makeObject(Object*& out, std::size_t sealedCount, const ClassName& alias, bool dynamic) {
-    static_assert(alignof(Object) <= kHeaderBytes && alignof(Member) <= kHeaderBytes && sizeof(Object) % 8 == 0);
-    constexpr std::size_t kMaxBlock = std::numeric_limits<std::uint32_t>::max();
-    if (sealedCount > (kMaxBlock - kHeaderBytes - sizeof(Object)) / sizeof(Member)) sealedCount = 0;  // a list of its own
-    void* const p = allocateBlock(kHeaderBytes + sizeof(Object) + sealedCount * sizeof(Member));
-    out = new (p) Object{.alias = alias, .dynamic = dynamic};
-    if (sealedCount > 0)
-        out->sealed.useStorageInBlock(reinterpret_cast<Member*>(static_cast<char*>(p) + sizeof(Object)), sealedCount);
-    return Value(Type::Object, p);
-}
 
 // ---- Members
 
