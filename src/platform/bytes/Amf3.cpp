@@ -833,6 +833,7 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
         }
         for (const Text& n : t.names)
             if (!seen.insert(n).second) fail("class \"" + t.alias + "\" names member \"" + n + "\" twice");
+        t.count = t.names.size();
         t.copyBytes = t.alias.size();
         for (const Text& n : t.names) t.copyBytes += n.size();
         traitsIndex = traits_.size();
@@ -845,52 +846,56 @@ Value Amf3Reader::readObject(std::uint32_t header, int depth) {
     stringBytes_ += traits.copyBytes;
     if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
 
-    const std::size_t sealedCount = traits.names.size();
+    const std::size_t sealedCount = traits.count;
     checkCount(sealedCount, 1, "object");
     Object* object = nullptr;
     Value result = Value::makeObject(object, sealedCount, traits.alias, traits.dynamic);  // members in its block
     Members& sealed = object->sealed;
     const Text* const names = traits.names.data();
+    // Integer and null members are read here through locals: the member stores may alias the
+    // reader's own fields, which would otherwise be loaded again after each.
+    const std::uint8_t* const data = data_;
+    const std::size_t end = end_;
+    std::size_t pos = pos_;
     for (std::size_t i = 0; i < sealedCount; ++i) {
-        // Integer and null members are read here from a local cursor: the member stores may
-        // alias the reader's own fields, which would otherwise be loaded again after each.
-        const std::uint8_t* const p = data_ + pos_;
-        if (end_ - pos_ >= 5) [[likely]] {  // a marker and the longest U29
+        if (end - pos >= 5) [[likely]] {  // a marker and the longest U29
+            const std::uint8_t* const p = data + pos;
             if (p[0] == kInteger) {
                 std::uint32_t n;
-                std::size_t used;
                 if (!(p[1] & 0x80)) {
                     n = p[1];
-                    used = 2;
+                    pos += 2;
                 } else if (!(p[2] & 0x80)) {
                     n = std::uint32_t{p[1] & 0x7Fu} << 7 | p[2];
-                    used = 3;
+                    pos += 3;
                 } else if (!(p[3] & 0x80)) {
                     n = std::uint32_t{p[1] & 0x7Fu} << 14 | std::uint32_t{p[2] & 0x7Fu} << 7 | p[3];
-                    used = 4;
+                    pos += 4;
                 } else {
                     n = std::uint32_t{p[1] & 0x7Fu} << 22 | std::uint32_t{p[2] & 0x7Fu} << 15 |
                         std::uint32_t{p[3] & 0x7Fu} << 8 | p[4];
-                    used = 5;
+                    pos += 5;
                 }
-                pos_ += used;
-                sealed.emplace_back(names[i], Value(static_cast<std::int32_t>(n << 3) >> 3));  // sign-extended
+                sealed.emplace_back(names[i], static_cast<std::int32_t>(n << 3) >> 3);  // sign-extended
                 continue;
             }
             if (p[0] == kNull) {
-                ++pos_;
+                ++pos;
                 sealed.emplace_back(names[i], Value::null());
                 continue;
             }
         }
-        if (pos_ < end_ && data_[pos_] == kString) {  // a string member, without readValue's frame
+        pos_ = pos;
+        if (pos < end && data[pos] == kString) {  // a string member, without readValue's frame
             ++pos_;
             sealed.emplace_back(names[i], Value(Text(readStringBody())));
-            continue;
+        } else {
+            Value v = readItem(depth + 1, Place{object, Place::Sealed, i});
+            sealed.emplace_back(names[i], std::move(v));
         }
-        Value v = readItem(depth + 1, Place{object, Place::Sealed, i});
-        sealed.emplace_back(names[i], std::move(v));
+        pos = pos_;
     }
+    pos_ = pos;
     if (object->dynamic) {
         for (;;) {
             const std::string_view name = readStringBody();

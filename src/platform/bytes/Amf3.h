@@ -124,6 +124,7 @@ private:
         ClassName alias;  // shared by every object of these traits
         bool dynamic = false;
         std::vector<Text> names;
+        std::size_t count = 0;      // of names
         std::size_t copyBytes = 0;  // alias and names, counted for every object
     };
 
