@@ -103,6 +103,7 @@ void Amf3Writer::write(const Value& value) {
     traits_.clear();
     traitsByAlias_.clear();
     lastTraits_ = -1;
+    lastTraitsObject_ = nullptr;
     open_.clear();
     depth_ = 0;
     used_ = 0;
@@ -477,32 +478,37 @@ void Amf3Writer::writeObject(const Object& o) {
         writeFail("sealed object of class \"" + o.alias + "\" has dynamic members");
 
     // Runs of objects of one class are the common case: checked here, without a call.
-    const int known = lastTraits_ >= 0 && sameTraits(*traits_[static_cast<std::size_t>(lastTraits_)], o)
-                          ? lastTraits_
-                          : findTraits(o);
+    const int known = lastTraitsObject_ && sameTraits(*lastTraitsObject_, o) ? lastTraits_ : findTraits(o);
+    const Member* m = o.sealed.begin();
+    const Member* const end = o.sealed.end();
     if (known >= 0) {
-        writeU29(static_cast<std::uint32_t>(known) << 2 | 1);
+        // The traits reference and the first run of scalar members through one cursor.
+        std::uint8_t* const start = room(4 + kMaxScalarBytes * o.sealed.size());
+        std::uint8_t* p = start + encodeU29(static_cast<std::uint32_t>(known) << 2 | 1, start);
+        for (; m != end && m->second.type() <= Type::Double; ++m) p += putScalar(m->second, p);
+        used_ += static_cast<std::size_t>(p - start);
     } else {
         if (o.sealed.size() > (0x1FFFFFFFu >> 4)) writeFail("too many members");
         writeU29(static_cast<std::uint32_t>(o.sealed.size()) << 4 | (o.dynamic ? 0x08 : 0) | 0x03);
         writeStringBody(o.alias);
-        for (const auto& m : o.sealed) writeStringBody(m.first);
+        for (const auto& member : o.sealed) writeStringBody(member.first);
         lastTraits_ = static_cast<int>(traits_.size());
+        lastTraitsObject_ = &o;
         traitsByAlias_[std::string_view(o.alias)].push_back(static_cast<std::uint32_t>(traits_.size()));
         traits_.push_back(&o);  // the value being written outlives the writer's tables
     }
     // Runs of scalar members are written through a local cursor into room taken once: stores
     // through it cannot alias used_ or the buffer's bounds.
-    const Member* m = o.sealed.begin();
-    const Member* const end = o.sealed.end();
     while (m != end) {
+        if (m->second.type() > Type::Double) {
+            writeValue(m->second);
+            ++m;
+            continue;
+        }
         std::uint8_t* const start = room(kMaxScalarBytes * static_cast<std::size_t>(end - m));
         std::uint8_t* p = start;
         for (; m != end && m->second.type() <= Type::Double; ++m) p += putScalar(m->second, p);
         used_ += static_cast<std::size_t>(p - start);
-        if (m == end) break;
-        writeValue(m->second);
-        ++m;
     }
     if (o.dynamic) {
         for (const auto& [name, value] : o.dynamicMembers) {
@@ -519,7 +525,10 @@ int Amf3Writer::findTraits(const Object& o) {
     const auto it = traitsByAlias_.find(std::string_view(o.alias));
     if (it == traitsByAlias_.end()) return -1;
     for (const std::uint32_t index : it->second) {
-        if (sameTraits(*traits_[index], o)) return lastTraits_ = static_cast<int>(index);
+        if (sameTraits(*traits_[index], o)) {
+            lastTraitsObject_ = traits_[index];
+            return lastTraits_ = static_cast<int>(index);
+        }
     }
     return -1;
 }

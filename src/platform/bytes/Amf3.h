@@ -87,6 +87,7 @@ private:
     std::vector<const Object*> traits_;
     std::unordered_map<std::string_view, std::vector<std::uint32_t>> traitsByAlias_;
     int lastTraits_ = -1;  // runs of objects of one class are the common case
+    const Object* lastTraitsObject_ = nullptr;  // the first object written with those traits
     std::vector<const void*> open_;  // shared values being written, for cycles
     int depth_ = 0;                  // complex values being written
 
