@@ -818,37 +818,46 @@ Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
     return result;
 }
 
-Value Amf3Reader::readObject(std::uint32_t header, int depth) {
-    std::size_t traitsIndex = 0;
-    if (!(header & 2)) {
-        traitsIndex = header >> 2;
+// The traits of an object: a reference to earlier ones, or new ones, read and entered here.
+[[gnu::always_inline]] inline const Amf3Reader::Traits& Amf3Reader::readTraits(std::uint32_t header) {
+    if (!(header & 2)) [[likely]] {
+        const std::size_t traitsIndex = header >> 2;
         if (traitsIndex >= traits_.size()) fail("traits reference " + std::to_string(traitsIndex) + " out of range");
-    } else if (header & 4) {
+        return *traits_[traitsIndex];
+    }
+    return readNewTraits(header);
+}
+
+// Out of the object's path: a document defines a few traits and refers to them many times.
+const Amf3Reader::Traits& Amf3Reader::readNewTraits(std::uint32_t header) {
+    if (header & 4) {
         const std::string alias(readStringBody());
         fail("externalizable class \"" + alias + "\" is not supported");
-    } else {
-        Traits t;
-        t.dynamic = (header & 8) != 0;
-        const std::size_t sealedCount = header >> 4;
-        t.alias = ClassName(readStringBody());
-        if (!t.alias.empty() && !aliases_.isRegistered(t.alias))
-            fail("unknown class alias \"" + t.alias + "\"");
-        checkCount(sealedCount, 1, "class member list");
-        t.names.reserve(sealedCount);
-        std::unordered_set<std::string_view> seen;
-        for (std::size_t i = 0; i < sealedCount; ++i) {
-            t.names.emplace_back(readStringBody());
-            if (t.names.back().empty()) fail("class \"" + t.alias + "\" has an empty member name");
-        }
-        for (const Text& n : t.names)
-            if (!seen.insert(n).second) fail("class \"" + t.alias + "\" names member \"" + n + "\" twice");
-        t.count = t.names.size();
-        t.copyBytes = t.alias.size();
-        for (const Text& n : t.names) t.copyBytes += n.size();
-        traitsIndex = traits_.size();
-        traits_.push_back(std::make_unique<const Traits>(std::move(t)));
     }
-    const Traits& traits = *traits_[traitsIndex];
+    Traits t;
+    t.dynamic = (header & 8) != 0;
+    const std::size_t sealedCount = header >> 4;
+    t.alias = ClassName(readStringBody());
+    if (!t.alias.empty() && !aliases_.isRegistered(t.alias))
+        fail("unknown class alias \"" + t.alias + "\"");
+    checkCount(sealedCount, 1, "class member list");
+    t.names.reserve(sealedCount);
+    std::unordered_set<std::string_view> seen;
+    for (std::size_t i = 0; i < sealedCount; ++i) {
+        t.names.emplace_back(readStringBody());
+        if (t.names.back().empty()) fail("class \"" + t.alias + "\" has an empty member name");
+    }
+    for (const Text& n : t.names)
+        if (!seen.insert(n).second) fail("class \"" + t.alias + "\" names member \"" + n + "\" twice");
+    t.count = t.names.size();
+    t.copyBytes = t.alias.size();
+    for (const Text& n : t.names) t.copyBytes += n.size();
+    traits_.push_back(std::make_unique<const Traits>(std::move(t)));
+    return *traits_.back();
+}
+
+Value Amf3Reader::readObject(std::uint32_t header, int depth) {
+    const Traits& traits = readTraits(header);
 
     // Each object copies its class name and member names; count them like strings so that a
     // shared traits entry cannot multiply a long name.

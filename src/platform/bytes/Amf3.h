@@ -159,6 +159,8 @@ private:
     Value readComplex(std::uint8_t marker, std::uint32_t header, std::uint32_t count, int depth);
     Value readArray(std::uint32_t denseCount, int depth);
     Value readObject(std::uint32_t header, int depth);
+    const Traits& readTraits(std::uint32_t header);
+    [[gnu::noinline]] const Traits& readNewTraits(std::uint32_t header);
     template <typename V> Value readNumberVector(std::uint32_t count);
     Value readObjectVector(std::uint32_t count, int depth);
     Value readDictionary(std::uint32_t count, int depth);
