@@ -10,6 +10,7 @@ namespace wk::amf {
 
 static_assert(sizeof(Text) <= 24, "the words of Value hold a text");
 static_assert(sizeof(Value) == 32);
+static_assert(sizeof(Members) == 16 && sizeof(Object) == 64, "an object and two members fill 192 bytes");
 
 void Value::copyFrom(const Value& other) {
     if (type_ == Type::String)
@@ -77,7 +78,7 @@ Value Value::makeObject(Object*& out, std::size_t sealedCount) { return makeObje
 // ---- Members
 
 Member* Members::allocate(std::size_t capacity) {
-    if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("AMF member list too long");
+    if (capacity > kMaxCapacity) throw std::length_error("AMF member list too long");
     return PoolAllocator<Member>().allocate(capacity);
 }
 
@@ -90,8 +91,8 @@ void Members::adopt(Member* fresh, std::size_t capacity) noexcept {
     }
     if (data_ && !inBlock_) deallocate(data_, capacity_);
     data_ = fresh;
-    capacity_ = static_cast<std::uint32_t>(capacity);
-    inBlock_ = false;
+    capacity_ = static_cast<std::uint32_t>(capacity) & kMaxCapacity;
+    inBlock_ = 0;
 }
 
 void Members::drop() noexcept {
@@ -99,7 +100,7 @@ void Members::drop() noexcept {
     if (data_ && !inBlock_) deallocate(data_, capacity_);
     data_ = nullptr;
     capacity_ = 0;
-    inBlock_ = false;
+    inBlock_ = 0;
 }
 
 void Members::clear() noexcept {

@@ -274,8 +274,8 @@ public:
     // Storage for `capacity` members inside the block of the value that holds this list.
     void useStorageInBlock(Member* storage, std::size_t capacity) noexcept {
         data_ = storage;
-        capacity_ = static_cast<std::uint32_t>(capacity);
-        inBlock_ = true;
+        capacity_ = static_cast<std::uint32_t>(capacity) & kMaxCapacity;
+        inBlock_ = 1;
     }
 
 private:
@@ -288,6 +288,7 @@ private:
         ++size_;
         return data_[size_ - 1];
     }
+    static constexpr std::uint32_t kMaxCapacity = 0x7FFFFFFF;
     std::size_t grownCapacity(std::size_t need) const { return need > 2 * std::size_t{capacity_} ? need : 2 * std::size_t{capacity_}; }
     static Member* allocate(std::size_t capacity);
     static void deallocate(Member* p, std::size_t capacity) noexcept;
@@ -297,8 +298,9 @@ private:
 
     Member* data_ = nullptr;
     std::uint32_t size_ = 0;      // counts stay far below 2^32
-    std::uint32_t capacity_ = 0;
-    bool inBlock_ = false;
+    // The flag shares the capacity's word: a list is 16 bytes, and an object holds two.
+    std::uint32_t capacity_ : 31 = 0;
+    std::uint32_t inBlock_ : 1 = 0;
 };
 
 struct Array {
