@@ -1,5 +1,6 @@
 #include "platform/render3d/FacingClusters.h"
 
+#include "platform/scene/Camera.h"
 #include "platform/scene/Geometry.h"
 #include "platform/scene/Primitives.h"
 
@@ -108,37 +109,33 @@ bool clippedAway(const wk::SubGeometry& part, const std::uint32_t* t, const glm:
            all([](const glm::vec4& v) { return v.z < 0.0f; }) || all([](const glm::vec4& v) { return v.z > v.w; });
 }
 
-// Model to clip space of a camera at eye looking at target (left-handed, depth reversed from
-// one at near to zero at far, as the renderer draws).
-glm::mat4 clipOf(const glm::vec3& eye, const glm::vec3& target, float fovDegrees = 60.0f, float aspect = 16.0f / 9.0f) {
-    const glm::vec3 forward = glm::normalize(target - eye);
-    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
-    const glm::vec3 up = glm::cross(forward, right);
-    glm::mat4 view(1.0f);
-    for (int k = 0; k < 3; ++k) {
-        view[k][0] = right[k];
-        view[k][1] = up[k];
-        view[k][2] = forward[k];
-    }
-    view[3] = glm::vec4(-glm::dot(right, eye), -glm::dot(up, eye), -glm::dot(forward, eye), 1.0f);
-    const float f = 1.0f / std::tan(glm::radians(fovDegrees) * 0.5f), near = 10.0f, far = 5000.0f;
-    glm::mat4 p(0.0f);
-    p[0][0] = f / aspect;
-    p[1][1] = f;
-    p[2][2] = -near / (far - near);
-    p[2][3] = 1.0f;
-    p[3][2] = near * far / (far - near);
-    return p * view;
+// Model to clip space of a camera at eye looking at target, as the renderer draws.
+glm::mat4 clipOf(const glm::vec3& eye, const glm::vec3& target, float fovDegrees) {
+    wk::Camera camera;
+    camera.setNearPlane(10);
+    camera.setFarPlane(5000);
+    camera.setFieldOfView(fovDegrees);
+    camera.setPosition(glm::dvec3(eye));
+    camera.lookAt(glm::dvec3(target));
+    return glm::mat4(camera.projectionMatrix(16.0 / 9.0) * camera.inverseSceneTransform());
 }
 
-TEST(FacingClusters, LargeGroundIsTiledByPlaceKeepingEachTilesOrder) {
-    const auto ground = hills();
+// The hills tiled.
+struct TiledHills {
+    std::unique_ptr<wk::Geometry> ground = hills();
     const wk::SubGeometry& part = ground->part(0);
     std::vector<std::uint32_t> indices = part.indices;
     wk::FacingClusters clusters;
-    wk::FacingClusters::Scratch scratch;
-    clusters.build(part.positions, indices, scratch);
-    ASSERT_TRUE(clusters.tiled()) << clusters.clusters().size();
+    TiledHills() {
+        wk::FacingClusters::Scratch scratch;
+        clusters.build(part.positions, indices, scratch);
+    }
+};
+
+TEST(FacingClusters, LargeGroundIsTiledByPlaceKeepingEachTilesOrder) {
+    const TiledHills hills;
+    const auto& [ground, part, indices, clusters] = hills;
+    ASSERT_TRUE(clusters.tiled());
     const std::size_t tiles = clusters.clusters().size();
     EXPECT_GE(tiles, part.triangleCount() / wk::FacingClusters::kTileTriangles / 2);
     EXPECT_LE(tiles, part.triangleCount() / wk::FacingClusters::kTileTriangles * 2);
@@ -174,12 +171,8 @@ TEST(FacingClusters, LargeGroundIsTiledByPlaceKeepingEachTilesOrder) {
 // The views a ground is seen in: the triangles left out are exactly ones GL would clip away,
 // most of the ground is left out from inside it, and the ranges drawn are merged runs.
 TEST(FacingClusters, TilesOutsideTheViewAreLeftOutInMergedRanges) {
-    const auto ground = hills();
-    const wk::SubGeometry& part = ground->part(0);
-    std::vector<std::uint32_t> indices = part.indices;
-    wk::FacingClusters clusters;
-    wk::FacingClusters::Scratch scratch;
-    clusters.build(part.positions, indices, scratch);
+    const TiledHills hills;
+    const auto& [ground, part, indices, clusters] = hills;
     ASSERT_TRUE(clusters.tiled());
     struct Case {
         const char* what;
