@@ -186,6 +186,28 @@ void Amf3Writer::writeStringBody(std::string_view s) {
     putBytes(s.data(), s.size());
 }
 
+// A string value: the marker, and the text inline or by reference, into room taken once.
+void Amf3Writer::writeStringValue(std::string_view s) {
+    if (s.empty()) {
+        std::uint8_t* const p = room(2);
+        p[0] = kString;
+        p[1] = 0x01;  // the empty string is never referenced
+        used_ += 2;
+        return;
+    }
+    if (s.size() > kMaxLength) writeFail("string too long (" + std::to_string(s.size()) + ")");
+    const std::uint32_t* const index = strings_.findOrInsert(s);
+    std::uint8_t* p = room(5 + (index ? 0 : s.size()));
+    p[0] = kString;
+    if (index) {
+        used_ += 1 + encodeU29(*index << 1, p + 1);
+        return;
+    }
+    const std::size_t head = 1 + encodeU29(static_cast<std::uint32_t>(s.size() << 1 | 1), p + 1);
+    std::memcpy(p + head, s.data(), s.size());
+    used_ += head + s.size();
+}
+
 void Amf3Writer::StringTable::clear() {
     slots.assign(256, Slot{});
     count = 0;
@@ -378,10 +400,7 @@ Amf3Writer::Inline Amf3Writer::writeObjectReference(const Value& value) {
     case Type::Bool:
     case Type::Integer:
     case Type::Double: used_ += putScalar(value, room(kMaxScalarBytes)); return;
-    case Type::String:
-        put(kString);
-        writeStringBody(*value.asString());
-        return;
+    case Type::String: writeStringValue(*value.asString()); return;
     case Type::Object:
         // The items of object vectors, mostly met once: no reference lookup, no open entry, and
         // without the complex path's frame. Shared ones and depth errors go the complex path.
@@ -488,14 +507,7 @@ void Amf3Writer::writeObject(const Object& o) {
         for (; m != end && m->second.type() <= Type::Double; ++m) p += putScalar(m->second, p);
         used_ += static_cast<std::size_t>(p - start);
     } else {
-        if (o.sealed.size() > (0x1FFFFFFFu >> 4)) writeFail("too many members");
-        writeU29(static_cast<std::uint32_t>(o.sealed.size()) << 4 | (o.dynamic ? 0x08 : 0) | 0x03);
-        writeStringBody(o.alias);
-        for (const auto& member : o.sealed) writeStringBody(member.first);
-        lastTraits_ = static_cast<int>(traits_.size());
-        lastTraitsObject_ = &o;
-        traitsByAlias_[std::string_view(o.alias)].push_back(static_cast<std::uint32_t>(traits_.size()));
-        traits_.push_back(&o);  // the value being written outlives the writer's tables
+        writeNewTraits(o);
     }
     // Runs of scalar members are written through a local cursor into room taken once: stores
     // through it cannot alias used_ or the buffer's bounds.
@@ -510,14 +522,28 @@ void Amf3Writer::writeObject(const Object& o) {
         for (; m != end && m->second.type() <= Type::Double; ++m) p += putScalar(m->second, p);
         used_ += static_cast<std::size_t>(p - start);
     }
-    if (o.dynamic) {
-        for (const auto& [name, value] : o.dynamicMembers) {
-            if (name.empty()) writeFail("dynamic member name is empty");
-            writeStringBody(name);
-            writeValue(value);
-        }
-        put(0x01);
+    if (o.dynamic) writeDynamicMembers(o);
+}
+
+// Out of the hot path of writeObject, which then saves fewer registers per object.
+[[gnu::noinline]] void Amf3Writer::writeNewTraits(const Object& o) {
+    if (o.sealed.size() > (0x1FFFFFFFu >> 4)) writeFail("too many members");
+    writeU29(static_cast<std::uint32_t>(o.sealed.size()) << 4 | (o.dynamic ? 0x08 : 0) | 0x03);
+    writeStringBody(o.alias);
+    for (const auto& member : o.sealed) writeStringBody(member.first);
+    lastTraits_ = static_cast<int>(traits_.size());
+    lastTraitsObject_ = &o;
+    traitsByAlias_[std::string_view(o.alias)].push_back(static_cast<std::uint32_t>(traits_.size()));
+    traits_.push_back(&o);  // the value being written outlives the writer's tables
+}
+
+[[gnu::noinline]] void Amf3Writer::writeDynamicMembers(const Object& o) {
+    for (const auto& [name, value] : o.dynamicMembers) {
+        if (name.empty()) writeFail("dynamic member name is empty");
+        writeStringBody(name);
+        writeValue(value);
     }
+    put(0x01);
 }
 
 // Traits written before under o's class name (writeObject has tried the last ones).

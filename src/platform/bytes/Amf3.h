@@ -40,6 +40,7 @@ private:
     void writeU29(std::uint32_t n);
     void writeMarkerU29(std::uint8_t marker, std::uint32_t n);
     void writeStringBody(std::string_view s);  // UTF-8-vr: inline or reference
+    void writeStringValue(std::string_view s);  // its marker and body
     void writeDouble(double d);
     void writeU32(std::uint32_t n);
     enum class Inline { No, Sole, Shared };  // written as a reference, or inline and how held
@@ -47,6 +48,8 @@ private:
     int findTraits(const Object& o);
     void writeArray(const Array& a);
     void writeObject(const Object& o);
+    void writeNewTraits(const Object& o);
+    void writeDynamicMembers(const Object& o);
     void writeDictionary(const Dictionary& d);
 
     std::vector<std::uint8_t>& out_;
