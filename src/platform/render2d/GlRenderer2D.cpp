@@ -18,25 +18,28 @@ const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
+layout(location = 3) in float aTextured;
 uniform vec2 uViewport;
 uniform int uFlipY;
 out vec2 vUv;
 out vec4 vColour;
+flat out float vTextured;
 void main() {
     gl_Position = vec4(aPos.x / uViewport.x * 2.0 - 1.0, 1.0 - aPos.y / uViewport.y * 2.0, 0.0, 1.0);
     vUv = uFlipY != 0 ? vec2(aUv.x, 1.0 - aUv.y) : aUv;
     vColour = aColour;
+    vTextured = aTextured;
 }
 )";
 
 const char* kFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColour;
+flat in float vTextured;
 uniform sampler2D uTexture;
-uniform int uTextured;
 out vec4 fragColour;
 void main() {
-    fragColour = uTextured != 0 ? texture(uTexture, vUv) * vColour : vColour;
+    fragColour = vTextured > 0.5 ? texture(uTexture, vUv) * vColour : vColour;
 }
 )";
 
@@ -46,7 +49,6 @@ void main() {
 GlRenderer2D::GlRenderer2D() {
     program_ = std::make_unique<GlProgram>(kVertexShader, kFragmentShader);
     uViewport_ = program_->uniform("uViewport");
-    uTextured_ = program_->uniform("uTextured");
     uFlipY_ = program_->uniform("uFlipY");
     program_->use();
     glUniform1i(program_->uniform("uTexture"), 0);
@@ -54,6 +56,7 @@ GlRenderer2D::GlRenderer2D() {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
+    glGenBuffers(1, &texturedVbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -63,6 +66,9 @@ GlRenderer2D::GlRenderer2D() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, r)));
+    glBindBuffer(GL_ARRAY_BUFFER, texturedVbo_);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, 1, nullptr);
     glBindVertexArray(0);
 
     glGenSamplers(2, samplers_);
@@ -79,6 +85,7 @@ GlRenderer2D::~GlRenderer2D() {
     for (auto& [img, t] : textures_) glDeleteTextures(1, &t.name);
     glDeleteSamplers(2, samplers_);
     glDeleteBuffers(1, &ibo_);
+    glDeleteBuffers(1, &texturedVbo_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     program_.reset();
@@ -138,9 +145,58 @@ void GlRenderer2D::evictUnused() {
     }
 }
 
+void GlRenderer2D::planDraws(const DrawList& list) {
+    draws_.clear();
+    textured_.assign(list.vertices().size(), 0);
+    const std::vector<std::uint32_t>& indices = list.indices();
+    for (std::size_t i = 0; i < list.batches().size(); ++i) {
+        const DrawBatch& b = list.batches()[i];
+        if (b.indexCount == 0) continue;
+        Draw d;
+        d.firstIndex = b.firstIndex;
+        d.indexCount = b.indexCount;
+        d.blend = b.blend;
+        d.smoothing = b.smoothing;
+        d.flipY = b.texture.flipY;
+        if (b.texture.kind == TextureSource::Kind::GlFramebuffer) {
+            d.copyOf = i;
+            draws_.push_back(d);
+            continue;
+        }
+        if (b.texture.kind == TextureSource::Kind::Image) {
+            if (!b.texture.image || b.texture.image->width() <= 0 || b.texture.image->height() <= 0) continue;
+            d.texture = textureFor(*b.texture.image);
+        } else if (b.texture.kind == TextureSource::Kind::GlTexture) {
+            d.texture = b.texture.glTexture;
+        }
+        if (d.texture != 0)
+            for (std::uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount; ++k) textured_[indices[k]] = 255;
+        // Vertices say whether they sample, so neighbouring batches that differ only in that
+        // (text over its backing fills) draw in one call, in the same order.
+        if (!draws_.empty()) {
+            Draw& last = draws_.back();
+            const bool sameSampling = d.texture == 0 || last.texture == 0 ||
+                                      (d.texture == last.texture && d.flipY == last.flipY && d.smoothing == last.smoothing);
+            if (last.copyOf == kNoCopy && last.blend == d.blend && sameSampling &&
+                last.firstIndex + last.indexCount == d.firstIndex) {
+                last.indexCount += d.indexCount;
+                if (last.texture == 0) {
+                    last.texture = d.texture;
+                    last.flipY = d.flipY;
+                    last.smoothing = d.smoothing;
+                }
+                continue;
+            }
+        }
+        draws_.push_back(d);
+    }
+}
+
 void GlRenderer2D::render(const DrawList& list, int width, int height) {
     ++frame_;
     if (width > 0 && height > 0 && !list.empty()) {
+        glActiveTexture(GL_TEXTURE0);  // uploads bind to the active unit
+        planDraws(list);
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -158,6 +214,12 @@ void GlRenderer2D::render(const DrawList& list, int width, int height) {
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), list.vertices().data());
+        glBindBuffer(GL_ARRAY_BUFFER, texturedVbo_);
+        if (textured_.size() > texturedBytes_) {
+            texturedBytes_ = textured_.size() * 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(texturedBytes_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(textured_.size()), textured_.data());
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
         if (ib > iboBytes_) {
             iboBytes_ = ib * 2;
@@ -165,33 +227,22 @@ void GlRenderer2D::render(const DrawList& list, int width, int height) {
         }
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), list.indices().data());
 
-        glActiveTexture(GL_TEXTURE0);
-        for (const DrawBatch& b : list.batches()) {
-            if (b.indexCount == 0) continue;
-            if (b.texture.kind == TextureSource::Kind::GlFramebuffer) {
-                copyFramebuffer(list, b, height);
+        for (const Draw& d : draws_) {
+            if (d.copyOf != kNoCopy) {
+                copyFramebuffer(list, list.batches()[d.copyOf], height);
                 continue;
             }
-            if (b.blend == DrawBlend::Add) {
+            if (d.blend == DrawBlend::Add) {
                 glBlendFunc(GL_ONE, GL_ONE);
             } else {
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
-            GLuint tex = 0;
-            if (b.texture.kind == TextureSource::Kind::Image && b.texture.image && b.texture.image->width() > 0 &&
-                b.texture.image->height() > 0) {
-                tex = textureFor(*b.texture.image);
-            } else if (b.texture.kind == TextureSource::Kind::GlTexture) {
-                tex = b.texture.glTexture;
-            } else if (b.texture.kind == TextureSource::Kind::Image) {
-                continue;
-            }
-            glUniform1i(uTextured_, tex != 0 ? 1 : 0);
-            glUniform1i(uFlipY_, b.texture.flipY ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glBindSampler(0, samplers_[b.smoothing ? 1 : 0]);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
+            glUniform1i(uFlipY_, d.flipY ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, d.texture);
+            glBindSampler(0, samplers_[d.smoothing ? 1 : 0]);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(d.firstIndex) * sizeof(std::uint32_t)));
+            ++drawCalls_;
         }
         glBindSampler(0, 0);
         glBindVertexArray(0);

@@ -33,6 +33,8 @@ public:
 
     std::size_t cachedTextures() const { return textures_.size(); }
     std::uint64_t uploads() const { return uploads_; }
+    // glDrawElements calls made so far (framebuffer copies not counted).
+    std::uint64_t drawCalls() const { return drawCalls_; }
 
 private:
     struct Texture {
@@ -42,6 +44,19 @@ private:
         int height = 0;
         std::uint64_t lastFrame = 0;
     };
+    // One draw call: a run of batches with contiguous indices, or a framebuffer copy.
+    static constexpr std::size_t kNoCopy = static_cast<std::size_t>(-1);
+    struct Draw {
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+        unsigned texture = 0;
+        bool flipY = false;
+        bool smoothing = false;
+        DrawBlend blend = DrawBlend::Normal;
+        std::size_t copyOf = kNoCopy;  // the batch copied
+    };
+    // Fills draws_ and textured_ from the list, uploading its images.
+    void planDraws(const DrawList& list);
     unsigned textureFor(const Image& image);
     void evictUnused();
     void copyFramebuffer(const DrawList& list, const DrawBatch& batch, int height);
@@ -50,15 +65,19 @@ private:
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     unsigned ibo_ = 0;
+    unsigned texturedVbo_ = 0;  // one byte a vertex: 255 where it samples the texture
     unsigned samplers_[2] = {0, 0};  // nearest, linear
     int uViewport_ = -1;
-    int uTextured_ = -1;
     int uFlipY_ = -1;
     std::size_t vboBytes_ = 0;
     std::size_t iboBytes_ = 0;
+    std::size_t texturedBytes_ = 0;
     std::unordered_map<const Image*, Texture> textures_;
     std::uint64_t frame_ = 0;
     std::uint64_t uploads_ = 0;
+    std::uint64_t drawCalls_ = 0;
+    std::vector<Draw> draws_;
+    std::vector<std::uint8_t> textured_;
     std::vector<std::uint32_t> scratch_;
 };
 

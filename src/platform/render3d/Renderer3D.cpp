@@ -297,6 +297,8 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     }
 
     collect(scene, camera, target.width(), target.height());
+    lastProgram_ = nullptr;
+    lastLights_ = nullptr;
     const double aspect = static_cast<double>(target.width()) / static_cast<double>(target.height());
 
     target.bindForDrawing();
@@ -410,6 +412,7 @@ void Renderer3D::drawStandIn(const DrawItem& item, OcclusionQueries::Entry& e, c
     if (arrays) {
         MeshProgram& prog = program(MeshShaders::kDepthOnly);
         prog.use();
+        lastProgram_ = nullptr;
         glUniformMatrix4fv(prog.slots().modelView, 1, GL_FALSE, glm::value_ptr(item.modelView));
         glUniformMatrix4fv(prog.slots().projection, 1, GL_FALSE, glm::value_ptr(projection));
         const bool culled = !item.material->bothSides;
@@ -438,12 +441,16 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     const unsigned features = skinned ? item.features : (item.features & ~MeshShaders::kSkinned);
     MeshProgram& prog = program(features);
     const MeshProgram::Slots& u = prog.slots();
-    prog.use();
+    if (&prog != lastProgram_) {
+        prog.use();
+        glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(projection));
+        lastProgram_ = &prog;
+        lastLights_ = nullptr;
+    }
 
     glUniformMatrix4fv(u.modelView, 1, GL_FALSE, glm::value_ptr(item.modelView));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.modelView)));
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(projection));
 
     if (features & MeshShaders::kColourTransform) {
         const PartColour t = colourTransformOf(m, s);
@@ -465,7 +472,8 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     }
 
     // Lights, turned into camera space; the program was chosen for their number.
-    if (const int count = MeshShaders::lightCount(features); count > 0) {
+    if (const int count = MeshShaders::lightCount(features); count > 0 && m.lightPicker != lastLights_) {
+        lastLights_ = m.lightPicker;
         glm::vec3 dir[MeshShaders::kMaxLights], dif[MeshShaders::kMaxLights], spe[MeshShaders::kMaxLights];
         glm::vec3 ambient(0.0f);
         int lights = 0;

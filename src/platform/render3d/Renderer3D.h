@@ -19,6 +19,7 @@ class DrawCollector;
 class MeshProgram;
 class Image;
 class Mesh;
+class LightSet;
 class RenderTarget;
 class Scene;
 struct Material;
@@ -155,6 +156,10 @@ private:
     std::vector<const void*> drawOffsets_;
     std::uint64_t frame_ = 0;
     Stats stats_;
+    // What the draw before left in use, so a run of parts of one program and one light set sends
+    // the projection and the lights once; cleared at each render and by a stand-in.
+    const MeshProgram* lastProgram_ = nullptr;
+    const LightSet* lastLights_ = nullptr;
 };
 
 }  // namespace wk

@@ -113,6 +113,64 @@ TEST(GlAgreement, ImagesReuploadWhenTheirPixelsChange) {
     EXPECT_EQ(host.renderer().uploads(), uploads + 1);
 }
 
+// Text over its backing fills alternates untextured and textured batches; runs of them that
+// sample one texture the same way draw in one call, in order, and look as the CPU backend draws them.
+TEST(GlAgreement, NeighbouringBatchesDrawInOneCallWhereTheySampleAlike) {
+    Host host(headless(16, 8));
+    Image a(2, 2, true, 0x80FF0000u);  // red at half
+    Image b(2, 2, false, 0xFF0000FFu);
+    const PremulColour grey = PremulColour::fromRgb(0x808080, 1.0);
+    const PremulColour white{1, 1, 1, 1};
+    struct Case {
+        const char* name;
+        int drawCalls;
+        void (*fill)(DrawList&, const Image&, const Image&, const PremulColour&, const PremulColour&);
+    } cases[] = {
+        {"fills and one image alternating", 1,
+         [](DrawList& l, const Image& a, const Image&, const PremulColour& g, const PremulColour& w) {
+             for (int i = 0; i < 3; ++i) {
+                 l.addColourQuad(Matrix2D::identity(), {i * 5.0, 0, 4, 8}, g);
+                 l.addTexturedQuad(TextureSource::fromImage(&a), false, Matrix2D::identity(), {i * 5.0 + 1, 2, 2, 2}, 0,
+                                   0, 1, 1, w);
+             }
+         }},
+        {"two images", 3,
+         [](DrawList& l, const Image& a, const Image& b, const PremulColour& g, const PremulColour& w) {
+             l.addColourQuad(Matrix2D::identity(), {0, 0, 16, 8}, g);
+             l.addTexturedQuad(TextureSource::fromImage(&a), false, Matrix2D::identity(), {0, 0, 8, 8}, 0, 0, 1, 1, w);
+             l.addTexturedQuad(TextureSource::fromImage(&b), false, Matrix2D::identity(), {4, 2, 8, 4}, 0, 0, 1, 1, w);
+             l.addTexturedQuad(TextureSource::fromImage(&a), false, Matrix2D::identity(), {6, 0, 8, 8}, 0, 0, 1, 1, w);
+         }},
+        {"one image smoothed and not", 2,
+         [](DrawList& l, const Image& a, const Image&, const PremulColour&, const PremulColour& w) {
+             l.addTexturedQuad(TextureSource::fromImage(&a), false, Matrix2D::identity(), {0, 0, 8, 8}, 0, 0, 1, 1, w);
+             l.addTexturedQuad(TextureSource::fromImage(&a), true, Matrix2D::identity(), {8, 0, 8, 8}, 0, 0, 1, 1, w);
+         }},
+        {"an added fill between", 3,
+         [](DrawList& l, const Image& a, const Image&, const PremulColour& g, const PremulColour& w) {
+             l.addColourQuad(Matrix2D::identity(), {0, 0, 16, 8}, g);
+             l.setBlend(DrawBlend::Add);
+             l.addColourQuad(Matrix2D::identity(), {2, 2, 8, 4}, PremulColour::fromRgb(0x204000, 1.0));
+             l.setBlend(DrawBlend::Normal);
+             l.addTexturedQuad(TextureSource::fromImage(&a), false, Matrix2D::identity(), {4, 0, 8, 8}, 0, 0, 1, 1, w);
+         }},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        c.fill(list, a, b, grey, white);
+        host.renderer().clear(16, 8, 0x204060);
+        const auto callsBefore = host.renderer().drawCalls();
+        host.renderer().render(list, 16, 8);
+        EXPECT_EQ(host.renderer().drawCalls() - callsBefore, static_cast<std::uint64_t>(c.drawCalls)) << c.name;
+        const auto gl = GlRenderer2D::readPixels(16, 8);
+        Image cpu(16, 8, false, 0xFF204060u);
+        CpuRasterizer::draw(list, cpu);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x)
+                EXPECT_LE(channelDiff(gl->getPixel32(x, y), cpu.getPixel32(x, y)), 2) << c.name << " at " << x << "," << y;
+    }
+}
+
 // The 3D view's path: a quad of an external GL texture whose rows run bottom-up.
 TEST(GlAgreement, ExternalTextureQuadIsFlippedUpright) {
     Host host(headless(8, 8));
