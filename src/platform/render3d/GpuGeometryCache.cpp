@@ -128,7 +128,8 @@ bool GpuGeometryCache::fill(const SubGeometry& part, Arrays& e) {
     if (hasUv0) size += bytesOf(part.uv0);
     const std::size_t uv1At = size;
     if (hasUv1) size += bytesOf(part.uv1);
-    const int joints = skinned ? packJoints(part) : 0;
+    bool unitWeights = false;
+    const int joints = skinned ? packJoints(part, unitWeights) : 0;
     const std::size_t jointsAt = size;
     const std::size_t weightsAt = jointsAt + ((bytesOf(jointScratch_) + 3) & ~std::size_t{3});
     if (skinned) size = weightsAt + bytesOf(weightScratch_);
@@ -194,19 +195,27 @@ bool GpuGeometryCache::fill(const SubGeometry& part, Arrays& e) {
     e.indexCount = static_cast<std::int32_t>(indices.size());
     glBindVertexArray(0);
     e.jointsPerVertex = joints;
+    e.skinFeatures = joints > 0 ? MeshShaders::jointCountFeature(joints) | (unitWeights ? MeshShaders::kUnitWeights : 0u) : 0u;
     return skinned;
 }
 
-int GpuGeometryCache::packJoints(const SubGeometry& part) {
+int GpuGeometryCache::packJoints(const SubGeometry& part, bool& unitWeights) {
     // Trailing joints no vertex weights are left out: each one dropped saves a vertex three row
     // fetches and their blend.
     int used = 1;
-    for (const glm::vec4& w : part.jointWeights)
+    unitWeights = true;
+    for (const glm::vec4& w : part.jointWeights) {
         for (int c = 3; c >= used; --c)
             if (w[c] != 0.0f) {
                 used = c + 1;
                 break;
             }
+        // Summed as the shader sums them (the zeros past the used ones add nothing).
+        const float total = w.x + w.y + w.z + w.w;
+        unitWeights = unitWeights && (total == 1.0f || total == 0.0f);
+    }
+    // A single joint's rows are taken as they are: exact only for weights of 1.
+    if (used == 1 && !unitWeights) used = 2;
     const int joints = used <= 2 ? used : 4;
     const auto k = static_cast<std::size_t>(joints);
     jointScratch_.resize(part.jointIndices.size() * k);

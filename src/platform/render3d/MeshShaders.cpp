@@ -19,6 +19,7 @@ std::string header(unsigned features) {
     if (features & MeshShaders::kSpecular) h += "#define SPECULAR 1\n";
     if (features & MeshShaders::kColourTransform) h += "#define COLOUR_TRANSFORM 1\n";
     if (features & MeshShaders::kTwoSided) h += "#define TWO_SIDED 1\n";
+    if (features & MeshShaders::kUnitWeights) h += "#define UNIT_WEIGHTS 1\n";
     h += "#define MAX_LIGHTS " + std::to_string(MeshShaders::kMaxLights) + "\n";
     h += "#define LIGHT_COUNT " + std::to_string(MeshShaders::lightCount(features)) + "\n";
     h += "#define MAX_JOINTS " + std::to_string(MeshShaders::kMaxJoints) + "\n";
@@ -85,6 +86,11 @@ void main() {
 #ifdef SKINNED
     // The weighted rows of the vertex's joints, in the order of operations a sum of whole matrices
     // would take (the picture stays the same to the bit); a vertex without weight stays unskinned.
+#ifdef UNIT_WEIGHTS
+#define WEIGHED(rows) (rows)
+#else
+#define WEIGHED(rows) ((rows) / total)
+#endif
 #if JOINTS_PER_VERTEX == 1
     bool weighted = aWeights > 0.0;
     vec4 r0 = uJointRows[aJoints];
@@ -94,20 +100,20 @@ void main() {
 #elif JOINTS_PER_VERTEX == 2
     float total = aWeights.x + aWeights.y;
     bool weighted = total > 0.0;
-    vec4 r0 = (aWeights.x * uJointRows[aJoints.x] + aWeights.y * uJointRows[aJoints.y]) / total;
-    vec4 r1 = (aWeights.x * uJointRows[aJoints.x + 1u] + aWeights.y * uJointRows[aJoints.y + 1u]) / total;
-    vec4 r2 = (aWeights.x * uJointRows[aJoints.x + 2u] + aWeights.y * uJointRows[aJoints.y + 2u]) / total;
-    float last = total / total;
+    vec4 r0 = WEIGHED(aWeights.x * uJointRows[aJoints.x] + aWeights.y * uJointRows[aJoints.y]);
+    vec4 r1 = WEIGHED(aWeights.x * uJointRows[aJoints.x + 1u] + aWeights.y * uJointRows[aJoints.y + 1u]);
+    vec4 r2 = WEIGHED(aWeights.x * uJointRows[aJoints.x + 2u] + aWeights.y * uJointRows[aJoints.y + 2u]);
+    float last = WEIGHED(total);
 #else
     float total = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
     bool weighted = total > 0.0;
-    vec4 r0 = (aWeights.x * uJointRows[aJoints.x] + aWeights.y * uJointRows[aJoints.y]
-             + aWeights.z * uJointRows[aJoints.z] + aWeights.w * uJointRows[aJoints.w]) / total;
-    vec4 r1 = (aWeights.x * uJointRows[aJoints.x + 1u] + aWeights.y * uJointRows[aJoints.y + 1u]
-             + aWeights.z * uJointRows[aJoints.z + 1u] + aWeights.w * uJointRows[aJoints.w + 1u]) / total;
-    vec4 r2 = (aWeights.x * uJointRows[aJoints.x + 2u] + aWeights.y * uJointRows[aJoints.y + 2u]
-             + aWeights.z * uJointRows[aJoints.z + 2u] + aWeights.w * uJointRows[aJoints.w + 2u]) / total;
-    float last = total / total;
+    vec4 r0 = WEIGHED(aWeights.x * uJointRows[aJoints.x] + aWeights.y * uJointRows[aJoints.y]
+                    + aWeights.z * uJointRows[aJoints.z] + aWeights.w * uJointRows[aJoints.w]);
+    vec4 r1 = WEIGHED(aWeights.x * uJointRows[aJoints.x + 1u] + aWeights.y * uJointRows[aJoints.y + 1u]
+                    + aWeights.z * uJointRows[aJoints.z + 1u] + aWeights.w * uJointRows[aJoints.w + 1u]);
+    vec4 r2 = WEIGHED(aWeights.x * uJointRows[aJoints.x + 2u] + aWeights.y * uJointRows[aJoints.y + 2u]
+                    + aWeights.z * uJointRows[aJoints.z + 2u] + aWeights.w * uJointRows[aJoints.w + 2u]);
+    float last = WEIGHED(total);
 #endif
     if (weighted) {
         mat4 skin = transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, last)));

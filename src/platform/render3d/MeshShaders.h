@@ -68,6 +68,9 @@ struct MeshShaders {
     static constexpr unsigned kTwoSided = 1u << 25;
     // Depth only, no colour: the stand-in an occlusion test draws.
     static constexpr unsigned kDepthOnly = 1u << 26;
+    // Every vertex's joint weights of a skinned part add up to exactly 1 or to nothing (found at
+    // upload): the blend is not divided by their sum, which would leave it as it is.
+    static constexpr unsigned kUnitWeights = 1u << 27;
     // Joint palette capacity of the uniform block (humans use 21). Each joint is the top three
     // rows of its matrix (the last row of an affine transform is 0 0 0 1).
     static constexpr int kMaxJoints = 128;

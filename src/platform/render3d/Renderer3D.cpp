@@ -429,7 +429,7 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     if (!arrays) return;
     const Material& m = *item.material;
     const MaterialSetting& s = *item.setting;
-    const unsigned features = skinned ? item.features | MeshShaders::jointCountFeature(arrays->jointsPerVertex)
+    const unsigned features = skinned ? item.features | arrays->skinFeatures
                                       : (item.features & ~MeshShaders::kSkinned);
     MeshProgram& prog = program(features);
     const MeshProgram::Slots& u = prog.slots();

@@ -134,6 +134,14 @@ TEST(SkinnedRender, EachJointCountDrawsAsTheCpuSkinnedParts) {
              js = {j(i, 0), j(i, 2), 0, 0};
              w = {0.2f + 0.1f * float(i % 7), 0.8f - 0.1f * float(i % 7), 0, 0};
          }},
+        {"two joints adding up to 1", [&](std::size_t i, glm::u16vec4& js, glm::vec4& w) {
+             js = {j(i, 0), j(i, 3), 0, 0};
+             w = i % 2 ? glm::vec4(0.25f, 0.75f, 0, 0) : glm::vec4(1, 0, 0, 0);
+         }},
+        {"four joints adding up to 1", [&](std::size_t i, glm::u16vec4& js, glm::vec4& w) {
+             js = {j(i, 0), j(i, 1), j(i, 2), j(i, 4)};
+             w = {0.5f, 0.25f, 0.125f, 0.125f};
+         }},
         {"the second joint alone", [&](std::size_t i, glm::u16vec4& js, glm::vec4& w) { js = {0, j(i, 1), 0, 0}; w = {0, 2, 0, 0}; }},
         {"three joints", [&](std::size_t i, glm::u16vec4& js, glm::vec4& w) { js = {j(i, 0), j(i, 1), j(i, 3), 0}; w = {0.5f, 0.3f, 0.2f, 0}; }},
         {"four joints, not normalised", [&](std::size_t i, glm::u16vec4& js, glm::vec4& w) {
