@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <unordered_set>
 
 #include "platform/bytes/AmfAliasRegistry.h"
@@ -102,6 +103,7 @@ void Amf3Writer::write(const Value& value) {
     traits_.clear();
     traitsByAlias_.clear();
     lastTraits_ = -1;
+    lastTraitsObject_ = nullptr;
     open_.clear();
     depth_ = 0;
     used_ = 0;
@@ -337,35 +339,45 @@ Amf3Writer::Inline Amf3Writer::writeObjectReference(const Value& value) {
     return Inline::Shared;
 }
 
-// Most values are scalars: written in the caller's loop, without the frame of the complex path.
-[[gnu::always_inline]] inline void Amf3Writer::writeValue(const Value& value) {
+// A scalar value (undefined to double) into p, which has room for kMaxScalarBytes; returns the
+// byte count.
+[[gnu::always_inline]] inline std::size_t Amf3Writer::putScalar(const Value& value, std::uint8_t* p) {
+    double d = 0;
     switch (value.type()) {
-    case Type::Undefined: put(kUndefined); return;
-    case Type::Null: put(kNull); return;
+    case Type::Undefined: p[0] = kUndefined; return 1;
+    case Type::Null: p[0] = kNull; return 1;
     case Type::Bool: {
         bool b = false;
         value.asBool(b);
-        put(b ? kTrue : kFalse);
-        return;
+        p[0] = b ? kTrue : kFalse;
+        return 1;
     }
     case Type::Integer: {
         std::int32_t i = 0;
         value.asInt(i);
         if (i >= kMinInt29 && i <= kMaxInt29) {
-            writeMarkerU29(kInteger, static_cast<std::uint32_t>(i) & 0x1FFFFFFF);
-        } else {
-            put(kDouble);
-            writeDouble(i);
+            p[0] = kInteger;
+            return 1 + encodeU29(static_cast<std::uint32_t>(i) & 0x1FFFFFFF, p + 1);
         }
-        return;
+        d = i;
+        break;
     }
-    case Type::Double: {
-        double d = 0;
-        value.asNumber(d);
-        put(kDouble);
-        writeDouble(d);
-        return;
+    default: value.asNumber(d); break;
     }
+    p[0] = kDouble;
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    for (int i = 0; i < 8; ++i) p[1 + i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
+    return 9;
+}
+
+// Most values are scalars: written in the caller's loop, without the frame of the complex path.
+[[gnu::always_inline]] inline void Amf3Writer::writeValue(const Value& value) {
+    switch (value.type()) {
+    case Type::Undefined:
+    case Type::Null:
+    case Type::Bool:
+    case Type::Integer:
+    case Type::Double: used_ += putScalar(value, room(kMaxScalarBytes)); return;
     case Type::String:
         put(kString);
         writeStringBody(*value.asString());
@@ -466,21 +478,38 @@ void Amf3Writer::writeObject(const Object& o) {
         writeFail("sealed object of class \"" + o.alias + "\" has dynamic members");
 
     // Runs of objects of one class are the common case: checked here, without a call.
-    const int known = lastTraits_ >= 0 && sameTraits(*traits_[static_cast<std::size_t>(lastTraits_)], o)
-                          ? lastTraits_
-                          : findTraits(o);
+    const int known = lastTraitsObject_ && sameTraits(*lastTraitsObject_, o) ? lastTraits_ : findTraits(o);
+    const Member* m = o.sealed.begin();
+    const Member* const end = o.sealed.end();
     if (known >= 0) {
-        writeU29(static_cast<std::uint32_t>(known) << 2 | 1);
+        // The traits reference and the first run of scalar members through one cursor.
+        std::uint8_t* const start = room(4 + kMaxScalarBytes * o.sealed.size());
+        std::uint8_t* p = start + encodeU29(static_cast<std::uint32_t>(known) << 2 | 1, start);
+        for (; m != end && m->second.type() <= Type::Double; ++m) p += putScalar(m->second, p);
+        used_ += static_cast<std::size_t>(p - start);
     } else {
         if (o.sealed.size() > (0x1FFFFFFFu >> 4)) writeFail("too many members");
         writeU29(static_cast<std::uint32_t>(o.sealed.size()) << 4 | (o.dynamic ? 0x08 : 0) | 0x03);
         writeStringBody(o.alias);
-        for (const auto& m : o.sealed) writeStringBody(m.first);
+        for (const auto& member : o.sealed) writeStringBody(member.first);
         lastTraits_ = static_cast<int>(traits_.size());
+        lastTraitsObject_ = &o;
         traitsByAlias_[std::string_view(o.alias)].push_back(static_cast<std::uint32_t>(traits_.size()));
         traits_.push_back(&o);  // the value being written outlives the writer's tables
     }
-    for (const auto& m : o.sealed) writeValue(m.second);
+    // Runs of scalar members are written through a local cursor into room taken once: stores
+    // through it cannot alias used_ or the buffer's bounds.
+    while (m != end) {
+        if (m->second.type() > Type::Double) {
+            writeValue(m->second);
+            ++m;
+            continue;
+        }
+        std::uint8_t* const start = room(kMaxScalarBytes * static_cast<std::size_t>(end - m));
+        std::uint8_t* p = start;
+        for (; m != end && m->second.type() <= Type::Double; ++m) p += putScalar(m->second, p);
+        used_ += static_cast<std::size_t>(p - start);
+    }
     if (o.dynamic) {
         for (const auto& [name, value] : o.dynamicMembers) {
             if (name.empty()) writeFail("dynamic member name is empty");
@@ -496,7 +525,10 @@ int Amf3Writer::findTraits(const Object& o) {
     const auto it = traitsByAlias_.find(std::string_view(o.alias));
     if (it == traitsByAlias_.end()) return -1;
     for (const std::uint32_t index : it->second) {
-        if (sameTraits(*traits_[index], o)) return lastTraits_ = static_cast<int>(index);
+        if (sameTraits(*traits_[index], o)) {
+            lastTraitsObject_ = traits_[index];
+            return lastTraits_ = static_cast<int>(index);
+        }
     }
     return -1;
 }
@@ -663,7 +695,12 @@ const Value& Amf3Reader::placed(const Place& place) const {
     fail("object reference to the value being read");  // the top value stays open to the end
 }
 
-void Amf3Reader::PlaceTable::addChunk() { chunks.push_back(std::make_unique<Place[]>(kChunk)); }
+void Amf3Reader::PlaceTable::addChunk() {
+    static_assert(std::is_trivially_default_constructible_v<Place>);
+    chunks.push_back(std::make_unique_for_overwrite<Place[]>(kChunk));
+    next = chunks.back().get();
+    chunkEnd = next + kChunk;
+}
 
 // A complex value written inline, after its header.
 [[gnu::always_inline]] inline Value Amf3Reader::readEntered(std::uint8_t marker, std::uint32_t header, int depth,
@@ -671,11 +708,10 @@ void Amf3Reader::PlaceTable::addChunk() { chunks.push_back(std::make_unique<Plac
     if (depth >= limits_.maxDepth) fail("values nested deeper than " + std::to_string(limits_.maxDepth) + " levels");
 
     // Entered before its content, which may refer to the values before it but not to this one.
-    const std::size_t index = objects_.size();
     place.open = true;
-    objects_.push_back(place);
+    Place* const entry = objects_.push_back(place);
     Value result = marker == kObject ? readObject(header, depth) : readComplex(marker, header, header >> 1, depth);
-    objects_[index].open = false;
+    entry->open = false;
     return result;
 }
 
@@ -782,52 +818,102 @@ Value Amf3Reader::readArray(std::uint32_t denseCount, int depth) {
     return result;
 }
 
-Value Amf3Reader::readObject(std::uint32_t header, int depth) {
-    std::size_t traitsIndex = 0;
-    if (!(header & 2)) {
-        traitsIndex = header >> 2;
+// The traits of an object: a reference to earlier ones, or new ones, read and entered here.
+[[gnu::always_inline]] inline const Amf3Reader::Traits& Amf3Reader::readTraits(std::uint32_t header) {
+    if (!(header & 2)) [[likely]] {
+        const std::size_t traitsIndex = header >> 2;
         if (traitsIndex >= traits_.size()) fail("traits reference " + std::to_string(traitsIndex) + " out of range");
-    } else if (header & 4) {
+        return *traits_[traitsIndex];
+    }
+    return readNewTraits(header);
+}
+
+// Out of the object's path: a document defines a few traits and refers to them many times.
+const Amf3Reader::Traits& Amf3Reader::readNewTraits(std::uint32_t header) {
+    if (header & 4) {
         const std::string alias(readStringBody());
         fail("externalizable class \"" + alias + "\" is not supported");
-    } else {
-        Traits t;
-        t.dynamic = (header & 8) != 0;
-        const std::size_t sealedCount = header >> 4;
-        t.alias = ClassName(readStringBody());
-        if (!t.alias.empty() && !aliases_.isRegistered(t.alias))
-            fail("unknown class alias \"" + t.alias + "\"");
-        checkCount(sealedCount, 1, "class member list");
-        t.names.reserve(sealedCount);
-        std::unordered_set<std::string_view> seen;
-        for (std::size_t i = 0; i < sealedCount; ++i) {
-            t.names.emplace_back(readStringBody());
-            if (t.names.back().empty()) fail("class \"" + t.alias + "\" has an empty member name");
-        }
-        for (const Text& n : t.names)
-            if (!seen.insert(n).second) fail("class \"" + t.alias + "\" names member \"" + n + "\" twice");
-        t.copyBytes = t.alias.size();
-        for (const Text& n : t.names) t.copyBytes += n.size();
-        traitsIndex = traits_.size();
-        traits_.push_back(std::make_unique<const Traits>(std::move(t)));
     }
-    const Traits& traits = *traits_[traitsIndex];
+    Traits t;
+    t.dynamic = (header & 8) != 0;
+    const std::size_t sealedCount = header >> 4;
+    t.alias = ClassName(readStringBody());
+    if (!t.alias.empty() && !aliases_.isRegistered(t.alias))
+        fail("unknown class alias \"" + t.alias + "\"");
+    checkCount(sealedCount, 1, "class member list");
+    t.names.reserve(sealedCount);
+    std::unordered_set<std::string_view> seen;
+    for (std::size_t i = 0; i < sealedCount; ++i) {
+        t.names.emplace_back(readStringBody());
+        if (t.names.back().empty()) fail("class \"" + t.alias + "\" has an empty member name");
+    }
+    for (const Text& n : t.names)
+        if (!seen.insert(n).second) fail("class \"" + t.alias + "\" names member \"" + n + "\" twice");
+    t.count = t.names.size();
+    t.copyBytes = t.alias.size();
+    for (const Text& n : t.names) t.copyBytes += n.size();
+    traits_.push_back(std::make_unique<const Traits>(std::move(t)));
+    return *traits_.back();
+}
+
+Value Amf3Reader::readObject(std::uint32_t header, int depth) {
+    const Traits& traits = readTraits(header);
 
     // Each object copies its class name and member names; count them like strings so that a
     // shared traits entry cannot multiply a long name.
     stringBytes_ += traits.copyBytes;
     if (stringBytes_ > limits_.maxTotalStringBytes) fail("strings exceed the total size limit");
 
-    const std::size_t sealedCount = traits.names.size();
+    const std::size_t sealedCount = traits.count;
     checkCount(sealedCount, 1, "object");
     Object* object = nullptr;
-    Value result = Value::makeObject(object, sealedCount);  // the members in the object's block
-    object->alias = traits.alias;
-    object->dynamic = traits.dynamic;
+    Value result = Value::makeObject(object, sealedCount, traits.alias, traits.dynamic);  // members in its block
+    Members& sealed = object->sealed;
+    const Text* const names = traits.names.data();
+    // Integer and null members are read here through locals: the member stores may alias the
+    // reader's own fields, which would otherwise be loaded again after each.
+    const std::uint8_t* const data = data_;
+    const std::size_t end = end_;
+    std::size_t pos = pos_;
     for (std::size_t i = 0; i < sealedCount; ++i) {
-        Value v = readItem(depth + 1, Place{object, Place::Sealed, i});
-        object->sealed.emplace_back(traits.names[i], std::move(v));
+        if (end - pos >= 5) [[likely]] {  // a marker and the longest U29
+            const std::uint8_t* const p = data + pos;
+            if (p[0] == kInteger) {
+                std::uint32_t n;
+                if (!(p[1] & 0x80)) {
+                    n = p[1];
+                    pos += 2;
+                } else if (!(p[2] & 0x80)) {
+                    n = std::uint32_t{p[1] & 0x7Fu} << 7 | p[2];
+                    pos += 3;
+                } else if (!(p[3] & 0x80)) {
+                    n = std::uint32_t{p[1] & 0x7Fu} << 14 | std::uint32_t{p[2] & 0x7Fu} << 7 | p[3];
+                    pos += 4;
+                } else {
+                    n = std::uint32_t{p[1] & 0x7Fu} << 22 | std::uint32_t{p[2] & 0x7Fu} << 15 |
+                        std::uint32_t{p[3] & 0x7Fu} << 8 | p[4];
+                    pos += 5;
+                }
+                sealed.emplace_back(names[i], static_cast<std::int32_t>(n << 3) >> 3);  // sign-extended
+                continue;
+            }
+            if (p[0] == kNull) {
+                ++pos;
+                sealed.emplace_back(names[i], Value::null());
+                continue;
+            }
+        }
+        pos_ = pos;
+        if (pos < end && data[pos] == kString) {  // a string member, without readValue's frame
+            ++pos_;
+            sealed.emplace_back(names[i], Value(Text(readStringBody())));
+        } else {
+            Value v = readItem(depth + 1, Place{object, Place::Sealed, i});
+            sealed.emplace_back(names[i], std::move(v));
+        }
+        pos = pos_;
     }
+    pos_ = pos;
     if (object->dynamic) {
         for (;;) {
             const std::string_view name = readStringBody();

@@ -30,6 +30,8 @@ public:
 
 private:
     void writeValue(const Value& value);
+    static constexpr std::size_t kMaxScalarBytes = 9;  // a marker and a double
+    static std::size_t putScalar(const Value& value, std::uint8_t* p);
     void writeComplex(const Value& value);
     std::uint8_t* room(std::size_t n);  // at least n writable bytes at the end of the output
     void grow(std::size_t n);
@@ -85,6 +87,7 @@ private:
     std::vector<const Object*> traits_;
     std::unordered_map<std::string_view, std::vector<std::uint32_t>> traitsByAlias_;
     int lastTraits_ = -1;  // runs of objects of one class are the common case
+    const Object* lastTraitsObject_ = nullptr;  // the first object written with those traits
     std::vector<const void*> open_;  // shared values being written, for cycles
     int depth_ = 0;                  // complex values being written
 
@@ -122,17 +125,19 @@ private:
         ClassName alias;  // shared by every object of these traits
         bool dynamic = false;
         std::vector<Text> names;
+        std::size_t count = 0;      // of names
         std::size_t copyBytes = 0;  // alias and names, counted for every object
     };
 
     struct Place {
         enum Kind : std::uint8_t { Top, Dense, Associative, Sealed, Dynamic, Item, Key, Entry };
+        // Trivial, so that the table's chunks are not filled before use; Place{} is the top value.
         Place() = default;
-        Place(const void* h, Kind k, std::size_t s) : holder(h), slot(static_cast<std::uint32_t>(s)), kind(k) {}
-        const void* holder = nullptr;  // the array, object, vector or dictionary holding the value
-        std::uint32_t slot = 0;        // counts stay far below 2^32
-        Kind kind = Top;
-        bool open = false;  // still being read
+        Place(const void* h, Kind k, std::size_t s) : holder(h), slot(static_cast<std::uint32_t>(s)), kind(k), open(false) {}
+        const void* holder;  // the array, object, vector or dictionary holding the value
+        std::uint32_t slot;  // counts stay far below 2^32
+        Kind kind;
+        bool open;  // still being read
     };
 
     Value readValue(int depth, Place place);
@@ -154,6 +159,8 @@ private:
     Value readComplex(std::uint8_t marker, std::uint32_t header, std::uint32_t count, int depth);
     Value readArray(std::uint32_t denseCount, int depth);
     Value readObject(std::uint32_t header, int depth);
+    const Traits& readTraits(std::uint32_t header);
+    [[gnu::noinline]] const Traits& readNewTraits(std::uint32_t header);
     template <typename V> Value readNumberVector(std::uint32_t count);
     Value readObjectVector(std::uint32_t count, int depth);
     Value readDictionary(std::uint32_t count, int depth);
@@ -176,17 +183,22 @@ private:
         static constexpr std::size_t kChunk = 1024;
         std::vector<std::unique_ptr<Place[]>> chunks;
         std::size_t count = 0;
+        Place* next = nullptr;  // the free rest of the last chunk
+        Place* chunkEnd = nullptr;
 
         void clear() {
             chunks.clear();
             count = 0;
+            next = chunkEnd = nullptr;
         }
         std::size_t size() const { return count; }
-        void push_back(const Place& place) {
-            if (count == chunks.size() * kChunk) [[unlikely]]
+        // The entry stays where it is while the table lives.
+        Place* push_back(const Place& place) {
+            if (next == chunkEnd) [[unlikely]]
                 addChunk();
-            chunks[count / kChunk][count % kChunk] = place;
             ++count;
+            *next = place;
+            return next++;
         }
         void addChunk();
         Place& operator[](std::size_t i) { return chunks[i / kChunk][i % kChunk]; }

@@ -57,7 +57,8 @@ public:
     std::size_t size() const { return isLong() ? shared()->size : static_cast<std::uint8_t>(buf_[kTag]); }
 
     friend bool operator==(const ClassName& a, const ClassName& b) {
-        if (!a.isLong() && !b.isLong()) return a.sameWords(b);  // the common case: unused bytes are zero
+        if (a.sameWords(b)) return true;  // inline (unused bytes are zero) or one shared block
+        if (!a.isLong() && !b.isLong()) return false;
         return a.view() == b.view();
     }
     friend bool operator==(const ClassName& a, std::string_view b) { return a.view() == b; }

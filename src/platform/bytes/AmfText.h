@@ -59,8 +59,9 @@ public:
     const char* end() const { return data() + size(); }
 
     friend bool operator==(const Text& a, const Text& b) {
-        if (!a.onHeap() && !b.onHeap())  // three words compared: unused bytes are zero
-            return ((a.word(0) ^ b.word(0)) | (a.word(1) ^ b.word(1)) | (a.word(2) ^ b.word(2))) == 0;
+        // The same three words are the same text: inline (unused bytes are zero) or one block.
+        if (((a.word(0) ^ b.word(0)) | (a.word(1) ^ b.word(1)) | (a.word(2) ^ b.word(2))) == 0) return true;
+        if (!a.onHeap() && !b.onHeap()) return false;
         return a.view() == b.view();
     }
     friend bool operator==(const Text& a, std::string_view b) { return a.view() == b; }

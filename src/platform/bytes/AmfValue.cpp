@@ -10,6 +10,7 @@ namespace wk::amf {
 
 static_assert(sizeof(Text) <= 24, "the words of Value hold a text");
 static_assert(sizeof(Value) == 32);
+static_assert(sizeof(Members) == 16 && sizeof(Object) == 64, "an object and two members fill 192 bytes");
 
 void Value::copyFrom(const Value& other) {
     if (type_ == Type::String)
@@ -44,12 +45,6 @@ Value& Value::operator=(Value&& other) noexcept {
     return *this;
 }
 
-void* Value::allocateBlock(std::size_t bytes) {
-    void* const block = bytes <= AmfBlockPool::kLargest ? AmfBlockPool::allocate(bytes) : ::operator new(bytes);
-    Header* const h = new (block) Header;
-    h->blockBytes = static_cast<std::uint32_t>(bytes);
-    return static_cast<char*>(block) + kHeaderBytes;
-}
 
 template <typename T>
 static void destroyIn(void* p) noexcept {
@@ -77,21 +72,13 @@ void Value::destroy(Type type, void* p) noexcept {
         ::operator delete(h);
 }
 
-Value Value::makeObject(Object*& out, std::size_t sealedCount) {
-    static_assert(alignof(Object) <= kHeaderBytes && alignof(Member) <= kHeaderBytes && sizeof(Object) % 8 == 0);
-    constexpr std::size_t kMaxBlock = std::numeric_limits<std::uint32_t>::max();
-    if (sealedCount > (kMaxBlock - kHeaderBytes - sizeof(Object)) / sizeof(Member)) sealedCount = 0;  // a list of its own
-    void* const p = allocateBlock(kHeaderBytes + sizeof(Object) + sealedCount * sizeof(Member));
-    out = new (p) Object();
-    if (sealedCount > 0)
-        out->sealed.useStorageInBlock(reinterpret_cast<Member*>(static_cast<char*>(p) + sizeof(Object)), sealedCount);
-    return Value(Type::Object, p);
-}
+Value Value::makeObject(Object*& out, std::size_t sealedCount) { return makeObject(out, sealedCount, ClassName(), false); }
+
 
 // ---- Members
 
 Member* Members::allocate(std::size_t capacity) {
-    if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("AMF member list too long");
+    if (capacity > kMaxCapacity) throw std::length_error("AMF member list too long");
     return PoolAllocator<Member>().allocate(capacity);
 }
 
@@ -104,8 +91,8 @@ void Members::adopt(Member* fresh, std::size_t capacity) noexcept {
     }
     if (data_ && !inBlock_) deallocate(data_, capacity_);
     data_ = fresh;
-    capacity_ = static_cast<std::uint32_t>(capacity);
-    inBlock_ = false;
+    capacity_ = static_cast<std::uint32_t>(capacity) & kMaxCapacity;
+    inBlock_ = 0;
 }
 
 void Members::drop() noexcept {
@@ -113,7 +100,7 @@ void Members::drop() noexcept {
     if (data_ && !inBlock_) deallocate(data_, capacity_);
     data_ = nullptr;
     capacity_ = 0;
-    inBlock_ = false;
+    inBlock_ = 0;
 }
 
 void Members::clear() noexcept {

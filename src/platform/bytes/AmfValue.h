@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +88,8 @@ public:
     template <typename T>
     static Value make(T*& out);
     static Value makeObject(Object*& out, std::size_t sealedCount);
+    // The same with the class name and kind set at construction, as the reader builds objects.
+    static Value makeObject(Object*& out, std::size_t sealedCount, const ClassName& alias, bool dynamic);
 
     Type type() const { return type_; }
     bool isUndefined() const { return type_ == Type::Undefined; }
@@ -231,7 +234,10 @@ public:
     Members& operator=(Members&& other);
     Members& operator=(std::initializer_list<Member> members);
     ~Members() {
-        if (data_) drop();  // most objects have no dynamic members: no call for those
+        if (!data_) return;  // most objects have no dynamic members
+        // Inline: a decoded document ends with a hundred thousand of these.
+        for (Member* m = data_, *const e = data_ + size_; m != e; ++m) m->~Member();
+        if (!inBlock_) deallocate(data_, capacity_);
     }
 
     std::size_t size() const { return size_; }
@@ -268,8 +274,8 @@ public:
     // Storage for `capacity` members inside the block of the value that holds this list.
     void useStorageInBlock(Member* storage, std::size_t capacity) noexcept {
         data_ = storage;
-        capacity_ = static_cast<std::uint32_t>(capacity);
-        inBlock_ = true;
+        capacity_ = static_cast<std::uint32_t>(capacity) & kMaxCapacity;
+        inBlock_ = 1;
     }
 
 private:
@@ -282,6 +288,7 @@ private:
         ++size_;
         return data_[size_ - 1];
     }
+    static constexpr std::uint32_t kMaxCapacity = 0x7FFFFFFF;
     std::size_t grownCapacity(std::size_t need) const { return need > 2 * std::size_t{capacity_} ? need : 2 * std::size_t{capacity_}; }
     static Member* allocate(std::size_t capacity);
     static void deallocate(Member* p, std::size_t capacity) noexcept;
@@ -291,8 +298,9 @@ private:
 
     Member* data_ = nullptr;
     std::uint32_t size_ = 0;      // counts stay far below 2^32
-    std::uint32_t capacity_ = 0;
-    bool inBlock_ = false;
+    // The flag shares the capacity's word: a list is 16 bytes, and an object holds two.
+    std::uint32_t capacity_ : 31 = 0;
+    std::uint32_t inBlock_ : 1 = 0;
 };
 
 struct Array {
@@ -371,6 +379,25 @@ Value Value::make(T*& out) {
         out = new (p) T();
         return Value(typeOf<T>(), p);
     }
+}
+
+inline void* Value::allocateBlock(std::size_t bytes) {
+    void* const block = bytes <= AmfBlockPool::kLargest ? AmfBlockPool::allocate(bytes) : ::operator new(bytes);
+    Header* const h = new (block) Header;
+    h->blockBytes = static_cast<std::uint32_t>(bytes);
+    return static_cast<char*>(block) + kHeaderBytes;
+}
+
+// Inline: the reader builds a hundred thousand objects in a row.
+inline Value Value::makeObject(Object*& out, std::size_t sealedCount, const ClassName& alias, bool dynamic) {
+    static_assert(alignof(Object) <= kHeaderBytes && alignof(Member) <= kHeaderBytes && sizeof(Object) % 8 == 0);
+    constexpr std::size_t kMaxBlock = std::numeric_limits<std::uint32_t>::max();
+    if (sealedCount > (kMaxBlock - kHeaderBytes - sizeof(Object)) / sizeof(Member)) sealedCount = 0;  // a list of its own
+    void* const p = allocateBlock(kHeaderBytes + sizeof(Object) + sealedCount * sizeof(Member));
+    out = new (p) Object{.alias = alias, .dynamic = dynamic};
+    if (sealedCount > 0)
+        out->sealed.useStorageInBlock(reinterpret_cast<Member*>(static_cast<char*>(p) + sizeof(Object)), sealedCount);
+    return Value(Type::Object, p);
 }
 
 }  // namespace wk::amf

@@ -109,7 +109,9 @@ TEST_F(Amf3Codec, ReadsIntegersOfEveryWidth) {
         {{0x04, 0x00}, 0},
         {{0x04, 0x7F}, 127},
         {{0x04, 0x81, 0x00}, 128},
+        {{0x04, 0xFF, 0x7F}, 16383},
         {{0x04, 0x81, 0x80, 0x00}, 16384},
+        {{0x04, 0xFF, 0xFF, 0x7F}, (1 << 21) - 1},
         {{0x04, 0xBF, 0xFF, 0xFF, 0xFF}, (1 << 28) - 1},
         {{0x04, 0xC0, 0x80, 0x80, 0x00}, -(1 << 28)},
         {{0x04, 0xFF, 0xFF, 0xFF, 0xFF}, -1},
@@ -122,6 +124,19 @@ TEST_F(Amf3Codec, ReadsIntegersOfEveryWidth) {
         std::int32_t i = 0;
         v.asInt(i);
         EXPECT_EQ(i, c.expected);
+
+        // The same as both members of a typed object: the first is followed by more data, the
+        // last ends the input, so both ways of reading a member are taken.
+        Bytes8 object{0x0A, 0x23, 0x03, 'P', 0x03, 'a', 0x03, 'b'};
+        object.insert(object.end(), c.bytes.begin(), c.bytes.end());
+        object.insert(object.end(), c.bytes.begin(), c.bytes.end());
+        const Value o = decode(object);
+        ASSERT_NE(o.asObject("P"), nullptr) << hex(object);
+        for (const char* name : {"a", "b"}) {
+            std::int32_t m = 0;
+            ASSERT_NE(o.member(name), nullptr);
+            EXPECT_TRUE(o.member(name)->asInt(m) && m == c.expected) << name << " of " << hex(object);
+        }
     }
 }
 
