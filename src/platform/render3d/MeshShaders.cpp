@@ -85,7 +85,7 @@ void main() {
     vec3 t = aTangent;
 #ifdef SKINNED
     // The weighted rows of the vertex's joints, in the order of operations a sum of whole matrices
-    // would take (the picture stays the same to the bit); a vertex without weight stays unskinned.
+    // would take (so the picture stays as it was); a vertex without weight stays unskinned.
 #ifdef UNIT_WEIGHTS
 #define WEIGHED(rows) (rows)
 #else
