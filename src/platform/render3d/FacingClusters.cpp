@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace wk {
@@ -21,6 +22,9 @@ constexpr std::uint32_t kCacheSlots = 256;
 constexpr std::size_t kBatchIndices = 1024;
 // What one more range of a draw costs the driver, in shaded vertices.
 constexpr std::size_t kRangeCost = 25;
+constexpr int kMaxTilesAcross = 16;
+// A part is tiled when its narrowest side is at most this share of its middle one.
+constexpr float kFlatness = 4.0f;
 
 std::uint32_t facingBin(const glm::vec3& n) {
     const glm::vec3 a = glm::abs(n);
@@ -53,47 +57,27 @@ std::size_t shaded(const std::vector<std::uint32_t>& indices, std::size_t first,
 
 }  // namespace
 
-void FacingClusters::build(const std::vector<glm::vec3>& positions, std::vector<std::uint32_t>& indices,
-                           Scratch& s) {
+void FacingClusters::group(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
+                           std::uint32_t bins, bool lastBinFlat, Scratch& s) {
     clusters_.clear();
     const std::size_t triangles = indices.size() / 3;
-    if (triangles < kMinTriangles) return;
+    s.start.assign(bins + 1, 0);
+    for (std::size_t t = 0; t < triangles; ++t) ++s.start[s.bin[t] + 1];
+    for (std::uint32_t b = 0; b < bins; ++b) s.start[b + 1] += s.start[b];
 
-    s.bin.resize(triangles);
-    s.facing.resize(triangles);
-    s.start.assign(kBins + 1, 0);
-    for (std::size_t t = 0; t < triangles; ++t) {
-        const glm::vec3& a = positions[indices[t * 3]];
-        const glm::vec3 f = glm::cross(positions[indices[t * 3 + 1]] - a, positions[indices[t * 3 + 2]] - a);
-        const float length = glm::length(f);
-        const bool flat = !(length > 0.0f) || !std::isfinite(length);
-        s.facing[t] = flat ? glm::vec3(0.0f) : f / length;
-        s.bin[t] = flat ? kFacingBins : facingBin(s.facing[t]);
-        ++s.start[s.bin[t] + 1];
-    }
-    for (std::uint32_t b = 0; b < kBins; ++b) s.start[b + 1] += s.start[b];
-
-    // Triangles in their bins, each bin in the part's own order (which keeps its vertex reuse).
+    // Triangles in their bins, each bin in the part's own order (which keeps its vertex reuse),
+    // and their facings alike, for each cluster's spread.
     s.sorted.resize(indices.size());
-    {
-        std::array<std::uint32_t, kBins> next{};
-        std::copy(s.start.begin(), s.start.end() - 1, next.begin());
-        for (std::size_t t = 0; t < triangles; ++t) {
-            const std::uint32_t at = next[s.bin[t]]++ * 3;
-            std::copy_n(indices.begin() + static_cast<std::ptrdiff_t>(t * 3), 3, s.sorted.begin() + at);
-        }
+    s.sortedFacing.resize(triangles);
+    s.next.assign(s.start.begin(), s.start.end() - 1);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const std::uint32_t at = s.next[s.bin[t]]++;
+        std::copy_n(indices.begin() + static_cast<std::ptrdiff_t>(t * 3), 3, s.sorted.begin() + at * 3);
+        s.sortedFacing[at] = s.facing[t];
     }
-    // The facings in the same order, for each cluster's spread.
-    std::vector<glm::vec3>& facing = s.facing;
-    {
-        std::array<std::uint32_t, kBins> next{};
-        std::copy(s.start.begin(), s.start.end() - 1, next.begin());
-        s.sortedFacing.resize(triangles);
-        for (std::size_t t = 0; t < triangles; ++t) s.sortedFacing[next[s.bin[t]]++] = facing[t];
-        facing.swap(s.sortedFacing);
-    }
+    const std::vector<glm::vec3>& facing = s.sortedFacing;
 
-    for (std::uint32_t b = 0; b < kBins; ++b) {
+    for (std::uint32_t b = 0; b < bins; ++b) {
         const std::uint32_t from = s.start[b], to = s.start[b + 1];
         if (from == to) continue;
         Cluster c;
@@ -108,15 +92,18 @@ void FacingClusters::build(const std::vector<glm::vec3>& positions, std::vector<
                 hi = glm::max(hi, positions[s.sorted[t * 3 + k]]);
             }
         }
+        c.lo = lo;
+        c.hi = hi;
         c.centre = (lo + hi) * 0.5f;
         for (std::uint32_t i = c.first; i < c.first + c.count; ++i)
             c.radius = std::max(c.radius, glm::length(positions[s.sorted[i]] - c.centre));
         const float sumLength = glm::length(sum);
-        if (b < kFacingBins && sumLength > 0.0f) {
+        if (!(lastBinFlat && b + 1 == bins) && sumLength > 0.0f) {
             c.axis = sum / sumLength;
             float spread = 0.0f;
             for (std::uint32_t t = from; t < to; ++t)
-                spread = std::max(spread, std::acos(std::clamp(glm::dot(facing[t], c.axis), -1.0f, 1.0f)));
+                if (facing[t] != glm::vec3(0.0f))
+                    spread = std::max(spread, std::acos(std::clamp(glm::dot(facing[t], c.axis), -1.0f, 1.0f)));
             spread += kSlackRadians;
             if (spread < 1.5f) {
                 c.cosSpread = std::cos(spread);
@@ -125,6 +112,64 @@ void FacingClusters::build(const std::vector<glm::vec3>& positions, std::vector<
         }
         clusters_.push_back(c);
     }
+}
+
+bool FacingClusters::binByTile(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
+                               Scratch& s) {
+    const std::size_t triangles = indices.size() / 3;
+    if (triangles < kMinTiledTriangles) return false;
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const std::uint32_t i : indices) {
+        lo = glm::min(lo, positions[i]);
+        hi = glm::max(hi, positions[i]);
+    }
+    const glm::vec3 size = hi - lo;
+    if (!std::isfinite(size.x + size.y + size.z)) return false;
+    // Square tiles over the part's two widest sides, about kTileTriangles to a tile.
+    std::array<float, 3> sides{size.x, size.y, size.z};
+    std::sort(sides.begin(), sides.end(), std::greater<>());
+    const float area = sides[0] * sides[1];
+    if (!(area > 0.0f) || sides[2] * kFlatness > sides[1]) return false;
+    const float side = std::sqrt(area * static_cast<float>(kTileTriangles) / static_cast<float>(triangles));
+    glm::ivec3 across;
+    for (int k = 0; k < 3; ++k) across[k] = std::clamp(static_cast<int>(size[k] / side + 0.5f), 1, kMaxTilesAcross);
+    const int tiles = across.x * across.y * across.z;
+    if (tiles < 2) return false;
+
+    s.bin.resize(triangles);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const glm::vec3 centre =
+            (positions[indices[t * 3]] + positions[indices[t * 3 + 1]] + positions[indices[t * 3 + 2]]) / 3.0f;
+        glm::ivec3 cell(0);
+        for (int k = 0; k < 3; ++k)
+            if (size[k] > 0.0f)
+                cell[k] = std::clamp(static_cast<int>((centre[k] - lo[k]) / size[k] * static_cast<float>(across[k])), 0,
+                                     across[k] - 1);
+        // Rows along x: the tiles a view takes in follow each other in runs, drawn as one range each.
+        s.bin[t] = static_cast<std::uint32_t>((cell.z * across.y + cell.y) * across.x + cell.x);
+    }
+    group(positions, indices, static_cast<std::uint32_t>(tiles), false, s);
+    return true;
+}
+
+void FacingClusters::build(const std::vector<glm::vec3>& positions, std::vector<std::uint32_t>& indices,
+                           Scratch& s) {
+    clusters_.clear();
+    tiled_ = false;
+    const std::size_t triangles = indices.size() / 3;
+    if (triangles < kMinTriangles) return;
+
+    s.bin.resize(triangles);
+    s.facing.resize(triangles);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const glm::vec3& a = positions[indices[t * 3]];
+        const glm::vec3 f = glm::cross(positions[indices[t * 3 + 1]] - a, positions[indices[t * 3 + 2]] - a);
+        const float length = glm::length(f);
+        const bool flat = !(length > 0.0f) || !std::isfinite(length);
+        s.facing[t] = flat ? glm::vec3(0.0f) : f / length;
+        s.bin[t] = flat ? kFacingBins : facingBin(s.facing[t]);
+    }
+    group(positions, indices, kBins, true, s);
 
     // Keep the clusters only if, seen from the six sides, the culled share pays for the vertex
     // reuse lost between them and the extra ranges (a vertex shaded and a triangle set up cost
@@ -137,32 +182,43 @@ void FacingClusters::build(const std::vector<glm::vec3>& positions, std::vector<
     }
     const glm::vec3 middle = (lo + hi) * 0.5f;
     const float far = 1000.0f * std::max(1.0f, glm::length(hi - lo));
-    s.bin.assign(clusters_.size(), 0);  // reused: each cluster's cost drawn on its own
+    std::vector<std::uint32_t>& cost = s.next;  // reused: each cluster's cost drawn on its own
+    cost.assign(clusters_.size(), 0);
     for (std::size_t i = 0; i < clusters_.size(); ++i)
-        s.bin[i] = static_cast<std::uint32_t>(shaded(s.sorted, clusters_[i].first, clusters_[i].count, s.cache) +
-                                              clusters_[i].count / 3);
+        cost[i] = static_cast<std::uint32_t>(shaded(s.sorted, clusters_[i].first, clusters_[i].count, s.cache) +
+                                             clusters_[i].count / 3);
     std::size_t total = 0, worst = 0;
     for (int side = 0; side < 6; ++side) {
         glm::vec3 dir(0.0f);
         dir[side / 2] = side % 2 ? -1.0f : 1.0f;
-        std::size_t cost = 0, ranges = 0;
+        std::size_t sideCost = 0, ranges = 0;
         bool drawn = false;
         for (std::size_t i = 0; i < clusters_.size(); ++i) {
             const bool shown = !facesAway(clusters_[i], middle + dir * far);
-            if (shown) cost += s.bin[i];
+            if (shown) sideCost += cost[i];
             if (shown && !drawn) ++ranges;
             drawn = shown;
         }
         // The first range costs what the part's one draw did.
-        if (ranges > 1) cost += (ranges - 1) * kRangeCost;
-        total += cost;
-        worst = std::max(worst, cost);
+        if (ranges > 1) sideCost += (ranges - 1) * kRangeCost;
+        total += sideCost;
+        worst = std::max(worst, sideCost);
     }
-    if (worst * 10 > before * 11 || total * 10 > before * 6 * 9) {
-        clusters_.clear();
+    const bool facingPays = worst * 10 <= before * 11 && total * 10 <= before * 6 * 9;
+    // A ground faces up all over and is seen from above: what a view leaves out of it depends
+    // on where the view looks, so one large and flat enough is tiled instead.
+    if (binByTile(positions, indices, s)) {
+        tiled_ = clusters_.size() > 1;
+        if (tiled_)
+            indices.swap(s.sorted);
+        else
+            clusters_.clear();
         return;
     }
-    indices.swap(s.sorted);
+    if (facingPays)
+        indices.swap(s.sorted);
+    else
+        clusters_.clear();
 }
 
 bool FacingClusters::facesAway(const Cluster& c, const glm::vec3& eye) {
@@ -177,12 +233,29 @@ bool FacingClusters::facesAway(const Cluster& c, const glm::vec3& eye) {
     return least > c.radius + 1e-4f * (std::sqrt(lengthSquared) + c.radius);
 }
 
-std::size_t FacingClusters::visibleRanges(const glm::vec3& eye, std::vector<std::uint32_t>& firsts,
+bool FacingClusters::outsideView(const Cluster& c, const glm::mat4& clip) {
+    const auto row = [&clip](int k) { return glm::vec4(clip[0][k], clip[1][k], clip[2][k], clip[3][k]); };
+    const glm::vec4 w = row(3);
+    const glm::vec3 reach = glm::max(glm::abs(c.lo), glm::abs(c.hi));
+    // -w <= x, y <= w and, with depth from zero to one, 0 <= z <= w.
+    const glm::vec4 planes[6] = {w + row(0), w - row(0), w + row(1), w - row(1), row(2), w - row(2)};
+    for (const glm::vec4& plane : planes) {
+        // The corner furthest inside this side of the view: if it is outside, all of the box is.
+        const glm::vec3 n(plane);
+        const glm::vec3 corner(n.x > 0.0f ? c.hi.x : c.lo.x, n.y > 0.0f ? c.hi.y : c.lo.y, n.z > 0.0f ? c.hi.z : c.lo.z);
+        const float scale = glm::dot(glm::abs(n), reach) + std::abs(plane.w);
+        if (glm::dot(n, corner) + plane.w < -1e-5f * scale) return true;
+    }
+    return false;
+}
+
+std::size_t FacingClusters::visibleRanges(const glm::vec3* eye, const glm::mat4* clip,
+                                          std::vector<std::uint32_t>& firsts,
                                           std::vector<std::uint32_t>& counts) const {
     std::size_t total = 0;
     bool extend = false;
     for (const Cluster& c : clusters_) {
-        if (facesAway(c, eye)) {
+        if ((eye && facesAway(c, *eye)) || (clip && outsideView(c, *clip))) {
             extend = false;
             continue;
         }

@@ -416,7 +416,7 @@ void Renderer3D::drawStandIn(const DrawItem& item, OcclusionQueries::Entry& e, c
         glDisable(GL_BLEND);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glBindVertexArray(arrays->vao);
-        drawTriangles(*arrays, item.modelView, culled);
+        drawTriangles(*arrays, item.modelView, &projection, culled);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
     glEndQuery(GL_ANY_SAMPLES_PASSED);
@@ -559,7 +559,9 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     }
 
     glBindVertexArray(arrays->vao);
-    stats_.triangles += drawTriangles(*arrays, item.modelView, culled && !skinned && !(features & MeshShaders::kSkyBox)) / 3;
+    // A sky box is drawn at the far depth wherever its corners lie.
+    const bool skyBox = (features & MeshShaders::kSkyBox) != 0;
+    stats_.triangles += drawTriangles(*arrays, item.modelView, skyBox ? nullptr : &projection, culled && !skinned && !skyBox) / 3;
     if (features & MeshShaders::kSkyBox) glDepthFunc(GL_GREATER);
     switch (item.pass) {
         case Pass::Opaque: ++stats_.opaque; break;
@@ -568,16 +570,21 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     }
 }
 
-std::int64_t Renderer3D::drawTriangles(const GpuGeometryCache::Arrays& arrays, const glm::mat4& modelView, bool culled) {
-    // A mirroring transform turns the winding GL culls by, so such a part is drawn whole.
-    if (!facingCulling_ || !culled || arrays.facing.empty() || !(glm::determinant(glm::mat3(modelView)) > 0.0f)) {
+std::int64_t Renderer3D::drawTriangles(const GpuGeometryCache::Arrays& arrays, const glm::mat4& modelView,
+                                       const glm::mat4* projection, bool culled) {
+    // A mirroring transform turns the winding GL culls by, so such a part's facings are not tested.
+    const bool facing = culled && glm::determinant(glm::mat3(modelView)) > 0.0f;
+    const bool placed = projection && arrays.facing.tiled();
+    if (!facingCulling_ || arrays.facing.empty() || !(facing || placed)) {
         glDrawElements(GL_TRIANGLES, arrays.indexCount, GL_UNSIGNED_INT, nullptr);
         return arrays.indexCount;
     }
     const glm::vec3 eye(glm::inverse(modelView)[3]);
+    const glm::mat4 clip = placed ? *projection * modelView : glm::mat4(1.0f);
     rangeFirsts_.clear();
     rangeCounts_.clear();
-    const std::size_t drawn = arrays.facing.visibleRanges(eye, rangeFirsts_, rangeCounts_);
+    const std::size_t drawn =
+        arrays.facing.visibleRanges(facing ? &eye : nullptr, placed ? &clip : nullptr, rangeFirsts_, rangeCounts_);
     if (rangeCounts_.size() == 1) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(rangeCounts_[0]), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(std::size_t{rangeFirsts_[0]} * sizeof(std::uint32_t)));

@@ -125,8 +125,10 @@ private:
     void drawStandIn(const DrawItem& item, OcclusionQueries::Entry& e, const glm::mat4& projection);
     void takeSnapshot(const RenderTarget& target);
     void makeSamplers();
-    // Draws arrays' triangles, less the groups facing away when culled; returns the indices drawn.
-    std::int64_t drawTriangles(const GpuGeometryCache::Arrays& arrays, const glm::mat4& modelView, bool culled);
+    // Draws arrays' triangles, less the groups facing away when culled and the tiles outside the
+    // view of projection when given; returns the indices drawn.
+    std::int64_t drawTriangles(const GpuGeometryCache::Arrays& arrays, const glm::mat4& modelView,
+                               const glm::mat4* projection, bool culled);
 
     std::map<unsigned, std::unique_ptr<MeshProgram>> programs_;
     GpuGeometryCache geometries_;

@@ -801,3 +801,65 @@ TEST(MaterialRender, TerrainUnderAFloorDrawsAsWithoutOcclusionTests) {
             EXPECT_GT(grassPixels, a->width() * a->height() / 2);
     }
 }
+
+// A large ground's tiles outside the view are left out before the driver sees them: the same
+// picture, to the pixel, from inside and outside the grid, along its edge and just past it.
+TEST(MaterialRender, TerrainTilesOutsideTheViewLeaveThePictureAsItWas) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    std::vector<std::uint32_t> heights(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            heights[static_cast<std::size_t>(y * 64 + x)] =
+                static_cast<std::uint32_t>(127.5 + 127.5 * std::sin(x * 0.3) * std::cos(y * 0.23));
+    const auto render = [&](bool culling, const glm::dvec3& eye, const glm::dvec3& target, std::int64_t& triangles) {
+        Frame f;
+        f.width = 192;
+        f.height = 108;
+        wk::DirectionalLight light{glm::dvec3(0.3, -1, 0.2)};
+        light.ambient = 0.3;
+        wk::LightSet lights{std::vector<wk::DirectionalLight*>{&light}};
+        wk::Material material;
+        material.lightPicker = &lights;
+        material.diffuseColor = 0x60A040;
+        wk::TerrainMesh terrain(&material, {64, 64, heights}, nullptr, 2000, 120, 2000, 96, 96, 255, 0, true);
+        f.scene.attach(terrain);
+        f.camera.setPosition(eye);
+        f.camera.lookAt(target);
+        f.renderer.setLevelOfDetail(false);
+        f.renderer.setFacingCulling(culling);
+        auto image = f.render();
+        triangles = f.renderer.lastStats().triangles;
+        return image;
+    };
+    struct Case {
+        const char* what;
+        glm::dvec3 eye, target;
+        int mostDrawn;  // in percent of the whole draw
+        bool shows = true;
+    };
+    const Case cases[] = {
+        {"inside, low", {0, 150, 0}, {600, 60, 300}, 60},
+        {"inside, a corner, looking in", {-950, 200, -950}, {0, 0, 0}, 100},
+        {"outside, all of it in view", {0, 2600, -2600}, {0, 0, 0}, 100},
+        {"along an edge", {-1000, 130, -1500}, {-1000, 100, 1000}, 90},
+        {"just past an edge, looking back along it", {0, 250, 1030}, {900, 100, 1000}, 60},
+        {"just past an edge, looking out and down", {0, 250, 1030}, {0, 0, 1900}, 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::int64_t all = 0, culled = 0;
+        const auto want = render(false, c.eye, c.target, all);
+        const auto got = render(true, c.eye, c.target, culled);
+        EXPECT_LE(culled * 100, all * c.mostDrawn);
+        int differ = 0, ground = 0;
+        for (int y = 0; y < want->height(); ++y)
+            for (int x = 0; x < want->width(); ++x) {
+                differ += want->getPixel32(x, y) != got->getPixel32(x, y);
+                ground += (want->getPixel32(x, y) & 0xFFFFFFu) != 0x000040u;
+            }
+        EXPECT_EQ(differ, 0);
+        if (c.shows) {
+            EXPECT_GT(ground, 50);
+        }
+    }
+}
