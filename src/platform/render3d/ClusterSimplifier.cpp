@@ -38,7 +38,9 @@ constexpr float kSeamGap = 0.25f;
 
 std::unique_ptr<SubGeometry> ClusterSimplifier::simplify(const SubGeometry& part, float cellSize, float* error) {
     const std::size_t n = part.vertexCount();
-    if (!(cellSize > 0.0f) || part.triangleCount() < kMinTriangles || !part.jointIndices.empty()) return nullptr;
+    if (!(cellSize > 0.0f) || part.triangleCount() < kMinTriangles) return nullptr;
+    const bool skinned = !part.jointIndices.empty();
+    if (skinned && (part.jointIndices.size() != n || part.jointWeights.size() != n)) return nullptr;
     const bool hasNormals = part.normals.size() == n;
     const bool hasTangents = part.tangents.size() == n;
     const bool hasUv0 = part.uv0.size() == n;
@@ -65,6 +67,9 @@ std::unique_ptr<SubGeometry> ClusterSimplifier::simplify(const SubGeometry& part
                 const glm::vec2 d = glm::abs(part.uv0[f] - part.uv0[i]);
                 if (std::max(d.x, d.y) > kSeamGap) continue;
             }
+            // Only vertices skinned alike merge: the merged one then follows every pose as they do.
+            if (skinned && (part.jointIndices[f] != part.jointIndices[i] || part.jointWeights[f] != part.jointWeights[i]))
+                continue;
             break;
         }
         if (c == kNone) {
@@ -77,6 +82,10 @@ std::unique_ptr<SubGeometry> ClusterSimplifier::simplify(const SubGeometry& part
             if (hasTangents) out->tangents.emplace_back(0.0f);
             if (hasUv0) out->uv0.emplace_back(0.0f);
             if (hasUv1) out->uv1.emplace_back(0.0f);
+            if (skinned) {
+                out->jointIndices.push_back(part.jointIndices[i]);
+                out->jointWeights.push_back(part.jointWeights[i]);
+            }
             members.push_back(0.0f);
         }
         clusterOf[i] = c;
@@ -123,6 +132,7 @@ std::unique_ptr<SubGeometry> ClusterSimplifier::simplify(const SubGeometry& part
         out->indices.insert(out->indices.end(), {ca, cb, cc});
     }
     if (out->triangleCount() * 4 > part.triangleCount() * 3) return nullptr;
+    out->jointsPerVertex = skinned ? part.jointsPerVertex : 0;
     return out;
 }
 

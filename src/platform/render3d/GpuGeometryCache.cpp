@@ -66,7 +66,7 @@ const GpuGeometryCache::Entry& GpuGeometryCache::get(const SubGeometry& part, st
 
 const GpuGeometryCache::Detail* GpuGeometryCache::coarser(const SubGeometry& part, float maxCellSize, float maxError) {
     const auto it = entries_.find(&part);
-    if (it == entries_.end() || it->second.skinned || part.triangleCount() < ClusterSimplifier::kMinTriangles) return nullptr;
+    if (it == entries_.end() || part.triangleCount() < ClusterSimplifier::kMinTriangles) return nullptr;
     Entry& e = it->second;
     if (!e.coarserMade) makeCoarser(part, e);
     for (auto d = e.coarser.rbegin(); d != e.coarser.rend(); ++d)
@@ -128,9 +128,11 @@ bool GpuGeometryCache::fill(const SubGeometry& part, Arrays& e) {
     if (hasUv0) size += bytesOf(part.uv0);
     const std::size_t uv1At = size;
     if (hasUv1) size += bytesOf(part.uv1);
+    bool unitWeights = false;
+    const int joints = skinned ? packJoints(part, unitWeights) : 0;
     const std::size_t jointsAt = size;
-    const std::size_t weightsAt = jointsAt + (skinned ? bytesOf(part.jointIndices) : 0);
-    if (skinned) size = weightsAt + bytesOf(part.jointWeights);
+    const std::size_t weightsAt = jointsAt + ((bytesOf(jointScratch_) + 3) & ~std::size_t{3});
+    if (skinned) size = weightsAt + bytesOf(weightScratch_);
 
     glBindVertexArray(e.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.buffer);
@@ -145,8 +147,8 @@ bool GpuGeometryCache::fill(const SubGeometry& part, Arrays& e) {
     if (hasUv0) put(uv0At, part.uv0);
     if (hasUv1) put(uv1At, part.uv1);
     if (skinned) {
-        put(jointsAt, part.jointIndices);
-        put(weightsAt, part.jointWeights);
+        put(jointsAt, jointScratch_);
+        put(weightsAt, weightScratch_);
     }
 
     const auto floatAttribute = [&](GLuint location, bool present, GLint components, std::size_t at,
@@ -166,9 +168,9 @@ bool GpuGeometryCache::fill(const SubGeometry& part, Arrays& e) {
     floatAttribute(MeshShaders::kUv1, hasUv1, 2, uv1At, 0, 0, 0);
     if (skinned) {
         glEnableVertexAttribArray(MeshShaders::kJoints);
-        glVertexAttribIPointer(MeshShaders::kJoints, 4, GL_UNSIGNED_SHORT, 0, offset(jointsAt));
+        glVertexAttribIPointer(MeshShaders::kJoints, joints, GL_UNSIGNED_SHORT, 0, offset(jointsAt));
         glEnableVertexAttribArray(MeshShaders::kWeights);
-        glVertexAttribPointer(MeshShaders::kWeights, 4, GL_FLOAT, GL_FALSE, 0, offset(weightsAt));
+        glVertexAttribPointer(MeshShaders::kWeights, joints, GL_FLOAT, GL_FALSE, 0, offset(weightsAt));
     } else {
         glDisableVertexAttribArray(MeshShaders::kJoints);
         glDisableVertexAttribArray(MeshShaders::kWeights);
@@ -192,7 +194,40 @@ bool GpuGeometryCache::fill(const SubGeometry& part, Arrays& e) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytesOf(indices)), indices.data(), GL_STATIC_DRAW);
     e.indexCount = static_cast<std::int32_t>(indices.size());
     glBindVertexArray(0);
+    e.jointsPerVertex = joints;
+    e.skinFeatures = joints > 0 ? MeshShaders::jointCountFeature(joints) | (unitWeights ? MeshShaders::kUnitWeights : 0u) : 0u;
     return skinned;
+}
+
+int GpuGeometryCache::packJoints(const SubGeometry& part, bool& unitWeights) {
+    // Trailing joints no vertex weights are left out: each one dropped saves a vertex three row
+    // fetches and their blend.
+    int used = 1;
+    unitWeights = true;
+    for (const glm::vec4& w : part.jointWeights) {
+        for (int c = 3; c >= used; --c)
+            if (w[c] != 0.0f) {
+                used = c + 1;
+                break;
+            }
+        // Summed as the shader sums them (the zeros past the used ones add nothing).
+        const float total = w.x + w.y + w.z + w.w;
+        unitWeights = unitWeights && (total == 1.0f || total == 0.0f);
+    }
+    // A single joint's rows are taken as they are: exact only for weights of 1.
+    if (used == 1 && !unitWeights) used = 2;
+    const int joints = used <= 2 ? used : 4;
+    const auto k = static_cast<std::size_t>(joints);
+    jointScratch_.resize(part.jointIndices.size() * k);
+    weightScratch_.resize(part.jointWeights.size() * k);
+    for (std::size_t i = 0; i < part.jointIndices.size(); ++i)
+        for (std::size_t c = 0; c < k; ++c) {
+            // The first of the joint's rows, an index past the palette's capacity held at its last joint.
+            const int joint = std::min<int>(part.jointIndices[i][static_cast<int>(c)], MeshShaders::kMaxJoints - 1);
+            jointScratch_[i * k + c] = static_cast<std::uint16_t>(joint * MeshShaders::kJointRows);
+            weightScratch_[i * k + c] = part.jointWeights[i][static_cast<int>(c)];
+        }
+    return joints;
 }
 
 }  // namespace wk

@@ -21,6 +21,10 @@ public:
         unsigned buffer = 0;
         unsigned indexBuffer = 0;
         std::int32_t indexCount = 0;
+        // Joints each vertex carries (1, 2 or 4: the most any vertex of the part weights); 0 unskinned.
+        int jointsPerVertex = 0;
+        // The skinned programs' MeshShaders bits for these arrays (joints per vertex, unit weights).
+        unsigned skinFeatures = 0;
         FacingClusters facing;  // empty: drawn whole
     };
     // A coarser copy: no vertex of it lies further than about cellSize from the part's surface,
@@ -59,11 +63,16 @@ private:
     void makeCoarser(const SubGeometry& part, Entry& e);
     // Fills arrays with part's vertices and indices; returns whether it is skinned.
     bool fill(const SubGeometry& part, Arrays& arrays);
+    // The part's joints and weights, only as many per vertex as it uses, into the scratch
+    // arrays; returns that count (1, 2 or 4) and sets unitWeights.
+    int packJoints(const SubGeometry& part, bool& unitWeights);
     static void destroy(Arrays& arrays);
     static void destroy(Entry& e);
 
     std::unordered_map<const SubGeometry*, Entry> entries_;
     std::vector<std::uint32_t> indexScratch_;
+    std::vector<std::uint16_t> jointScratch_;
+    std::vector<float> weightScratch_;
     FacingClusters::Scratch clusterScratch_;
 };
 

@@ -19,9 +19,12 @@ std::string header(unsigned features) {
     if (features & MeshShaders::kSpecular) h += "#define SPECULAR 1\n";
     if (features & MeshShaders::kColourTransform) h += "#define COLOUR_TRANSFORM 1\n";
     if (features & MeshShaders::kTwoSided) h += "#define TWO_SIDED 1\n";
+    if (features & MeshShaders::kUnitWeights) h += "#define UNIT_WEIGHTS 1\n";
     h += "#define MAX_LIGHTS " + std::to_string(MeshShaders::kMaxLights) + "\n";
     h += "#define LIGHT_COUNT " + std::to_string(MeshShaders::lightCount(features)) + "\n";
     h += "#define MAX_JOINTS " + std::to_string(MeshShaders::kMaxJoints) + "\n";
+    if (features & MeshShaders::kSkinned)
+        h += "#define JOINTS_PER_VERTEX " + std::to_string(MeshShaders::jointsPerVertex(features)) + "\n";
     return h;
 }
 
@@ -46,9 +49,18 @@ layout(location = 2) in vec3 aTangent;
 layout(location = 3) in vec2 aUv0;
 layout(location = 4) in vec2 aUv1;
 #ifdef SKINNED
+// Joint indices arrive as the first of the joint's rows, checked against the palette at upload.
+#if JOINTS_PER_VERTEX == 1
+layout(location = 5) in uint aJoints;
+layout(location = 6) in float aWeights;
+#elif JOINTS_PER_VERTEX == 2
+layout(location = 5) in uvec2 aJoints;
+layout(location = 6) in vec2 aWeights;
+#else
 layout(location = 5) in uvec4 aJoints;
 layout(location = 6) in vec4 aWeights;
-layout(std140) uniform JointPalette { mat4 uJoints[MAX_JOINTS]; };
+#endif
+layout(std140) uniform JointPalette { vec4 uJointRows[3 * MAX_JOINTS]; };
 #endif
 
 // Model-view is camera-relative and computed in double precision on the CPU, so large scene
@@ -72,13 +84,39 @@ void main() {
     vec3 n = aNormal;
     vec3 t = aTangent;
 #ifdef SKINNED
+    // The weighted rows of the vertex's joints, in the order of operations a sum of whole matrices
+    // would take (so the picture stays as it was); a vertex without weight stays unskinned.
+#ifdef UNIT_WEIGHTS
+#define WEIGHED(rows) (rows)
+#else
+#define WEIGHED(rows) ((rows) / total)
+#endif
+#if JOINTS_PER_VERTEX == 1
+    bool weighted = aWeights > 0.0;
+    vec4 r0 = uJointRows[aJoints];
+    vec4 r1 = uJointRows[aJoints + 1u];
+    vec4 r2 = uJointRows[aJoints + 2u];
+    float last = 1.0;
+#elif JOINTS_PER_VERTEX == 2
+    float total = aWeights.x + aWeights.y;
+    bool weighted = total > 0.0;
+    vec4 r0 = WEIGHED(aWeights.x * uJointRows[aJoints.x] + aWeights.y * uJointRows[aJoints.y]);
+    vec4 r1 = WEIGHED(aWeights.x * uJointRows[aJoints.x + 1u] + aWeights.y * uJointRows[aJoints.y + 1u]);
+    vec4 r2 = WEIGHED(aWeights.x * uJointRows[aJoints.x + 2u] + aWeights.y * uJointRows[aJoints.y + 2u]);
+    float last = WEIGHED(total);
+#else
     float total = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
-    if (total > 0.0) {
-        mat4 skin = aWeights.x * uJoints[min(aJoints.x, uint(MAX_JOINTS - 1))]
-                  + aWeights.y * uJoints[min(aJoints.y, uint(MAX_JOINTS - 1))]
-                  + aWeights.z * uJoints[min(aJoints.z, uint(MAX_JOINTS - 1))]
-                  + aWeights.w * uJoints[min(aJoints.w, uint(MAX_JOINTS - 1))];
-        skin /= total;
+    bool weighted = total > 0.0;
+    vec4 r0 = WEIGHED(aWeights.x * uJointRows[aJoints.x] + aWeights.y * uJointRows[aJoints.y]
+                    + aWeights.z * uJointRows[aJoints.z] + aWeights.w * uJointRows[aJoints.w]);
+    vec4 r1 = WEIGHED(aWeights.x * uJointRows[aJoints.x + 1u] + aWeights.y * uJointRows[aJoints.y + 1u]
+                    + aWeights.z * uJointRows[aJoints.z + 1u] + aWeights.w * uJointRows[aJoints.w + 1u]);
+    vec4 r2 = WEIGHED(aWeights.x * uJointRows[aJoints.x + 2u] + aWeights.y * uJointRows[aJoints.y + 2u]
+                    + aWeights.z * uJointRows[aJoints.z + 2u] + aWeights.w * uJointRows[aJoints.w + 2u]);
+    float last = WEIGHED(total);
+#endif
+    if (weighted) {
+        mat4 skin = transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, last)));
         p = skin * p;
         n = mat3(skin) * n;
         t = mat3(skin) * t;

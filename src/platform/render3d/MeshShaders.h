@@ -36,6 +36,17 @@ struct MeshShaders {
     static constexpr unsigned kSplat2 = 1u << 13;
     static constexpr unsigned kSplatMask = kSplat0 | kSplat1 | kSplat2;
     static constexpr unsigned splatFeatures(unsigned layers) { return (layers & 0x7u) * kSplat0; }
+    // A skinned part whose vertices use at most one or two joints (found at upload) fetches and
+    // blends only those; neither bit: four.
+    static constexpr unsigned kOneJoint = 1u << 14;
+    static constexpr unsigned kTwoJoints = 1u << 15;
+    static constexpr unsigned kJointCountMask = kOneJoint | kTwoJoints;
+    static constexpr unsigned jointCountFeature(int jointsPerVertex) {
+        return jointsPerVertex == 1 ? kOneJoint : jointsPerVertex == 2 ? kTwoJoints : 0u;
+    }
+    static constexpr int jointsPerVertex(unsigned features) {
+        return (features & kOneJoint) ? 1 : (features & kTwoJoints) ? 2 : 4;
+    }
     // An integer gloss (1..255) is part of the program too: the highlight's power is then a few
     // multiplications by squaring instead of a software rasterizer's exp2(log2) polynomials.
     static constexpr unsigned kGlossShift = 16;
@@ -57,8 +68,13 @@ struct MeshShaders {
     static constexpr unsigned kTwoSided = 1u << 25;
     // Depth only, no colour: the stand-in an occlusion test draws.
     static constexpr unsigned kDepthOnly = 1u << 26;
-    // Joint palette capacity of the uniform block (humans use 21).
+    // Every vertex's joint weights of a skinned part add up to exactly 1 or to nothing (found at
+    // upload): the blend is not divided by their sum, which would leave it as it is.
+    static constexpr unsigned kUnitWeights = 1u << 27;
+    // Joint palette capacity of the uniform block (humans use 21). Each joint is the top three
+    // rows of its matrix (the last row of an affine transform is 0 0 0 1).
     static constexpr int kMaxJoints = 128;
+    static constexpr int kJointRows = 3;
 
     // Attribute locations shared with the vertex array setup.
     static constexpr unsigned kPosition = 0;

@@ -140,8 +140,7 @@ void Renderer3D::release() {
     geometries_.clear();
     textures_.clear();
     occlusion_.clear();
-    if (jointBuffer_) glDeleteBuffers(1, &jointBuffer_);
-    jointBuffer_ = 0;
+    palettes_.release();
     if (samplers_[0]) glDeleteSamplers(5, samplers_);
     std::fill(std::begin(samplers_), std::end(samplers_), 0u);
     pack_.release();
@@ -289,12 +288,7 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     glGetIntegerv(GL_VIEWPORT, previousViewport);
 
     if (samplers_[0] == 0) makeSamplers();
-    if (jointBuffer_ == 0) {
-        glGenBuffers(1, &jointBuffer_);
-        glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
-        glBufferData(GL_UNIFORM_BUFFER, MeshShaders::kMaxJoints * sizeof(glm::mat4), nullptr, GL_DYNAMIC_DRAW);
-        glBindBuffer(GL_UNIFORM_BUFFER, 0);
-    }
+    palettes_.beginFrame();
 
     collect(scene, camera, target.width(), target.height());
     lastProgram_ = nullptr;
@@ -438,7 +432,8 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     if (!arrays) return;
     const Material& m = *item.material;
     const MaterialSetting& s = *item.setting;
-    const unsigned features = skinned ? item.features : (item.features & ~MeshShaders::kSkinned);
+    const unsigned features = skinned ? item.features | arrays->skinFeatures
+                                      : (item.features & ~MeshShaders::kSkinned);
     MeshProgram& prog = program(features);
     const MeshProgram::Slots& u = prog.slots();
     if (&prog != lastProgram_) {
@@ -537,11 +532,7 @@ void Renderer3D::drawItem(const DrawItem& item, const glm::dmat4& view, const gl
     }
 
     if (skinned) {
-        const std::vector<glm::mat4>& palette = item.mesh->jointPalette();
-        const std::size_t n = std::min<std::size_t>(palette.size(), MeshShaders::kMaxJoints);
-        glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(glm::mat4)), palette.data());
-        glBindBufferBase(GL_UNIFORM_BUFFER, MeshProgram::kJointBlockBinding, jointBuffer_);
+        palettes_.bind(item.mesh, item.mesh->jointPalette());
         ++stats_.skinned;
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/render3d/GpuGeometryCache.h"
 #include "platform/render3d/GpuTextureCache.h"
+#include "platform/render3d/JointPalettes.h"
 #include "platform/render3d/OcclusionQueries.h"
 #include "platform/render3d/PixelPackSnapshot.h"
 
@@ -136,7 +137,7 @@ private:
     std::unique_ptr<DrawCollector> collector_;
     std::vector<DrawItem> items_;
     std::vector<std::uint8_t> readback_;
-    unsigned jointBuffer_ = 0;
+    JointPalettes palettes_;
     // clamp/repeat x plain/mipmapped, then the blend map's (clamped, mip levels up to
     // TerrainSplat::kBlendMaxLevel)
     unsigned samplers_[5] = {0, 0, 0, 0, 0};

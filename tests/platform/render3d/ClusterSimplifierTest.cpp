@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -40,9 +41,9 @@ TEST(ClusterSimplifier, DenseSphereStaysOnItsSurfaceWithSeamsAndCreasesKept) {
 TEST(ClusterSimplifier, LeavesAloneWhatItCannotOrNeedNotReduce) {
     const auto sphere = wk::Primitives::sphere(30, 32, 32);
     const auto cube = wk::Primitives::cube(50, 50, 50);
-    wk::SubGeometry skinned = sphere->part(0);
-    skinned.jointIndices.assign(skinned.vertexCount(), glm::u16vec4(0));
-    skinned.jointWeights.assign(skinned.vertexCount(), glm::vec4(1, 0, 0, 0));
+    wk::SubGeometry unevenSkin = sphere->part(0);
+    unevenSkin.jointIndices.assign(unevenSkin.vertexCount() - 1, glm::u16vec4(0));
+    unevenSkin.jointWeights.assign(unevenSkin.vertexCount() - 1, glm::vec4(1, 0, 0, 0));
     struct Case {
         const char* what;
         const wk::SubGeometry* part;
@@ -50,7 +51,7 @@ TEST(ClusterSimplifier, LeavesAloneWhatItCannotOrNeedNotReduce) {
     };
     const Case cases[] = {
         {"few triangles", &cube->part(0), 40.0f},
-        {"skinned", &skinned, 8.0f},
+        {"joints for some vertices only", &unevenSkin, 8.0f},
         {"no cell", &sphere->part(0), 0.0f},
         {"cells finer than the mesh", &sphere->part(0), 0.01f},
     };
@@ -58,6 +59,38 @@ TEST(ClusterSimplifier, LeavesAloneWhatItCannotOrNeedNotReduce) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(wk::ClusterSimplifier::simplify(*c.part, c.cell));
     }
+}
+
+// Vertices merge only with vertices skinned alike, and the merged vertex keeps their joints and
+// weights: a band of half-and-half weights between two rigid halves stays where it was.
+TEST(ClusterSimplifier, SkinnedVerticesMergeOnlyWithTheirLikes) {
+    const auto sphere = wk::Primitives::sphere(30, 32, 32);
+    wk::SubGeometry part = sphere->part(0);
+    const auto skinOf = [](float y) {
+        if (y > 5.0f) return std::pair{glm::u16vec4(1, 0, 0, 0), glm::vec4(1, 0, 0, 0)};
+        if (y < -5.0f) return std::pair{glm::u16vec4(0, 0, 0, 0), glm::vec4(1, 0, 0, 0)};
+        return std::pair{glm::u16vec4(0, 1, 0, 0), glm::vec4(0.5f, 0.5f, 0, 0)};
+    };
+    for (const glm::vec3& p : part.positions) {
+        const auto [joints, weights] = skinOf(p.y);
+        part.jointIndices.push_back(joints);
+        part.jointWeights.push_back(weights);
+    }
+    part.jointsPerVertex = 2;
+    const auto coarse = wk::ClusterSimplifier::simplify(part, 60.0f / 8);
+    ASSERT_TRUE(coarse);
+    ASSERT_EQ(coarse->jointIndices.size(), coarse->vertexCount());
+    ASSERT_EQ(coarse->jointWeights.size(), coarse->vertexCount());
+    EXPECT_EQ(coarse->jointsPerVertex, 2);
+    int band = 0;
+    for (std::size_t i = 0; i < coarse->vertexCount(); ++i) {
+        // A mean of vertices of one skin lies in that skin's region.
+        const auto [joints, weights] = skinOf(coarse->positions[i].y);
+        EXPECT_EQ(coarse->jointIndices[i], joints) << "vertex " << i << " at y " << coarse->positions[i].y;
+        EXPECT_EQ(coarse->jointWeights[i], weights) << "vertex " << i;
+        band += weights.y > 0.0f;
+    }
+    EXPECT_GT(band, 0);
 }
 
 // The error tells how far the surface moves: nothing for a flat sheet, a small share of the cell
