@@ -12,7 +12,7 @@ class SubGeometry;
 
 // Vertex arrays of the sub-geometries a renderer draws, uploaded on first use and again when the
 // sub-geometry's version or sizes change. Entries unused for a while are freed, so geometries the
-// game dropped do not hold GPU memory (and a recycled address is caught by the size check).
+// game dropped do not hold GPU memory (a part at a dropped one's address has another version).
 // Dense parts drawn small also get coarser copies (made on first need, see ClusterSimplifier).
 class GpuGeometryCache {
 public:

@@ -34,6 +34,9 @@ constexpr std::uint64_t kEvictAge = 256;  // frames (about ten seconds at 25 fps
 // cells (which bound how far texture and shading slide along it) span a few pixels at most.
 constexpr float kMaxErrorPixels = 0.5f;
 constexpr float kMaxCellPixels = 4.0f;
+// A software rasterizer starts on the draws handed over at a flush while this thread sets up the
+// rest: flushed every so many triangles, the two overlap instead of taking turns.
+constexpr std::int64_t kFlushTriangles = 4000;
 
 glm::vec3 rgb(std::uint32_t c) {
     return {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f};
@@ -324,8 +327,13 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     // of the opaque parts have been, and drawn only if that shows (waiting for the count once).
     const bool testHidden = occlusionTests_ && target.samples() > 1;
     bool standInsDrawn = false;
+    std::int64_t flushedAt = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const DrawItem& item = items_[i];
+        if (stats_.triangles - flushedAt >= kFlushTriangles) {
+            glFlush();
+            flushedAt = stats_.triangles;
+        }
         if (!testHidden || !occlusionTested(item)) {
             drawItem(item, view, projection);
             continue;

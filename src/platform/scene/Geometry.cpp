@@ -1,9 +1,15 @@
 #include "platform/scene/Geometry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace wk {
+
+std::uint64_t SubGeometry::nextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void SubGeometry::commit(bool deriveN, bool deriveT) {
     if (deriveN || normals.size() != positions.size()) deriveNormals();
@@ -17,7 +23,7 @@ void SubGeometry::commit(bool deriveN, bool deriveT) {
             max_ = glm::max(max_, p);
         }
     }
-    ++version_;
+    version_ = nextVersion();
 }
 
 void SubGeometry::deriveNormals() {
@@ -72,7 +78,7 @@ void SubGeometry::setUvScale(double u, double v) {
         uv0[i] = glm::vec2(static_cast<float>(originalUv0_[i].x * u),
                            static_cast<float>(originalUv0_[i].y * v));
     }
-    ++version_;
+    version_ = nextVersion();
 }
 
 SubGeometry& Geometry::addPart() {

@@ -34,7 +34,8 @@ public:
     std::size_t triangleCount() const { return indices.size() / 3; }
 
     // Publishes edits: re-derives normals and tangents when asked (or when missing), refits the
-    // local box and bumps the version the renderer re-uploads on.
+    // local box and gives the part a new version, the one the renderer re-uploads on. Versions are
+    // never reused by any part, so a part made where a dropped one lived is not taken for it.
     void commit(bool deriveNormals = false, bool deriveTangents = false);
     std::uint64_t version() const { return version_; }
     const glm::vec3& boundsMin() const { return min_; }
@@ -46,7 +47,8 @@ public:
 private:
     void deriveNormals();
     void deriveTangents();
-    std::uint64_t version_ = 0;
+    static std::uint64_t nextVersion();
+    std::uint64_t version_ = nextVersion();
     glm::vec3 min_{0.0f};
     glm::vec3 max_{0.0f};
     std::vector<glm::vec2> originalUv0_;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -56,6 +57,23 @@ TEST(MaterialRender, FrontFacesWindClockwiseAndBackFacesAreCulled) {
         s.material.bothSides = c.bothSides;
         EXPECT_EQ(s.centre() == 0xFF000040u, !c.visible);
     }
+}
+
+// A part made where a dropped one lived, with the same sizes and as many commits, is its own
+// geometry to the renderer, not the dropped one's arrays.
+TEST(MaterialRender, APartAtADroppedPartsAddressIsUploadedAfresh) {
+    ASSERT_TRUE(GlTestContext::instance().ok());
+    PlaneScene s;
+    ASSERT_NE(s.centre(), 0xFF000040u);
+    wk::SubGeometry& part = s.geometry->part(0);
+    const wk::SubGeometry old = part;
+    part.~SubGeometry();
+    new (&part) wk::SubGeometry();
+    for (const glm::vec3& p : old.positions) part.positions.push_back(p + glm::vec3(1000.0f, 0.0f, 0.0f));
+    part.uv0 = old.uv0;
+    part.indices = old.indices;
+    part.commit(true, true);
+    EXPECT_EQ(s.centre(), 0xFF000040u);
 }
 
 TEST(MaterialRender, ShadingTable) {
