@@ -35,7 +35,8 @@ constexpr std::uint64_t kEvictAge = 256;  // frames (about ten seconds at 25 fps
 constexpr float kMaxErrorPixels = 0.5f;
 constexpr float kMaxCellPixels = 4.0f;
 // A software rasterizer starts on the draws handed over at a flush while this thread sets up the
-// rest: flushed every so many triangles, the two overlap instead of taking turns.
+// rest: flushed every so many triangles, the two overlap instead of taking turns. Not with
+// multisampling, where each flush's extra pass over the samples costs more than the overlap saves.
 constexpr std::int64_t kFlushTriangles = 4000;
 
 glm::vec3 rgb(std::uint32_t c) {
@@ -327,10 +328,11 @@ void Renderer3D::render(Scene& scene, const Camera& camera, RenderTarget& target
     // of the opaque parts have been, and drawn only if that shows (waiting for the count once).
     const bool testHidden = occlusionTests_ && target.samples() > 1;
     bool standInsDrawn = false;
+    const bool flushes = target.samples() <= 1;
     std::int64_t flushedAt = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const DrawItem& item = items_[i];
-        if (stats_.triangles - flushedAt >= kFlushTriangles) {
+        if (flushes && stats_.triangles - flushedAt >= kFlushTriangles) {
             glFlush();
             flushedAt = stats_.triangles;
         }
