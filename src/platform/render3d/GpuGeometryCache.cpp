@@ -194,7 +194,6 @@ bool GpuGeometryCache::fill(const SubGeometry& part, Arrays& e) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytesOf(indices)), indices.data(), GL_STATIC_DRAW);
     e.indexCount = static_cast<std::int32_t>(indices.size());
     glBindVertexArray(0);
-    e.jointsPerVertex = joints;
     e.skinFeatures = joints > 0 ? MeshShaders::jointCountFeature(joints) | (unitWeights ? MeshShaders::kUnitWeights : 0u) : 0u;
     return skinned;
 }

@@ -21,9 +21,8 @@ public:
         unsigned buffer = 0;
         unsigned indexBuffer = 0;
         std::int32_t indexCount = 0;
-        // Joints each vertex carries (1, 2 or 4: the most any vertex of the part weights); 0 unskinned.
-        int jointsPerVertex = 0;
-        // The skinned programs' MeshShaders bits for these arrays (joints per vertex, unit weights).
+        // The skinned programs' MeshShaders bits for these arrays: joints each vertex carries (1, 2
+        // or 4, the most any vertex of the part weights) and unit weights; 0 unskinned.
         unsigned skinFeatures = 0;
         FacingClusters facing;  // empty: drawn whole
     };
